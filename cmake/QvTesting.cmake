@@ -1,0 +1,23 @@
+# qv_add_test(<name> LABEL unit|ui|desktop SOURCES ... LIBS ...)
+#   unit    - headless logic, runs anywhere
+#   ui      - needs a QApplication; runs on Qt's offscreen platform
+#   desktop - needs the test desktop (Xvfb + window manager + session bus); runs serially
+function(qv_add_test name)
+    cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_LABEL)
+        set(T_LABEL unit)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    qv_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} qv_test_support GTest::gtest GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+    if(T_LABEL STREQUAL "desktop")
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    else()
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()

@@ -1,0 +1,30 @@
+// Where Quillvane keeps its files on Linux.
+//   data folder:   --data DIR, else $QUILLVANE_DATA, else $XDG_DATA_HOME/quillvane
+//                  (~/.local/share/quillvane); created owner-only; the program's current folder.
+//   config folder: $XDG_CONFIG_HOME/quillvane (~/.config/quillvane), holding "qv98.INI" and
+//                  the system INI file quillvane.ini (section "Quillvane").
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct DataFolderResult {
+    std::string path;   // absolute path of the data folder
+    std::string error;  // empty on success
+};
+
+// Finds the value of "--data DIR" or "--data=DIR" in a command line; empty when absent.
+std::string dataOptionFromArgs(const std::vector<std::string>& args);
+// Resolves the data folder from the option value and the environment (no side effects).
+std::string resolveDataFolder(const std::string& dataOption);
+// Creates the folder (mode 0700) when missing and makes it the current folder.
+DataFolderResult enterDataFolder(const std::string& path);
+
+std::string configFolder();
+// Full paths of the two settings files; the folder is created when missing.
+std::string settingsIniPath();  // qv98.INI
+std::string systemIniPath();    // quillvane.ini
+
+}  // namespace qv
