@@ -1,0 +1,7 @@
+# The script runner: the program-wide queue, timing of loaded scripts, the tick and the
+# dispatch of actions, the waits and conditions, starting script files, item descriptions.
+target_sources(qv_script PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_queue_entry.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.cpp ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.h
+)
