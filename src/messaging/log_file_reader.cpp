@@ -1,0 +1,114 @@
+// Stepwise loading of the event log for the viewer.
+#include "messaging/log_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qv {
+
+std::string_view LogLines::line(std::size_t index) const {
+    const Span& s = lines_.at(index);
+    return std::string_view(bytes_).substr(s.offset, s.length);
+}
+
+void LogLines::addLine(std::uint64_t offset, std::uint64_t length) {
+    // Long lines are split into pieces of at most kLogViewLineWidth bytes, never inside a
+    // UTF-8 sequence.
+    while (length > kLogViewLineWidth) {
+        std::uint64_t cut = kLogViewLineWidth;
+        while (cut > 1 && (static_cast<unsigned char>(bytes_[offset + cut]) & 0xC0) == 0x80) --cut;
+        lines_.push_back({offset, static_cast<std::uint32_t>(cut)});
+        offset += cut;
+        length -= cut;
+    }
+    lines_.push_back({offset, static_cast<std::uint32_t>(length)});
+}
+
+void LogLines::append(std::string_view bytes) {
+    const std::uint64_t from = bytes_.size();
+    bytes_.append(bytes);
+    for (std::uint64_t i = from; i < bytes_.size(); ++i) {
+        if (bytes_[i] != '\n') continue;
+        std::uint64_t end = i;
+        if (end > lineStart_ && bytes_[end - 1] == '\r') --end;
+        addLine(lineStart_, end - lineStart_);
+        lineStart_ = i + 1;
+    }
+}
+
+void LogLines::finish() {
+    if (lineStart_ < bytes_.size()) {
+        std::uint64_t end = bytes_.size();
+        if (bytes_[end - 1] == '\r') --end;
+        addLine(lineStart_, end - lineStart_);
+        lineStart_ = bytes_.size();
+    }
+}
+
+LogFileReader::~LogFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LogFileReader::OpenResult LogFileReader::open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        errorNumber_ = errno;
+        return OpenResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        errorNumber_ = errno;
+        stop();
+        return OpenResult::Failed;
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    if (size_ == 0) {
+        stop();
+        return OpenResult::Empty;
+    }
+    lines_.reserve(static_cast<std::size_t>(size_));
+    return OpenResult::Opened;
+}
+
+std::string LogFileReader::errorText() const {
+    return std::strerror(errorNumber_);
+}
+
+bool LogFileReader::step(std::size_t maxBytes) {
+    if (fd_ < 0) return false;
+    const std::uint64_t want = std::min<std::uint64_t>(maxBytes, size_ - read_);
+    std::string buffer(want, '\0');
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd_, buffer.data() + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    buffer.resize(got);
+    lines_.append(buffer);
+    read_ += got;
+    if (got < want || read_ >= size_) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void LogFileReader::stop() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    lines_.finish();
+}
+
+int LogFileReader::percent() const {
+    if (size_ == 0) return 100;
+    return static_cast<int>(std::min<std::uint64_t>(100, read_ * 100 / size_));
+}
+
+}  // namespace qv
