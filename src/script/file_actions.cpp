@@ -118,10 +118,13 @@ std::string eightDigits(Date date) {
     return buffer;
 }
 
-// The target of a copy or move: a second name without a dot is a folder that receives the
-// file under its own name.
+// The target of a copy or move: a second name whose last part has no dot is a folder that
+// receives the file under its own name. Only the last part counts, so that folders below a
+// hidden one ("~/.backup/daily") are still folders.
 std::string targetOf(const std::string& from, std::string to) {
-    if (to.find('.') != std::string::npos) return to;
+    const std::size_t lastSlash = to.rfind('/');
+    const std::size_t lastPart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
+    if (to.find('.', lastPart) != std::string::npos) return to;
     if (to.back() != '/') to += '/';
     const std::size_t slash = from.rfind('/');
     return to + (slash == std::string::npos ? from : from.substr(slash + 1));
