@@ -1,0 +1,36 @@
+// When a task runs next: the schedule types, the match test the forms and the calendar use,
+// and the advance warning that travels with an occurrence. Pure record arithmetic; the only
+// outside effect is the "Invalid Units" box of a custom task without a usable unit.
+#pragma once
+
+#include "core/date_time.h"
+#include "platform/prompter.h"
+#include "store/records.h"
+
+namespace qv {
+
+inline constexpr const char* kInvalidUnitsCaption = "Invalid Units";
+inline constexpr const char* kInvalidUnitsText =
+    "Custom repetition is not set up properly.  Select units.";
+
+// Moves SCH:Date (and, for minute and hour units, SCH:Time) to the next occurrence after
+// (refDate, refTime). Sets SCH:Completed for a "Once" task, raises SCH:Every below 1 to 1 for a
+// custom task, and shows "Invalid Units" through `prompter` when a custom task has no known
+// unit. Monthly and yearly steps that land on a day the target month lacks take the month's
+// last day. Does not store the record.
+void ComputeNextRun(ScheduleRecord& task, Date refDate, Time refTime, Prompter& prompter);
+
+// Whether `date` (0 = the task's own SCH:Date) is a valid occurrence date for the task.
+bool DateMatchesSchedule(const ScheduleRecord& task, Date date = 0);
+
+// Moves the advance warning along with an occurrence that has moved from (oldDate, oldTime)
+// to the task's present SCH:Date/SCH:Time, keeping its distance before the occurrence, and
+// clears SCH:AdvanceWarned. A task without a warning (both parts 0) keeps none.
+void ShiftAdvanceWarning(ScheduleRecord& task, Date oldDate, Time oldTime);
+
+// Whether the weekday flag of `date` is set on the task.
+bool weekdayFlagSet(const ScheduleRecord& task, Date date);
+// Whether the task's schedule type is `type` (trailing blanks ignored).
+bool isScheduleType(const ScheduleRecord& task, const char* type);
+
+}  // namespace qv
