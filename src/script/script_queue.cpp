@@ -60,7 +60,15 @@ void ScriptQueue::queueMessage(std::int32_t emailId, Date today, Time now) {
 }
 
 void ScriptQueue::stopAll() {
-    applyOrDefer([](std::deque<ScriptQueueEntry>& entries) { entries.clear(); });
+    applyOrDefer([this](std::deque<ScriptQueueEntry>& entries) {
+        entries.clear();
+        ++stopCount_;  // under the lock, like every change
+    });
+}
+
+std::uint64_t ScriptQueue::stopCount() const {
+    std::lock_guard lock(mutex_);
+    return stopCount_;
 }
 
 bool ScriptQueue::isEmpty() const {

@@ -37,6 +37,9 @@ class ScriptQueue {
     void stopAll();
     bool isEmpty() const;
     std::size_t size() const;
+    // How many times the queue was stopped so far (lets the runner drop a wait that a stop
+    // cut short).
+    std::uint64_t stopCount() const;
     // A copy of every entry, head first.
     std::vector<ScriptQueueEntry> snapshot() const;
 
@@ -73,6 +76,7 @@ class ScriptQueue {
     std::deque<ScriptQueueEntry> entries_;
     std::vector<std::function<void(std::deque<ScriptQueueEntry>&)>> deferred_;
     int tickDepth_ = 0;
+    std::uint64_t stopCount_ = 0;
 };
 
 }  // namespace qv
