@@ -1,0 +1,246 @@
+// Script file lines: writing and reading the comma-delimited text, and the column mapping of
+// every action.
+#include "script/script_file_format.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "core/fixed_text.h"
+#include "script/script_queue_entry.h"
+
+namespace qv {
+
+namespace {
+
+// One column of a line: a text field of the item (with its width) or a number field.
+struct ColumnField {
+    std::string ScriptingRecord::*text = nullptr;
+    std::int32_t ScriptingRecord::*number = nullptr;
+    std::size_t width = 0;
+};
+
+constexpr ColumnField text(std::string ScriptingRecord::*member, std::size_t width) {
+    return {member, nullptr, width};
+}
+constexpr ColumnField number(std::int32_t ScriptingRecord::*member) {
+    return {nullptr, member, 0};
+}
+
+struct ActionColumns {
+    std::string_view type;
+    std::array<ColumnField, 5> columns;
+};
+
+using R = ScriptingRecord;
+constexpr std::size_t kLong = 255;
+constexpr std::size_t kShort = 20;
+constexpr std::size_t kDde = 80;
+
+// Which item field goes into which column, for every action; the same in both directions.
+const std::array<ActionColumns, 16> kMapping = {{
+    {kActionCloseProgram, {text(&R::Command, kLong)}},
+    {kActionDisplayMessage,
+     {text(&R::DDEApplicationName, kDde), text(&R::DDEApplicationTopic, kDde)}},
+    {kActionStartProgram,
+     {text(&R::Command, kLong), text(&R::Path, kLong), text(&R::DDEApplicationName, kDde),
+      number(&R::TimeElapsed)}},
+    {kActionSendKeystrokes, {text(&R::Keystrokes, kLong)}},
+    {kActionDde,
+     {text(&R::DDEType, kShort), text(&R::DDEApplicationName, kDde),
+      text(&R::DDEApplicationTopic, kDde), text(&R::DDELinkItem, kDde),
+      text(&R::DDECommand, kDde)}},
+    {kActionSetFocus, {text(&R::FocusOnWindow, kLong), text(&R::WaitForWindow, kLong)}},
+    {kActionWait,
+     {number(&R::SecondsToWait), text(&R::WaitForWindow, kLong), text(&R::DDEApplicationName, kDde),
+      text(&R::FocusOnWindow, kLong)}},
+    {kActionIfWindow,
+     {text(&R::WindowExistance, kShort), text(&R::WindowTitleToCheckFor, kLong),
+      text(&R::FocusOnWindow, kLong)}},
+    {kActionIfTimeElapsed, {text(&R::IfTimeElapsed, kShort), number(&R::TimeElapsed)}},
+    {kActionEndIf, {}},
+    {kActionExitScript, {}},
+    {kActionFileActions,
+     {text(&R::DDEType, kShort), text(&R::Command, kLong), text(&R::Path, kLong)}},
+    {kActionSendEmail, {number(&R::EmailID)}},
+    {kActionSetValue, {text(&R::Path, kLong), text(&R::Command, kLong)}},
+    {kActionIfValue,
+     {text(&R::Command, kLong), text(&R::WindowTitleToCheckFor, kLong),
+      text(&R::WaitForWindow, kLong)}},
+    {kActionStartScript, {text(&R::Command, kLong), text(&R::Path, kLong)}},
+}};
+
+const ActionColumns* mappingOf(std::string_view type) {
+    const std::string_view wanted = withoutTrailingBlanks(type);
+    for (const ActionColumns& action : kMapping) {
+        if (action.type == wanted) return &action;
+    }
+    return nullptr;
+}
+
+std::array<std::string*, 5> lineFields(ScriptLineRecord& line) {
+    return {&line.Field1, &line.Field2, &line.Field3, &line.Field4, &line.Field5};
+}
+
+std::array<const std::string*, 5> lineFields(const ScriptLineRecord& line) {
+    return {&line.Field1, &line.Field2, &line.Field3, &line.Field4, &line.Field5};
+}
+
+void appendQuoted(std::string& out, std::string_view field) {
+    out += '"';
+    for (char c : withoutTrailingBlanks(field)) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+struct RawRecord {
+    std::vector<std::string> fields;
+    bool quoted = false;  // some field was enclosed in quotes
+};
+
+// Reads the fields of one record from `pos`, leaving `pos` after its line end. Blanks before
+// an unquoted field's text or an opening quote do not belong to the field.
+RawRecord readRecord(std::string_view text, std::size_t& pos) {
+    RawRecord record;
+    std::string field;
+    bool inQuotes = false;
+    bool fieldStarted = false;
+    while (pos < text.size()) {
+        const char c = text[pos++];
+        if (inQuotes) {
+            if (c != '"') {
+                field += c;
+            } else if (pos < text.size() && text[pos] == '"') {
+                field += '"';
+                ++pos;
+            } else {
+                inQuotes = false;
+            }
+        } else if (c == ',') {
+            record.fields.push_back(std::move(field));
+            field.clear();
+            fieldStarted = false;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+            break;
+        } else if (!fieldStarted && (c == ' ' || c == '\t')) {
+            continue;
+        } else if (c == '"' && !fieldStarted) {
+            inQuotes = true;
+            fieldStarted = true;
+            record.quoted = true;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    record.fields.push_back(std::move(field));
+    return record;
+}
+
+}  // namespace
+
+std::string formatScriptLine(const ScriptLineRecord& line) {
+    std::string out;
+    appendQuoted(out, line.Type);
+    for (const std::string* field : lineFields(line)) {
+        out += ',';
+        appendQuoted(out, *field);
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::vector<ScriptLineRecord> parseScriptLines(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<ScriptLineRecord> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        RawRecord record = readRecord(text, pos);
+        std::vector<std::string>& fields = record.fields;
+        if (fields.size() == 1 && fields[0].empty() && !record.quoted) continue;
+        fields.resize(6);
+        ScriptLineRecord line;
+        line.Type = fitText(fields[0], kScriptLineTypeWidth);
+        const auto targets = lineFields(line);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            *targets[i] = fitText(fields[i + 1], kScriptLineFieldWidth);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool isScriptLineType(std::string_view type) {
+    return mappingOf(type) != nullptr;
+}
+
+std::optional<ScriptLineRecord> scriptLineFromItem(const ScriptingRecord& item) {
+    const std::string_view action = withoutTrailingBlanks(item.Action);
+    std::string type = fitText(action, kScriptLineTypeWidth);
+    if (action == kActionDdeLong || type == fitText(kActionDdeLong, kScriptLineTypeWidth)) {
+        type = std::string(kActionDde);
+    }
+    const ActionColumns* mapping = mappingOf(type);
+    if (mapping == nullptr) return std::nullopt;
+    ScriptLineRecord line;
+    line.Type = type;
+    const auto targets = lineFields(line);
+    for (std::size_t i = 0; i < mapping->columns.size(); ++i) {
+        const ColumnField& column = mapping->columns[i];
+        if (column.text != nullptr) {
+            *targets[i] = fitText(item.*column.text, kScriptLineFieldWidth);
+        } else if (column.number != nullptr) {
+            *targets[i] = std::to_string(item.*column.number);
+        }
+    }
+    return line;
+}
+
+bool scriptItemFromLine(const ScriptLineRecord& line, ScriptingRecord& item) {
+    item.Action = std::string(withoutTrailingBlanks(line.Type));
+    const ActionColumns* mapping = mappingOf(line.Type);
+    if (mapping == nullptr) return false;
+    const auto sources = lineFields(line);
+    for (std::size_t i = 0; i < mapping->columns.size(); ++i) {
+        const ColumnField& column = mapping->columns[i];
+        if (column.text != nullptr) {
+            item.*column.text = fitText(*sources[i], column.width);
+        } else if (column.number != nullptr) {
+            item.*column.number = scriptLineNumber(*sources[i]);
+        }
+    }
+    return true;
+}
+
+std::int32_t scriptLineNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    if (point != std::string_view::npos) {
+        const std::string_view decimals = text.substr(point + 1);
+        if (decimals.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    }
+    if (whole.empty()) return 0;
+    if (whole.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    std::uint64_t value = 0;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
+    // Only digits remain, so the one possible failure is a number out of range.
+    if (std::from_chars(whole.data(), whole.data() + whole.size(), value).ec != std::errc() ||
+        value > kMax) {
+        value = kMax;
+    }
+    const auto magnitude = static_cast<std::int32_t>(value);
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace qv
