@@ -1,0 +1,128 @@
+// The task monitor's side duties: advance warnings, removal of expired history and the
+// sampling of window titles for the script editor's pickers.
+#include <string_view>
+#include <vector>
+
+#include "core/fixed_text.h"
+#include "core/pictures.h"
+#include "schedule/task_monitor.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kWindowTitleWidth = 70;
+
+std::string withoutLeadingBlanks(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+bool removableHistory(const ScheduleRecord& task, Date today, const Settings& settings) {
+    return static_cast<long long>(today) >=
+               static_cast<long long>(task.Date) + settings.HistoryExpires &&
+           (task.Completed || settings.RemoveUncompleted);
+}
+
+}  // namespace
+
+// The body of an advance warning. Lines are separated by a line feed, the line break of
+// this platform's message boxes.
+std::string TaskMonitor::warningText(const ScheduleRecord& task) const {
+    const std::string message(withoutTrailingBlanks(task.Message));
+    const std::string command(withoutTrailingBlanks(task.Command));
+    std::string body;
+    const bool both = sameText(task.TaskType, "Both") ||
+                      (!sameText(task.TaskType, "Display Message") &&
+                       !sameText(task.TaskType, "Run Program") && !command.empty());
+    if (sameText(task.TaskType, "Run Program"))
+        body = "Command:  " + command;
+    else if (both)
+        body = withoutLeadingBlanks(message + "\nCommand: " + command);
+    else
+        body = withoutLeadingBlanks(message);
+    return formatDatePicture(task.Date, "d3") + " " + formatTimePicture(task.Time, "T3") + "\n" +
+           body;
+}
+
+void TaskMonitor::CheckAdvanceWarning() {
+    if (tasks_.set(ScheduleKey::KeyAdvanced) != StoreCode::Ok) return;
+    const StoreCode read = tasks_.next();
+    if (read != StoreCode::Ok) {
+        if (read != StoreCode::NoRecord) reportStoreFailure(read);
+        return;
+    }
+    ScheduleRecord task = tasks_.record();
+    if (task.AdvanceWarned || withoutTrailingBlanks(task.ScheduleType).empty()) return;
+    const Date today = clock_.today();
+    const bool due = today > task.AdvanceWarnDate ||
+                     (today == task.AdvanceWarnDate && clock_.now() > task.AdvanceWarnTime);
+    if (!due) return;
+    if (!task.SkipNextTime) {
+        const std::string description(withoutTrailingBlanks(task.Description));
+        handoffs_.log.LogEvent("Advanced Warning", description);
+        prompter_.ask(
+            {"Advanced Warning", warningText(task), BoxIcon::Information, kButtonOk, kButtonOk});
+    }
+    // The box may have waited a long time: write the flag onto the task as it stands now.
+    if (tasks_.get(ScheduleKey::KeyID, {std::int64_t{task.ID}}) != StoreCode::Ok) return;
+    tasks_.record().AdvanceWarned = 1;
+    reportStoreFailure(tasks_.put());
+}
+
+bool TaskMonitor::RemoveExpiredHistory() {
+    const Date today = clock_.today();
+    if (settings_.HistoryExpires == 0 || lastHistoryCheck_ >= today) return false;
+    lastHistoryCheck_ = today;
+
+    std::vector<std::int32_t> expired;
+    StoreCode code = tasks_.set(ScheduleKey::KeyDateEnabled, {std::int64_t{1}});
+    if (code == StoreCode::Ok) {
+        while ((code = tasks_.next()) == StoreCode::Ok && tasks_.record().Disabled)
+            if (removableHistory(tasks_.record(), today, settings_))
+                expired.push_back(tasks_.record().ID);
+    }
+    const auto showFailure = [&](const StoreError& error) {
+        prompter_.ask({"Cannot Remove History", error.text + " error while removing history",
+                       BoxIcon::Exclamation, kButtonOk, kButtonOk});
+    };
+    if (code != StoreCode::Ok && code != StoreCode::NoRecord) showFailure(store_.lastError());
+
+    const bool batched = store_.stream() == StoreCode::Ok;
+    for (std::int32_t id : expired) {
+        StoreCode removed = tasks_.get(ScheduleKey::KeyID, {std::int64_t{id}});
+        if (removed == StoreCode::Ok && settings_.SaveScripts)
+            removed = deleteScriptItems(items_, id);
+        if (removed == StoreCode::Ok) removed = tasks_.remove();
+        if (removed != StoreCode::Ok && removed != StoreCode::NotFound)
+            showFailure(store_.lastError());
+    }
+    handoffs_.log.LogEvent("History", "Checked for tasks needing removal");
+    if (batched) store_.flush();
+    return true;
+}
+
+void TaskMonitor::SampleWindowTitles() {
+    if (pendingTitles_.empty()) {
+        if (handoffs_.desktop == nullptr) return;
+        for (const TopLevelWindow& window : handoffs_.desktop->topLevelWindows())
+            if (!window.title.empty()) pendingTitles_.push_back(window.title);
+        return;
+    }
+    const std::string title = std::move(pendingTitles_.front());
+    pendingTitles_.pop_front();
+    const std::string key = fitText(title, kWindowTitleWidth);
+    if (key.empty()) return;
+    if (windows_.get(WindowLookupKey::KeyTitle, {key}) == StoreCode::Ok) return;
+    windows_.record() = WindowLookupRecord{key, clock_.today(), clock_.now()};
+    if (windows_.add() != StoreCode::Ok) return;
+    if (windows_.count() > settings_.MaxWindows &&
+        windows_.set(WindowLookupKey::KeyDate) == StoreCode::Ok && windows_.next() == StoreCode::Ok)
+        windows_.remove();
+}
+
+void TaskMonitor::reportStoreFailure(StoreCode code) {
+    if (code == StoreCode::Ok) return;
+    handoffs_.log.LogEvent("Store Error", store_.lastError().describe());
+}
+
+}  // namespace qv

@@ -1,0 +1,145 @@
+// Excepted days and time ranges, and the one-off copy made for a moved occurrence.
+#include "schedule/schedule_exceptions.h"
+
+#include "core/fixed_text.h"
+#include "schedule/schedule_rules.h"
+
+namespace qv {
+namespace {
+
+// Passes on the first box only: a custom task without a unit would otherwise show
+// "Invalid Units" once for every step of the time-range search.
+class FirstBoxOnly final : public Prompter {
+  public:
+    explicit FirstBoxOnly(Prompter& inner) : inner_(inner) {}
+    int ask(const MessageBoxRequest& request) override {
+        if (shown_) return request.defaultButton;
+        shown_ = true;
+        return inner_.ask(request);
+    }
+
+  private:
+    Prompter& inner_;
+    bool shown_ = false;
+};
+
+void clearExceptions(ScheduleRecord& task) {
+    task.ExceptTime = 0;
+    task.ExceptWeekends = 0;
+    task.ExceptWeekdays = 0;
+    task.ExceptHolidays = 0;
+    task.ExceptTimeBegin = 0;
+    task.ExceptTimeEnd = 0;
+    task.ExceptOther.clear();
+}
+
+bool timeInsideRange(const ScheduleRecord& task) {
+    const Time begin = task.ExceptTimeBegin;
+    const Time end = task.ExceptTimeEnd;
+    if (begin <= end) return begin <= task.Time && task.Time <= end;
+    return task.Time < end || task.Time > begin;
+}
+
+// Returns whether the occurrence was moved.
+bool applyTimeRange(ScheduleRecord& task, Prompter& prompter) {
+    if (task.ExceptTimeEnd == 0) task.ExceptTimeEnd = kLastTimeOfDay;
+    const Date savedDate = task.Date;
+    const Time savedTime = task.Time;
+    FirstBoxOnly boxes(prompter);
+    int steps = 0;
+    while (timeInsideRange(task) && steps < kTimeRangeStepLimit) {
+        ++steps;
+        ComputeNextRun(task, task.Date, task.Time + 1, boxes);
+    }
+    if (steps == kTimeRangeStepLimit) {
+        task.Date = savedDate;
+        task.Time = savedTime;
+        ComputeNextRun(task, task.Date, task.Time + 1, boxes);
+        task.Time = task.ExceptTimeEnd;
+    }
+    return steps > 0;
+}
+
+bool dateFails(const ScheduleRecord& task, HolidaysTable& holidays, Date date) {
+    const int weekday = weekdayOf(date);
+    const bool weekend = weekday == 0 || weekday == 6;
+    if (task.ExceptWeekends && weekend) return true;
+    if (task.ExceptWeekdays && !weekend) return true;
+    return task.ExceptHolidays && isHoliday(holidays, date);
+}
+
+Date searchValidDate(const ScheduleRecord& task, HolidaysTable& holidays, int direction) {
+    Date date = task.Date;
+    for (int examined = 0; examined < kDaySearchLimit; ++examined) {
+        if (!dateFails(task, holidays, date)) return date;
+        date += direction;
+    }
+    return date;
+}
+
+struct Failure {
+    StoreCode* out;
+    bool operator()(StoreCode code) const {
+        if (code == StoreCode::Ok) return false;
+        if (out) *out = code;
+        return true;
+    }
+};
+
+// Stores the recurring task at its excepted date, adds the one-off copy at the moved date
+// and links the two.
+void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool savedSkip, int direction,
+                ExceptionContext& context, Failure failed) {
+    if (failed(storeTask(context.tasks, task))) return;
+    task.Date = searchValidDate(task, context.holidays, direction);
+    const std::int32_t oldLink = task.ExceptionLink;
+    const std::int32_t taskId = task.ID;
+    task.ExceptionLink = 0;
+    task.ScheduleType = "Once";
+    task.SkipNextTime = savedSkip ? 1 : 0;
+    if (failed(AddTaskCopy(context.tasks, task))) return;
+    const std::int32_t newId = task.ID;
+    // The moved occurrence is the task's own: it runs with the task's script.
+    if (failed(copyScriptItems(context.items, taskId, newId))) return;
+    if (failed(context.tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}))) return;
+    context.tasks.record().ExceptionLink = newId;
+    if (failed(context.tasks.put())) return;
+    if (replaceOldCopy && oldLink != 0 && oldLink != taskId)
+        failed(deleteTaskAndScripts(context.tasks, context.items, oldLink));
+}
+
+}  // namespace
+
+bool ApplyExceptions(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
+                     StoreCode* storeFailure) {
+    if (isScheduleType(task, "Once")) {
+        clearExceptions(task);
+        return false;
+    }
+    if (!task.ExceptTime && !task.ExceptHolidays && !task.ExceptWeekdays && !task.ExceptWeekends)
+        return false;
+    const Failure failed{storeFailure};
+    bool moved = task.ExceptTime && applyTimeRange(task, context.prompter);
+
+    if (task.ExceptWeekends || task.ExceptWeekdays || task.ExceptHolidays) {
+        if (task.ExceptWeekends) task.ExceptWeekdays = 0;
+        if (task.ExceptHolidays)
+            failed(CarryAnnualHolidays(context.holidays, context.clock.today()));
+        if (dateFails(task, context.holidays, task.Date)) {
+            moved = true;
+            const bool savedSkip = task.SkipNextTime != 0;
+            task.SkipNextTime = 1;
+            const char shift =
+                withoutTrailingBlanks(task.ShiftType).empty() ? ' ' : task.ShiftType[0];
+            if (shift == 'N' || shift == 'P') {
+                moveToCopy(task, replaceOldCopy, savedSkip, shift == 'N' ? 1 : -1, context, failed);
+                return true;
+            }
+        }
+    }
+    if (!moved) return false;
+    failed(storeTask(context.tasks, task));
+    return true;
+}
+
+}  // namespace qv

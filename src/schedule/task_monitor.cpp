@@ -1,0 +1,292 @@
+// The task monitor's tick and the run of a due task.
+#include "schedule/task_monitor.h"
+
+#include <string_view>
+
+#include "core/fixed_text.h"
+#include "core/pictures.h"
+#include "schedule/schedule_exceptions.h"
+#include "schedule/schedule_rules.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kTrayTipWidth = 63;
+constexpr std::size_t kDescriptionWidth = 40;
+constexpr std::size_t kMessageSlotWidth = 1024;
+constexpr std::size_t kReplyPathWidth = 240;
+constexpr std::string_view kReplyPrefix = "Reply to:";
+constexpr std::string_view kTrayFrames[] = {kTrayIconPlain, kTrayIconB, kTrayIconC, kTrayIconD};
+
+std::string trimmed(std::string_view text) {
+    return std::string(withoutTrailingBlanks(text));
+}
+
+bool isTaskType(const ScheduleRecord& task, std::string_view type) {
+    return sameText(task.TaskType, type);
+}
+
+bool showsMessage(const ScheduleRecord& task) {
+    return isTaskType(task, "Display Message") || isTaskType(task, "Both");
+}
+
+bool runsProgram(const ScheduleRecord& task) {
+    return isTaskType(task, "Run Program") || isTaskType(task, "Both");
+}
+
+// (today, now) less ten minutes, borrowing from the date when the time passes midnight.
+bool moreThanTenMinutesLate(const ScheduleRecord& task, Date today, Time now) {
+    Date date = today;
+    Time time = now - kMissedAfter;
+    if (time < 1) {
+        time += kHundredthsPerDay;
+        date -= 1;
+    }
+    return CompareDateTime(date, time, task.Date, task.Time) > 0;
+}
+
+}  // namespace
+
+TaskMonitor::TaskMonitor(Store& store, const Settings& settings, const Clock& clock,
+                         Prompter& prompter, const MonitorHandoffs& handoffs)
+    : store_(store),
+      settings_(settings),
+      clock_(clock),
+      prompter_(prompter),
+      handoffs_(handoffs),
+      tasks_(store),
+      items_(store),
+      holidays_(store),
+      windows_(store) {}
+
+StoreCode TaskMonitor::open() {
+    for (StoreCode code : {tasks_.open(), items_.open(), holidays_.open(), windows_.open()})
+        if (code != StoreCode::Ok) return code;
+    return StoreCode::Ok;
+}
+
+bool TaskMonitor::isActive() const {
+    return settings_.StartUpActive && !settings_.inactivatedMode;
+}
+
+void TaskMonitor::MonitorTick() {
+    if (inTick_) return;
+    inTick_ = true;
+    MonitorFrame& frame = handoffs_.frame;
+    bool animating = false;
+    if (settings_.MonitorClipboard) handoffs_.clipboard.CheckClipboard();
+    if (isActive()) {
+        CheckNextTask();
+        CheckAdvanceWarning();
+        if (RemoveExpiredHistory()) RefreshScheduleLists();
+        if (!handoffs_.scripts.isEmpty()) {
+            animating = true;
+            frame.setTimerInterval(kScriptInterval);
+            handoffs_.scripts.RunnerTick();
+            frame.setScriptIndicator("*");
+        } else {
+            frame.setScriptIndicator("");
+            frame.setTimerInterval(kIdleInterval);
+        }
+    } else {
+        frame.setTitle(frame.productTitle() + " (Inactive)");
+        frame.setStatusText("Inactive");
+        frame.setScriptIndicator("");
+        frame.setTimerInterval(kInactiveInterval);
+    }
+    const std::string flash = frame.takeStatusFlash();
+    if (!withoutTrailingBlanks(flash).empty()) frame.setStatusText(flash);
+    updateTray(animating);
+    inTick_ = false;
+}
+
+void TaskMonitor::updateTray(bool animating) {
+    MonitorFrame& frame = handoffs_.frame;
+    if (!frame.isInTray()) return;
+    if (!animating && trayAnimated_) {
+        frame.setTrayIcon(kTrayIconPlain);
+        trayAnimated_ = false;
+    }
+    if (animating) {
+        animationStep_ = animationStep_ % 4 + 1;
+        frame.setTrayIcon(kTrayFrames[animationStep_ - 1]);
+        trayAnimated_ = animationStep_ != 1;
+    }
+}
+
+void TaskMonitor::CheckNextTask() {
+    MonitorFrame& frame = handoffs_.frame;
+    const StoreCode read = tasks_.set(ScheduleKey::KeyDateEnabled) == StoreCode::Ok
+                               ? tasks_.next()
+                               : tasks_.lastError().code;
+    if (read != StoreCode::Ok || tasks_.record().Disabled) {
+        if (read != StoreCode::Ok && read != StoreCode::NoRecord) reportStoreFailure(read);
+        frame.setTitle(frame.productTitle());
+        frame.setStatusText("");
+        return;
+    }
+    const ScheduleRecord task = tasks_.record();
+    const std::string description = trimmed(task.Description);
+    std::string title = frame.productTitle();
+    if (frame.isMinimized())
+        title += " - " + description + " " + formatDatePicture(task.Date, "d3") + " " +
+                 formatTimePicture(task.Time, "T3");
+    frame.setTitle(title);
+    if (handoffs_.scripts.isEmpty()) frame.setStatusText("Next: " + description);
+    if (!settings_.NoTray) frame.setTrayTip(fitText(title, kTrayTipWidth));
+    if (CompareDateTime(clock_.today(), clock_.now(), task.Date, task.Time) >= 0) {
+        RunDueTask(task);
+        RefreshScheduleLists();
+    } else if (settings_.MonitorWindows) {
+        SampleWindowTitles();
+    }
+}
+
+void TaskMonitor::RestoreFrameForTask(const ScheduleRecord& task) {
+    MonitorFrame& frame = handoffs_.frame;
+    if (!((showsMessage(task) && !settings_.UseModalMessage) || settings_.MaximizeOnRun)) return;
+    if (frame.isMinimized()) frame.restoreFromMinimized();
+    if (!settings_.NoTray && frame.isInTray()) frame.restoreFromTray();
+}
+
+void TaskMonitor::soundAlarm(const ScheduleRecord& task) {
+    // A sound that cannot be played is ignored.
+    if (task.Alarm) handoffs_.sound.soundAlarm(task.AlarmFile);
+}
+
+// The missed-task and confirmation questions; false when the user answers No. The monitor
+// logs a No, "Run Now" does not.
+bool TaskMonitor::askToRun(const ScheduleRecord& task, bool logAnswer) {
+    const std::string description = trimmed(task.Description);
+    const bool missed =
+        task.Date < clock_.today() && task.Warn && !isTaskType(task, "Display Message");
+    if (!missed && !task.UserSkip) return true;
+    const MessageBoxRequest request{
+        missed ? "Missed Task" : "Confirm Task",
+        description + (missed ? " was not run.  Run it now?" : " is due to run.  Run it now?"),
+        BoxIcon::Question, kButtonYes | kButtonNo, kButtonNo};
+    if (prompter_.ask(request) == kButtonYes) return true;
+    if (logAnswer)
+        handoffs_.log.LogEvent(missed ? "Missed task skipped" : "Task skipped", description);
+    return false;
+}
+
+void TaskMonitor::showTaskMessage(const ScheduleRecord& task, bool fromMonitor) {
+    if (handoffs_.messages.openMessageWindows() >= kMaxMessageWindows) {
+        prompter_.ask({fromMonitor ? trimmed(task.Description) : std::string(),
+                       trimmed(task.Message), BoxIcon::Information, kButtonOk, kButtonOk});
+        return;
+    }
+    MessageSlots slots;
+    slots.title = fitText(task.Description, kDescriptionWidth);
+    slots.text = fitText(task.Message, kMessageSlotWidth);
+    if (task.Alarm) slots.soundFile = fitZeroText(task.AlarmFile, 256);
+    const bool replyPath =
+        fromMonitor && task.Path.compare(0, kReplyPrefix.size(), kReplyPrefix) == 0;
+    if (replyPath) {
+        slots.replyPath =
+            fitText(std::string_view(task.Path).substr(kReplyPrefix.size()), kReplyPathWidth);
+        handoffs_.messages.ShowMessageWithReplyPath(slots);
+    } else {
+        handoffs_.messages.ShowMessage(slots);
+    }
+}
+
+void TaskMonitor::startTaskProgram(const ScheduleRecord& task) {
+    if (handoffs_.programs.RunProgram(task.Command, task.Path, "", task.ID) && task.ID != 0)
+        handoffs_.scripts.LoadTaskScript(task.ID);
+    if (!handoffs_.scripts.isEmpty()) handoffs_.frame.setTimerInterval(kScriptInterval);
+}
+
+void TaskMonitor::RunDueTask(ScheduleRecord task) {
+    bool skipDecision = false;
+    if (!task.SkipNextTime) {
+        RestoreFrameForTask(task);
+        soundAlarm(task);
+        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.today(), clock_.now()))
+            skipDecision = true;
+        else
+            skipDecision = !askToRun(task, true);
+        task.LastRunDate = clock_.today();
+        task.LastRunTime = clock_.now();
+        if (showsMessage(task) && !skipDecision) showTaskMessage(task, true);
+        if (runsProgram(task) && !skipDecision) startTaskProgram(task);
+    }
+    moveOnAndRecord(std::move(task), skipDecision);
+}
+
+// Moves the task to its next occurrence (or completes a "Once" task) and writes the history.
+void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
+    const std::int32_t runTaskId = task.ID;
+    const ScheduleRecord before = task;
+    const Date today = clock_.today();
+    if (task.Date < today && task.SkipIfMissed)
+        ComputeNextRun(task, today, 0, prompter_);
+    else
+        ComputeNextRun(task, today, clock_.now(), prompter_);
+
+    if (task.Completed) {
+        if (task.NoHistory) {
+            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID));
+            return;
+        }
+        ScheduleRecord history = task;
+        history.Date = before.Date;
+        history.Time = before.Time;
+        history.AdvanceWarnDate = before.AdvanceWarnDate;
+        history.AdvanceWarnTime = before.AdvanceWarnTime;
+        history.Disabled = 1;
+        // The occurrence is over: its warning is no longer pending.
+        history.AdvanceWarned = 1;
+        reportStoreFailure(storeTask(tasks_, history));
+        if (!settings_.SaveScripts) reportStoreFailure(deleteScriptItems(items_, task.ID));
+        return;
+    }
+
+    task.SkipNextTime = 0;
+    ShiftAdvanceWarning(task, before.Date, before.Time);
+    ExceptionContext context{tasks_, items_, holidays_, clock_, prompter_};
+    StoreCode failure = StoreCode::Ok;
+    if (!ApplyExceptions(task, false, context, &failure)) failure = storeTask(tasks_, task);
+    reportStoreFailure(failure);
+    if (task.NoHistory) return;
+
+    ScheduleRecord history = task;
+    history.Date = before.Date;
+    history.Time = before.Time;
+    history.AdvanceWarnDate = before.AdvanceWarnDate;
+    history.AdvanceWarnTime = before.AdvanceWarnTime;
+    addHistoryRecord(std::move(history), runTaskId, skipDecision);
+}
+
+void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId,
+                                   bool skipDecision) {
+    history.Disabled = 1;
+    history.Completed = 1;
+    // The occurrence is over: its warning is no longer pending.
+    history.AdvanceWarned = 1;
+    if (skipDecision)
+        history.Description = fitText("(Skipped) " + history.Description, kDescriptionWidth);
+    const StoreCode added = AddTaskCopy(tasks_, history);
+    if (added != StoreCode::Ok) {
+        reportStoreFailure(added);
+        return;
+    }
+    if (settings_.SaveScripts && history.ID != runTaskId)
+        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID));
+}
+
+void TaskMonitor::RefreshScheduleLists() {
+    handoffs_.frame.refreshScheduleLists();
+}
+
+void TaskMonitor::RunTaskNow(ScheduleRecord task) {
+    soundAlarm(task);
+    const bool skip = !askToRun(task, false);
+    task.LastRunDate = clock_.today();
+    task.LastRunTime = clock_.now();
+    if (showsMessage(task) && !skip) showTaskMessage(task, false);
+    if (runsProgram(task) && !skip && !task.SkipNextTime) startTaskProgram(task);
+}
+
+}  // namespace qv

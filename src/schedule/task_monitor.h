@@ -1,0 +1,109 @@
+// The task monitor: driven by the frame's timer, it performs the earliest due task, gives
+// advance warnings, removes old history once a day, steps a running script and keeps the
+// frame's title, status and tray up to date. Everything it starts elsewhere goes through the
+// hand-offs of monitor_handoffs.h.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "core/event_log_sink.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/prompter.h"
+#include "platform/sound.h"
+#include "schedule/monitor_handoffs.h"
+#include "schedule/task_tables.h"
+#include "store/store.h"
+
+namespace qv {
+
+// Timer intervals of the frame, in hundredths of a second.
+inline constexpr int kIdleInterval = 125;
+inline constexpr int kScriptInterval = 50;
+inline constexpr int kInactiveInterval = 250;
+// From this many open message windows on, a task's message comes in a plain box.
+inline constexpr int kMaxMessageWindows = 60;
+// A task more than this late (hundredths) counts as missed for SCH:SkipIfMissed.
+inline constexpr Time kMissedAfter = 60000;
+
+// Everything the monitor hands work to. `desktop` may be null: no window titles are sampled.
+struct MonitorHandoffs {
+    MonitorFrame& frame;
+    MessageDisplay& messages;
+    ProgramStart& programs;
+    TaskScripts& scripts;
+    ClipboardCheck& clipboard;
+    Sound& sound;
+    EventLogSink& log;
+    Desktop* desktop = nullptr;
+};
+
+class TaskMonitor {
+  public:
+    // `settings` is read afresh on every tick, so changes made in Setup apply at once.
+    TaskMonitor(Store& store, const Settings& settings, const Clock& clock, Prompter& prompter,
+                const MonitorHandoffs& handoffs);
+    TaskMonitor(const TaskMonitor&) = delete;
+    TaskMonitor& operator=(const TaskMonitor&) = delete;
+
+    // Opens the tables the monitor keeps for its life (Schedule, Scripting, Holidays,
+    // WindowLookup). Returns the first failure.
+    StoreCode open();
+
+    // One pass of the monitor. A tick that arrives while a box of the previous one is still
+    // open (a nested event loop) returns at once.
+    void MonitorTick();
+    // Title, status and tray tip for the next task; performs it when due.
+    void CheckNextTask();
+    // Performs the due task and moves it to its next occurrence.
+    void RunDueTask(ScheduleRecord task);
+    // Gives the earliest pending advance warning when it is due.
+    void CheckAdvanceWarning();
+    // Removes expired history, at most once a day; true when it ran.
+    bool RemoveExpiredHistory();
+    // Asks every open schedule list to redisplay.
+    void RefreshScheduleLists();
+    // Records one title of the desktop's top-level windows in WindowLookup.
+    void SampleWindowTitles();
+    // "Run Now" of the schedule list: performs the task once, without moving it or writing
+    // history.
+    void RunTaskNow(ScheduleRecord task);
+    // Shows the frame when a task's message is about to appear.
+    void RestoreFrameForTask(const ScheduleRecord& task);
+
+    // Whether the monitor performs tasks (the "Scheduler active" setting, off for a run
+    // started inactive).
+    bool isActive() const;
+
+  private:
+    bool askToRun(const ScheduleRecord& task, bool logAnswer);
+    void soundAlarm(const ScheduleRecord& task);
+    void showTaskMessage(const ScheduleRecord& task, bool fromMonitor);
+    void startTaskProgram(const ScheduleRecord& task);
+    void moveOnAndRecord(ScheduleRecord task, bool skipDecision);
+    void addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId, bool skipDecision);
+    std::string warningText(const ScheduleRecord& task) const;
+    void updateTray(bool animating);
+    void reportStoreFailure(StoreCode code);
+
+    Store& store_;
+    const Settings& settings_;
+    const Clock& clock_;
+    Prompter& prompter_;
+    MonitorHandoffs handoffs_;
+    ScheduleTable tasks_;
+    ScriptingTable items_;
+    HolidaysTable holidays_;
+    Table<WindowLookupRecord> windows_;
+
+    bool inTick_ = false;
+    Date lastHistoryCheck_ = 0;
+    int animationStep_ = 0;
+    bool trayAnimated_ = false;
+    std::deque<std::string> pendingTitles_;
+};
+
+}  // namespace qv

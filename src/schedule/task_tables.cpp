@@ -1,0 +1,111 @@
+// Record operations on tasks, script items and holidays shared by the rules and the monitor.
+#include "schedule/task_tables.h"
+
+#include <vector>
+
+#include "schedule/schedule_calendar.h"
+
+namespace qv {
+
+StoreCode storeTask(ScheduleTable& tasks, const ScheduleRecord& task) {
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{task.ID}});
+    if (found != StoreCode::Ok) return found;
+    tasks.record() = task;
+    return tasks.put();
+}
+
+StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task) {
+    std::int32_t id = 1;
+    if (tasks.set(ScheduleKey::KeyID) == StoreCode::Ok && tasks.previous() == StoreCode::Ok)
+        id = tasks.record().ID + 1;
+    for (;;) {
+        ScheduleRecord copy = task;
+        copy.ID = id;
+        const StoreCode added = tasks.add(copy);
+        if (added == StoreCode::Ok) {
+            task.ID = id;
+            return added;
+        }
+        if (added != StoreCode::DuplicateKey) return added;
+        ++id;
+    }
+}
+
+namespace {
+
+StoreCode readItems(ScriptingTable& items, std::int32_t taskId, std::vector<ScriptingRecord>& out) {
+    StoreCode code = items.set(ScriptingKey::KeyID, {std::int64_t{taskId}});
+    if (code != StoreCode::Ok) return code;
+    while ((code = items.next()) == StoreCode::Ok && items.record().ID == taskId)
+        out.push_back(items.record());
+    return code == StoreCode::Ok || code == StoreCode::NoRecord ? StoreCode::Ok : code;
+}
+
+}  // namespace
+
+StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId) {
+    for (;;) {
+        const StoreCode found = items.get(ScriptingKey::KeyID, {std::int64_t{taskId}});
+        if (found == StoreCode::NotFound) return StoreCode::Ok;
+        if (found != StoreCode::Ok) return found;
+        const StoreCode removed = items.remove();
+        if (removed != StoreCode::Ok) return removed;
+    }
+}
+
+StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId) {
+    std::vector<ScriptingRecord> source;
+    StoreCode code = readItems(items, fromId, source);
+    if (code != StoreCode::Ok) return code;
+    code = deleteScriptItems(items, toId);
+    if (code != StoreCode::Ok) return code;
+    for (ScriptingRecord item : source) {
+        item.ID = toId;
+        code = items.add(item);
+        if (code != StoreCode::Ok) return code;
+    }
+    return StoreCode::Ok;
+}
+
+StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId) {
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}});
+    if (found == StoreCode::NotFound) return StoreCode::Ok;
+    if (found != StoreCode::Ok) return found;
+    const StoreCode removed = tasks.remove();
+    if (removed != StoreCode::Ok) return removed;
+    return deleteScriptItems(items, taskId);
+}
+
+StoreCode CarryAnnualHolidays(HolidaysTable& holidays, Date today) {
+    // Rows are changed after the walk: a changed date moves the row within the key being read.
+    std::vector<HolidaysRecord> moved;
+    StoreCode code = holidays.set(HolidaysKey::KeyHolidayDate);
+    if (code != StoreCode::Ok) return code;
+    while ((code = holidays.next()) == StoreCode::Ok) {
+        const HolidaysRecord& row = holidays.record();
+        if (row.HolidayDate >= today) break;
+        if (row.Annual) moved.push_back(row);
+    }
+    if (code != StoreCode::Ok && code != StoreCode::NoRecord) return code;
+    for (const HolidaysRecord& row : moved) {
+        code = holidays.get(HolidaysKey::KeyHolidayDate, {std::int64_t{row.HolidayDate}});
+        if (code != StoreCode::Ok) return code;
+        HolidaysRecord& record = holidays.record();
+        while (record.HolidayDate < today) {
+            const YearMonthDay ymd = ymdFromDate(record.HolidayDate);
+            const Date next = carriedDate(ymd.year + 1, ymd.month, ymd.day);
+            if (next <= record.HolidayDate) break;
+            record.HolidayDate = next;
+        }
+        code = holidays.put();
+        // Two annual rows that land on the same date: the later one keeps its old date.
+        if (code != StoreCode::Ok && code != StoreCode::DuplicateKey) return code;
+    }
+    return StoreCode::Ok;
+}
+
+bool isHoliday(HolidaysTable& holidays, Date date) {
+    return holidays.get(HolidaysKey::KeyHolidayDate, {std::int64_t{date}}) == StoreCode::Ok;
+}
+
+}  // namespace qv
