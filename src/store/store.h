@@ -1,0 +1,124 @@
+// One store file opened by one thread: the main store QV97, a synchronisation file or a tag
+// file. Holds the SQLite connection, the owner-password check, the use counts of the tables
+// opened through it, transactions and streams, and the last and captured errors.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/store_status.h"
+#include "store/table_descriptor.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv {
+
+enum class StoreFileKind {
+    Main,  // QV97: owner password, every main table
+    Sync,  // a .SYN file: owner password, the three synchronisation tables
+    Tag,   // TagFile_ / TagFileP: no owner password
+};
+
+struct StoreOptions {
+    // Empty: defaultOwnerPassword(). Ignored for tag files. Never logged or shown.
+    std::string ownerPassword;
+    // How long an ordinary read or write waits for another process's write to finish.
+    int busyWaitMs = 10000;
+};
+
+// The owner password of this build (CMake cache variable QV_OWNER_PASSWORD), replaced at run
+// time by the environment variable QUILLVANE_OWNER_PASSWORD when that is set and not empty.
+std::string defaultOwnerPassword();
+// The path of the main store inside a data folder: "<folder>/QV97".
+std::string mainStorePath(const std::string& dataFolder);
+
+class Store {
+  public:
+    Store();
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens the file, creating it when missing, and checks the owner password (a file written
+    // with another password gives InvalidOwner; a file that is not a store gives StoreSpecific).
+    StoreCode open(const std::string& path, StoreFileKind kind, const StoreOptions& options = {});
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    StoreFileKind kind() const { return kind_; }
+
+    // Removes a store file with its journal files. Ok when nothing was left to remove.
+    static StoreCode removeFile(const std::string& path);
+
+    // --- tables (use counts are per Store, i.e. per thread) ---
+    // Opens a table without creating or converting it: Ok (use count raised), FileNotFound,
+    // StructureDiffers, NewerStructure, KeysInvalid, TableLocked or StoreSpecific.
+    StoreCode openTable(const TableDescriptor& table);
+    // Lowers the use count; at 0 the table's prepared statements are released.
+    void closeTable(const TableDescriptor& table);
+    int useCount(const TableDescriptor& table) const;
+    StoreCode createTable(const TableDescriptor& table);
+    // Converts the stored table to the declared structure, field by field by name.
+    StoreCode upgradeTable(const TableDescriptor& table);
+    // Drops and recreates every key of the table from its descriptor.
+    StoreCode rebuildKeys(const TableDescriptor& table);
+    bool tableExists(const TableDescriptor& table);
+    // The structure version stored for the table; 0 when it has none.
+    int storedVersion(const TableDescriptor& table);
+    StoreCode emptyTable(const TableDescriptor& table);
+    // A table lock keeps other stations from opening the table until it is unlocked.
+    StoreCode lockTable(const TableDescriptor& table);
+    StoreCode unlockTable(const TableDescriptor& table);
+    // Waits up to waitMs for a lock whose holder has ended, then removes it. Ok when the
+    // table is no longer locked by anyone else.
+    StoreCode breakStaleLock(const TableDescriptor& table, int waitMs);
+
+    // --- transactions ---
+    // Begins one write transaction over the tables, waiting at most waitMs for other writers.
+    StoreCode beginTransaction(const std::vector<const TableDescriptor*>& tables,
+                               int waitMs = 2000);
+    StoreCode commit();
+    StoreCode rollback();
+    bool inTransaction() const { return transaction_ || streaming_; }
+    // Batches the following writes into one transaction until flush().
+    StoreCode stream();
+    StoreCode flush();
+
+    // --- errors ---
+    const StoreError& lastError() const { return lastError_; }
+    // Keeps the last error for the next warning and rolls back a running transaction.
+    void captureError();
+    const StoreError& capturedError() const { return captured_; }
+    void clearCapturedError() { captured_ = {}; }
+
+    // --- for the table engine ---
+    sqlite3* handle() const { return db_; }
+    // A prepared statement, cached for the life of the connection; nullptr on error.
+    sqlite3_stmt* prepare(const std::string& sql);
+    StoreCode fail(StoreCode code, std::string text = {});
+    StoreCode failSqlite(int rc);
+    void succeed() { lastError_ = {}; }
+    // Runs SQL without results; Ok or StoreSpecific.
+    StoreCode exec(const std::string& sql);
+
+  private:
+    StoreCode checkOwner(const std::string& password);
+    StoreCode ensureMetadata();
+    void finalizeStatements();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    StoreFileKind kind_ = StoreFileKind::Main;
+    StoreOptions options_;
+    std::map<std::string, int> useCounts_;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    bool transaction_ = false;
+    bool streaming_ = false;
+    StoreError lastError_;
+    StoreError captured_;
+};
+
+}  // namespace qv

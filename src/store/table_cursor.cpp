@@ -1,0 +1,396 @@
+// The table engine: every read and write of a record goes through here, as SQL generated
+// from the table's descriptor. Reading in a key's order is a keyset query that starts after
+// the key values (and row) of the record read last, so every step costs the same whatever
+// the size of the table; OFFSET is never used.
+#include "store/table_cursor.h"
+
+#include <sqlite3.h>
+
+#include "core/fixed_text.h"
+#include "store/table_sql.h"
+
+namespace qv {
+namespace {
+
+enum StepMode : int { kFromStart = 0, kFromValues = 1, kFromRecord = 2 };
+
+void bindValue(sqlite3_stmt* st, int index, const FieldDescriptor& field, const KeyValue& value) {
+    if (isTextKind(field.kind)) {
+        std::string text = std::holds_alternative<std::string>(value)
+                               ? std::string(withoutTrailingBlanks(std::get<std::string>(value)))
+                               : std::to_string(std::get<std::int64_t>(value));
+        sqlite3_bind_text(st, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
+        sqlite3_bind_int64(st, index, *n);
+    } else {
+        sqlite3_bind_int64(st, index, std::atoll(std::get<std::string>(value).c_str()));
+    }
+}
+
+}  // namespace
+
+TableCursor::TableCursor(Store& store, const TableDescriptor& table, void* record)
+    : store_(store), table_(table), record_(record) {}
+
+TableCursor::~TableCursor() {
+    close();
+}
+
+StoreCode TableCursor::open() {
+    if (open_) return StoreCode::Ok;
+    StoreCode code = store_.openTable(table_);
+    if (code == StoreCode::FileNotFound) {
+        code = store_.createTable(table_);
+        if (code == StoreCode::Ok) code = store_.openTable(table_);
+    } else if (code == StoreCode::StructureDiffers) {
+        code = store_.upgradeTable(table_);
+        if (code == StoreCode::Ok) code = store_.openTable(table_);
+    }
+    open_ = code == StoreCode::Ok;
+    return code;
+}
+
+StoreCode TableCursor::openExisting() {
+    if (open_) return StoreCode::Ok;
+    StoreCode code = store_.openTable(table_);
+    open_ = code == StoreCode::Ok;
+    return code;
+}
+
+void TableCursor::close() {
+    if (open_ && store_.isOpen()) store_.closeTable(table_);
+    open_ = false;
+    clearCurrent();
+    orderKey_ = -1;
+    positioned_ = false;
+}
+
+void TableCursor::clearCurrent() {
+    row_ = 0;
+    version_ = 0;
+    watched_ = false;
+}
+
+StoreCode TableCursor::requireOpen() {
+    if (!open_ || !store_.isOpen()) return store_.fail(StoreCode::NotOpen);
+    return StoreCode::Ok;
+}
+
+StoreCode TableCursor::requireCurrent() {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    if (row_ == 0) return store_.fail(StoreCode::NoRecord);
+    return StoreCode::Ok;
+}
+
+void TableCursor::readRow(sqlite3_stmt* st) {
+    row_ = sqlite3_column_int64(st, 0);
+    version_ = sqlite3_column_int64(st, 1);
+    int column = 2;
+    for (const auto& f : table_.fields) {
+        if (isTextKind(f.kind)) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            FieldAccess::setText(record_, f, text ? text : "");
+        } else {
+            FieldAccess::setNumber(record_, f, sqlite3_column_int64(st, column));
+        }
+        ++column;
+    }
+    for (const auto& m : table_.memos) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column++));
+        FieldAccess::setMemo(record_, m, text ? text : "");
+    }
+    watched_ = watchArmed_;
+    watchArmed_ = false;
+}
+
+void TableCursor::rememberPlace(int key) {
+    orderKey_ = key;
+    lastValues_.clear();
+    for (int component : table_.keys[key].components)
+        lastValues_.push_back(FieldAccess::value(record_, table_.fields[component]));
+    lastRow_ = row_;
+    positioned_ = true;
+    startValues_.clear();
+}
+
+int TableCursor::bindKeyValues(sqlite3_stmt* st, int index, int key, const KeyValues& values) {
+    const auto& k = table_.keys[key];
+    for (std::size_t i = 0; i < values.size() && i < k.components.size(); ++i)
+        bindValue(st, index++, table_.fields[k.components[i]], values[i]);
+    return index;
+}
+
+int TableCursor::bindRecord(sqlite3_stmt* st) {
+    fitRecord(table_, record_);
+    int index = 1;
+    for (const auto& f : table_.fields) {
+        if (isTextKind(f.kind)) {
+            const std::string& text = FieldAccess::text(record_, f);
+            sqlite3_bind_text(st, index++, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int64(st, index++, FieldAccess::number(record_, f));
+        }
+    }
+    for (const auto& m : table_.memos) {
+        const std::string& text = FieldAccess::memo(record_, m);
+        sqlite3_bind_text(st, index++, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return index;
+}
+
+StoreCode TableCursor::get(int key, const KeyValues& values) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    const auto& k = table_.keys.at(key);
+    std::size_t n = std::min(values.size(), k.components.size());
+    std::uint64_t cacheKey = (static_cast<std::uint64_t>(key) << 16) | (3u << 8) | n;
+    std::string& text = sql_[cacheKey];
+    if (text.empty()) {
+        text = "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) +
+               " WHERE " + sql::keyHolds(table_, k);
+        for (std::size_t i = 0; i < n; ++i)
+            text += " AND " + sql::keyColumn(table_, k, static_cast<int>(i)) + " = ?";
+        text += " ORDER BY ";
+        for (std::size_t i = 0; i < k.components.size(); ++i)
+            text += sql::keyColumn(table_, k, static_cast<int>(i)) + ", ";
+        text += "rowid LIMIT 1";
+    }
+    sqlite3_stmt* st = store_.prepare(text);
+    if (!st) return store_.lastError().code;
+    bindKeyValues(st, 1, key, values);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        readRow(st);
+        sqlite3_reset(st);
+        rememberPlace(key);
+        store_.succeed();
+        return StoreCode::Ok;
+    }
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NotFound);
+    return store_.failSqlite(rc);
+}
+
+StoreCode TableCursor::getByBuffer(int key) {
+    KeyValues values;
+    for (int component : table_.keys.at(key).components)
+        values.push_back(FieldAccess::value(record_, table_.fields[component]));
+    return get(key, values);
+}
+
+StoreCode TableCursor::set(int key) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    orderKey_ = key;
+    positioned_ = false;
+    startValues_.clear();
+    return StoreCode::Ok;
+}
+
+StoreCode TableCursor::set(int key, const KeyValues& values) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    orderKey_ = key;
+    positioned_ = false;
+    startValues_ = values;
+    if (startValues_.size() > table_.keys.at(key).components.size())
+        startValues_.resize(table_.keys[key].components.size());
+    return StoreCode::Ok;
+}
+
+const std::string& TableCursor::stepSql(bool forward, int mode, std::size_t count) {
+    std::uint64_t cacheKey = (static_cast<std::uint64_t>(orderKey_) << 16) |
+                             (static_cast<std::uint64_t>(forward) << 12) |
+                             (static_cast<std::uint64_t>(mode) << 8) | count;
+    std::string& text = sql_[cacheKey];
+    if (!text.empty()) return text;
+    const auto& k = table_.keys[orderKey_];
+    text = "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) + " WHERE " +
+           sql::keyHolds(table_, k);
+    if (mode != kFromStart) {
+        std::string left, marks;
+        for (std::size_t i = 0; i < count; ++i) {
+            left += (i ? ", " : "") + sql::keyColumn(table_, k, static_cast<int>(i));
+            marks += i ? ", ?" : "?";
+        }
+        if (mode == kFromRecord) {
+            left += ", rowid";
+            marks += ", ?";
+        }
+        const char* op =
+            mode == kFromRecord ? (forward ? " > " : " < ") : (forward ? " >= " : " <= ");
+        text += " AND (" + left + ")" + op + "(" + marks + ")";
+    }
+    text += " ORDER BY ";
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        text += sql::keyColumn(table_, k, static_cast<int>(i)) + (forward ? ", " : " DESC, ");
+    text += forward ? "rowid LIMIT 1" : "rowid DESC LIMIT 1";
+    return text;
+}
+
+StoreCode TableCursor::step(bool forward) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    if (orderKey_ < 0) return store_.fail(StoreCode::NoRecord);
+    int mode = positioned_ ? kFromRecord : (startValues_.empty() ? kFromStart : kFromValues);
+    std::size_t count =
+        mode == kFromRecord ? lastValues_.size() : (mode == kFromValues ? startValues_.size() : 0);
+    sqlite3_stmt* st = store_.prepare(stepSql(forward, mode, count));
+    if (!st) return store_.lastError().code;
+    if (mode == kFromRecord) {
+        int index = bindKeyValues(st, 1, orderKey_, lastValues_);
+        sqlite3_bind_int64(st, index, lastRow_);
+    } else if (mode == kFromValues) {
+        bindKeyValues(st, 1, orderKey_, startValues_);
+    }
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        readRow(st);
+        sqlite3_reset(st);
+        rememberPlace(orderKey_);
+        store_.succeed();
+        return StoreCode::Ok;
+    }
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NoRecord);
+    return store_.failSqlite(rc);
+}
+
+StoreCode TableCursor::next() {
+    return step(true);
+}
+
+StoreCode TableCursor::previous() {
+    return step(false);
+}
+
+StoreCode TableCursor::add() {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    sqlite3_stmt* st = store_.prepare(sql::insertRow(table_));
+    if (!st) return store_.lastError().code;
+    bindRecord(st);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) return store_.failSqlite(rc);
+    row_ = sqlite3_last_insert_rowid(store_.handle());
+    version_ = 1;
+    watched_ = false;
+    store_.succeed();
+    return StoreCode::Ok;
+}
+
+StoreCode TableCursor::finishWrite(sqlite3_stmt* st, bool removing) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) return store_.failSqlite(rc);
+    if (sqlite3_changes(store_.handle()) == 0) {
+        // The row was changed (its version moved on) or deleted since it was read.
+        return store_.fail(watched_ ? StoreCode::ChangedByAnotherStation : StoreCode::NoRecord);
+    }
+    if (removing) {
+        clearCurrent();
+    } else {
+        ++version_;
+    }
+    store_.succeed();
+    return StoreCode::Ok;
+}
+
+StoreCode TableCursor::put() {
+    if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
+    sqlite3_stmt* st = store_.prepare(sql::updateRow(table_, watched_));
+    if (!st) return store_.lastError().code;
+    int index = bindRecord(st);
+    sqlite3_bind_int64(st, index++, row_);
+    if (watched_) sqlite3_bind_int64(st, index, version_);
+    return finishWrite(st, false);
+}
+
+StoreCode TableCursor::remove() {
+    if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
+    sqlite3_stmt* st = store_.prepare(sql::deleteRow(table_, watched_));
+    if (!st) return store_.lastError().code;
+    sqlite3_bind_int64(st, 1, row_);
+    if (watched_) sqlite3_bind_int64(st, 2, version_);
+    return finishWrite(st, true);
+}
+
+std::int64_t TableCursor::count() {
+    if (requireOpen() != StoreCode::Ok) return 0;
+    sqlite3_stmt* st = store_.prepare("SELECT count(*) FROM " + sql::tableName(table_));
+    if (!st) return 0;
+    std::int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_reset(st);
+    return n;
+}
+
+StoreCode TableCursor::reget(const RecordPosition& position) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    sqlite3_stmt* st = store_.prepare("SELECT " + sql::selectColumns(table_) + " FROM " +
+                                      sql::tableName(table_) + " WHERE rowid = ?");
+    if (!st) return store_.lastError().code;
+    sqlite3_bind_int64(st, 1, position.row);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) readRow(st);
+    sqlite3_reset(st);
+    if (rc == SQLITE_ROW) {
+        if (orderKey_ >= 0) rememberPlace(orderKey_);
+        store_.succeed();
+        return StoreCode::Ok;
+    }
+    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NoRecord);
+    return store_.failSqlite(rc);
+}
+
+int TableCursor::duplicateKey() {
+    if (requireOpen() != StoreCode::Ok) return -1;
+    fitRecord(table_, record_);
+    for (std::size_t key = 0; key < table_.keys.size(); ++key) {
+        const auto& k = table_.keys[key];
+        if (!k.unique) continue;
+        KeyValues values;
+        bool held = false;
+        for (int component : k.components) {
+            values.push_back(FieldAccess::value(record_, table_.fields[component]));
+            const auto& v = values.back();
+            held =
+                held || (std::holds_alternative<std::string>(v) ? !std::get<std::string>(v).empty()
+                                                                : std::get<std::int64_t>(v) != 0);
+        }
+        if (!held) continue;
+        std::string text =
+            "SELECT 1 FROM " + sql::tableName(table_) + " WHERE " + sql::keyHolds(table_, k);
+        for (std::size_t i = 0; i < k.components.size(); ++i)
+            text += " AND " + sql::keyColumn(table_, k, static_cast<int>(i)) + " = ?";
+        text += " AND rowid <> ? LIMIT 1";
+        sqlite3_stmt* st = store_.prepare(text);
+        if (!st) return -1;
+        int index = bindKeyValues(st, 1, static_cast<int>(key), values);
+        sqlite3_bind_int64(st, index, row_);
+        bool duplicate = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+        if (duplicate) return static_cast<int>(key);
+    }
+    return -1;
+}
+
+StoreCode TableCursor::emptyTable() {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    clearCurrent();
+    return store_.emptyTable(table_);
+}
+
+StoreCode TableCursor::lock() {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    return store_.lockTable(table_);
+}
+
+StoreCode TableCursor::unlock() {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    return store_.unlockTable(table_);
+}
+
+StoreCode TableCursor::rebuildKeys() {
+    return store_.rebuildKeys(table_);
+}
+
+}  // namespace qv
