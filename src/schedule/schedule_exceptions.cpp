@@ -86,6 +86,24 @@ struct Failure {
     }
 };
 
+// The task under an old link is deleted only while it is still the one-off copy of this task:
+// once that copy has been deleted its identity can be given to an unrelated task.
+bool isCopyOf(const ScheduleRecord& candidate, const ScheduleRecord& copy) {
+    if (!isScheduleType(candidate, "Once") || candidate.ExceptionLink != 0) return false;
+    if (copy.OriginalID != 0) return candidate.OriginalID == copy.OriginalID;
+    return sameText(candidate.Description, copy.Description) &&
+           sameText(candidate.Category, copy.Category);
+}
+
+StoreCode deleteOldCopy(ExceptionContext& context, std::int32_t oldLink,
+                        const ScheduleRecord& copy) {
+    const StoreCode found = context.tasks.get(ScheduleKey::KeyID, {std::int64_t{oldLink}});
+    if (found == StoreCode::NotFound) return StoreCode::Ok;
+    if (found != StoreCode::Ok) return found;
+    if (!isCopyOf(context.tasks.record(), copy)) return StoreCode::Ok;
+    return deleteTaskAndScripts(context.tasks, context.items, oldLink);
+}
+
 // Stores the recurring task at its excepted date, adds the one-off copy at the moved date
 // and links the two.
 void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool savedSkip, int direction,
@@ -105,7 +123,7 @@ void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool savedSkip, int d
     context.tasks.record().ExceptionLink = newId;
     if (failed(context.tasks.put())) return;
     if (replaceOldCopy && oldLink != 0 && oldLink != taskId)
-        failed(deleteTaskAndScripts(context.tasks, context.items, oldLink));
+        failed(deleteOldCopy(context, oldLink, task));
 }
 
 }  // namespace
