@@ -15,7 +15,7 @@ class Sound {
     virtual bool playFile(const std::string& path) = 0;
 
     // Sounds a short beep and returns at once. Returns false when there is no audio output
-    // (it then rings the display's bell, if any); nothing is shown.
+    // (callers may ring the display's bell instead); nothing is shown.
     virtual bool beep() = 0;
 
     // An alarm as tasks name it: the word BEEP in any letter case (trailing blanks ignored)
