@@ -140,8 +140,10 @@ void ValueList::SetValue(std::string_view name, std::string_view value) {
     std::string stored = TranslateValues(value);
     if (!stored.empty() && stored.front() == '=') {
         double number = 0;
+        // A result too long for the value is no better than a text the evaluator cannot read.
         if (evaluateExpression(std::string_view(stored).substr(1), number)) {
-            stored = formatValueNumber(number);
+            std::string text = formatValueNumber(number);
+            if (text.size() <= kValueWidth) stored = std::move(text);
         }
     }
     const std::string key = keyOf(name);

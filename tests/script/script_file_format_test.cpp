@@ -219,6 +219,15 @@ TEST(ColumnMapping, AWaitLineWithOnlySeconds) {
     }
 }
 
+TEST(ColumnMapping, AnEmptyWaitLineIsAWaitOfNoTime) {
+    const auto lines = parseScriptLines("\"Wait\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    ASSERT_EQ(lines.size(), 1u);
+    ScriptingRecord item;
+    ASSERT_TRUE(scriptItemFromLine(lines[0], item));
+    EXPECT_EQ(item.Action, "Wait");
+    EXPECT_EQ(filledFields(item), 0);
+}
+
 TEST(ScriptLineNumber, ReadsWholeNumbers) {
     const struct {
         const char* text;

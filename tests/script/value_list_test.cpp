@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetValueCase{"=1/0", "=1/0"}, SetValueCase{"=(1+2", "=(1+2"},
                       SetValueCase{"=1,2", "=1,2"}, SetValueCase{"=[UNSET]*2", "=[UNSET]*2"},
                       SetValueCase{"plain text", "plain text"}, SetValueCase{"[A]", "41"},
-                      SetValueCase{"1+2", "1+2"}));
+                      SetValueCase{"1+2", "1+2"}, SetValueCase{"=10^300", "=10^300"},
+                      SetValueCase{"=2*10^15", "2000000000000000"}));
 
 struct TestValueCase {
     const char* stored;  // value of X
