@@ -33,6 +33,10 @@ class Builder {
         d_.containerName = container;
         d_.version = version;
         d_.recordLength = length;
+        d_.newRecord = [] { return std::shared_ptr<void>(std::make_shared<R>()); };
+        d_.copyRecord = [](void* to, const void* from) {
+            *static_cast<R*>(to) = *static_cast<const R*>(from);
+        };
     }
     Builder& text(const char* column, std::string R::*m, int width) {
         return add(column, FieldKind::Text, width, offsetOf(m));

@@ -73,6 +73,10 @@ class TableCursor {
     bool watching() const { return watched_; }
     // Forgets the current record (the buffer is left alone).
     void clearCurrent();
+    // The change count of the current record as last read or written, and its restoration
+    // after a write inside a transaction that was rolled back.
+    std::int64_t version() const { return version_; }
+    void restoreVersion(std::int64_t version) { version_ = version; }
 
     // Index of a unique key whose value in the buffer another record already holds; -1 none.
     int duplicateKey();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,6 +72,10 @@ struct TableDescriptor {
     std::vector<GroupDescriptor> groups;
     int identityField = -1;  // field holding the identity (SCH:ID...), -1 when none
     int identityKey = -1;    // key ordering by the identity, -1 when none
+    // A new, empty record of the table's struct, for generic code that needs a buffer.
+    std::shared_ptr<void> (*newRecord)() = nullptr;
+    // Copies one record of the table's struct over another.
+    void (*copyRecord)(void* to, const void* from) = nullptr;
 
     // Index of a field, memo or key by its full name (letter case ignored); -1 when absent.
     int fieldIndex(std::string_view fullName) const;

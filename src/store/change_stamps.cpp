@@ -1,0 +1,28 @@
+// Change stamps of tasks, script items and To Do items saved through their forms.
+#include "store/change_stamps.h"
+
+namespace qv {
+
+void stampChange(ScheduleRecord& task, const std::string& userId, const Clock& clock) {
+    task.NetworkUser = userId;
+    task.LastChangeDate = clock.today();
+    task.LastChangeTime = clock.now();
+    if (task.OriginalID == 0) task.OriginalID = task.ID;
+}
+
+void stampChange(ScriptingRecord& item, const std::string& userId, const Clock& clock) {
+    item.NetworkUser = userId;
+    item.LastChangeDate = clock.today();
+    item.LastChangeTime = clock.now();
+    if (item.OriginalID == 0) item.OriginalID = item.ID;
+}
+
+void stampChange(TodoRecord& item, const std::string& userId, const Clock& clock,
+                 std::int64_t todoCount) {
+    item.NetworkUser = userId;
+    item.LastChangeDate = clock.today();
+    item.LastChangeTime = clock.now();
+    if (item.OriginalID == 0) item.OriginalID = static_cast<std::int32_t>(todoCount);
+}
+
+}  // namespace qv
