@@ -6,8 +6,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <unistd.h>
 #include <cstdio>
@@ -53,10 +53,10 @@ class TargetWindow : public QWidget {
         auto* layout = new QVBoxLayout(this);
         edit_ = new QLineEdit(options.text, this);
         edit_->setObjectName("entry");
-        auto* button = new QPushButton(options.button, this);
+        button_ = new QPushButton(options.button, this);
         layout->addWidget(edit_);
-        layout->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [] { say("clicked"); });
+        layout->addWidget(button_);
+        connect(button_, &QPushButton::clicked, this, [] { say("clicked"); });
         resize(360, 120);
     }
 
@@ -68,6 +68,9 @@ class TargetWindow : public QWidget {
             say("ok");
         } else if (line == "focus") {
             say(isActiveWindow() ? "focus: yes" : "focus: no");
+        } else if (line == "button") {
+            const QPoint centre = button_->mapTo(this, button_->rect().center());
+            say(QStringLiteral("button %1 %2").arg(centre.x()).arg(centre.y()));
         } else if (line == "quit") {
             close();
         }
@@ -83,6 +86,7 @@ class TargetWindow : public QWidget {
 
   private:
     QLineEdit* edit_ = nullptr;
+    QPushButton* button_ = nullptr;
     bool printOnClose_ = false;
 };
 
