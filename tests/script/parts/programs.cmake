@@ -1,0 +1,11 @@
+# Starting, ending and calling programs: command-line splitting, RunProgram and the program
+# items against real processes (the probe program of the process tests).
+qv_add_test(command_line_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/command_line_test.cpp
+    LIBS qv_script GTest::gtest_main)
+qv_add_test(run_program_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/run_program_test.cpp
+    LIBS qv_script qv_platform_process qv_platform_dbus)
+target_compile_definitions(run_program_test PRIVATE
+    QV_PROCESS_PROBE="$<TARGET_FILE:qv_process_probe>")
+add_dependencies(run_program_test qv_process_probe)
