@@ -5,4 +5,9 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_queue_entry.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.h
     ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.cpp ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/start_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/start_script.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/runner_task_scripts.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/runner_task_scripts.h
 )
+target_link_libraries(qv_script PUBLIC qv_store)

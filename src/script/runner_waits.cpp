@@ -1,0 +1,93 @@
+// The runner's waits: "Wait" for seconds and/or a window (to appear, or with "~" to go),
+// "Wait for Program End", and the shift of the later items once a window wait ends.
+#include <string>
+
+#include "core/fixed_text.h"
+#include "script/script_runner.h"
+#include "script/script_timing.h"
+#include "script/window_matching.h"
+
+namespace qv {
+
+bool ScriptRunner::waiting() const {
+    // A stop of the queue during a wait leaves nothing to wait for.
+    return waitingFlag_ && waitStopCount_ == parts_.queue.stopCount();
+}
+
+void ScriptRunner::waitItem(ScriptQueueEntry& entry) {
+    ScriptItem& item = entry.item;
+    const Date today = parts_.clock.today();
+    const Time now = parts_.clock.now();
+    const bool orMode = isOrWait(item);
+    if (orMode && item.TimeElapsed == 0) {
+        // The deadline of an "Or" wait runs from the moment it first comes up.
+        item.NextTaskID = today;
+        item.TimeElapsed = now;
+        addHundredths(item.NextTaskID, item.TimeElapsed, std::int64_t{item.SecondsToWait} * 100);
+        parts_.queue.setHead(entry);
+    }
+    keepHead_ = false;
+    if (orMode && CompareDateTime(today, now, item.NextTaskID, item.TimeElapsed) > 0) {
+        CompleteWait();
+        return;
+    }
+    // The seconds of an "And" wait were spent in the due moments already.
+    if (withoutTrailingBlanks(item.WaitForWindow).empty()) return;
+    if (!waiting()) {
+        waitingFlag_ = true;
+        waitStartDate_ = today;
+        waitStartTime_ = now;
+        waitStopCount_ = parts_.queue.stopCount();
+    }
+    const WindowId window =
+        FindWindowByPattern(parts_.desktop, item.WaitForWindow, item.FocusOnWindow);
+    if (item.WaitForWindow.starts_with("~")) {
+        if (window != 0) {
+            keepHead_ = true;
+        } else {
+            CompleteWait();
+        }
+        return;
+    }
+    if (window == 0) {
+        keepHead_ = true;
+        return;
+    }
+    GiveFocus(parts_.desktop, window);
+    CompleteWait();
+    debugBox("Debug",
+             "Switched to window:\r" + std::string(withoutTrailingBlanks(item.WaitForWindow)));
+}
+
+void ScriptRunner::CompleteWait() {
+    if (!waiting() || keepHead_) return;
+    debugBox("Debug", "Completed wait.");
+    waitingFlag_ = false;
+    if (parts_.queue.size() < 2) return;
+    std::int32_t days = parts_.clock.today() - waitStartDate_;
+    Time time = parts_.clock.now() - waitStartTime_;
+    if (time < 0) {
+        days -= 1;
+        time += kHundredthsPerDay;
+    }
+    if (days < 0) {
+        days = 0;
+        time = 100;
+    }
+    parts_.queue.shiftBehindHead(days, time);
+}
+
+void ScriptRunner::waitForProgramEnd(const ScriptQueueEntry& entry) {
+    // The program's end is what is waited for, whatever its exit code; nothing started means
+    // nothing to wait for.
+    const ProcessStatus status = parts_.launcher.lastProcessStatus();
+    if (status.state != ProcessState::Running) return;
+    const ScriptItem& item = entry.item;
+    if (item.TimeElapsed != 0 && CompareDateTime(parts_.clock.today(), parts_.clock.now(),
+                                                 item.NextTaskID, item.TimeElapsed) > 0) {
+        return;
+    }
+    keepHead_ = true;
+}
+
+}  // namespace qv

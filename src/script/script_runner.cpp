@@ -1,0 +1,186 @@
+// The runner's tick, the dispatch on the head's action, and the status text.
+#include "script/script_runner.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "core/fixed_text.h"
+#include "script/describe_item.h"
+#include "script/file_actions.h"
+#include "script/program_items.h"
+#include "script/start_script.h"
+#include "script/window_matching.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kActionWidth = 27;
+
+// Clears a flag for the life of a scope and restores it, so a tick cannot re-enter itself
+// while a message box of the item in progress runs its own event loop.
+class ReentryGuard {
+  public:
+    explicit ReentryGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ReentryGuard() { flag_ = false; }
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(RunnerParts parts) : parts_(parts) {}
+
+void ScriptRunner::RunnerTick() {
+    if (inTick_) return;
+    ReentryGuard guard(inTick_);
+    ScriptQueue::TickScope scope(parts_.queue);
+    const std::optional<ScriptQueueEntry> head = parts_.queue.head();
+    if (!head) return;
+    const Date today = parts_.clock.today();
+    const Time now = parts_.clock.now();
+    if (today < head->DueDate) return;
+    if (today > head->DueDate || now > head->DueTime) {
+        ExecuteHead();
+    } else if (now + 100 <= head->DueTime) {
+        return;
+    }
+    if (statusSink_) statusSink_(statusText());
+}
+
+std::string ScriptRunner::statusText() const {
+    const std::optional<ScriptQueueEntry> head = parts_.queue.head();
+    if (!head) return "Script Completed";
+    const std::string description = DescribeItem(head->item);
+    if (description.empty()) return head->item.Action;
+    return std::string(withoutTrailingBlanks(head->item.Action)) + "-" + description;
+}
+
+void ScriptRunner::ExecuteHead() {
+    keepHead_ = false;
+    std::optional<ScriptQueueEntry> head = parts_.queue.head();
+    if (!head) return;
+    if (itemObserver_) itemObserver_(*head);
+    perform(*head);
+    if (keepHead_) {
+        keepHead_ = false;
+        return;
+    }
+    if (const std::optional<ScriptQueueEntry> current = parts_.queue.head()) {
+        logScript(withoutTrailingBlanks(current->item.Action));
+    }
+    parts_.queue.removeHead();
+}
+
+void ScriptRunner::perform(ScriptQueueEntry& entry) {
+    const std::string action(withoutTrailingBlanks(entry.item.Action));
+    if (action == kActionDisplayMessage) {
+        parts_.prompter.ask({parts_.values.TranslateValues(entry.item.DDEApplicationTopic),
+                             parts_.values.TranslateValues(entry.item.DDEApplicationName),
+                             BoxIcon::None, kButtonOk, kButtonOk});
+    } else if (action == kActionExitScript) {
+        ExitScriptItems();
+    } else if (performProgramAction(entry, action)) {
+        // started, closed or called another program
+    } else if (action == kActionSetFocus) {
+        setFocus(entry.item);
+    } else if (action == kActionFileActions) {
+        DoFileAction(parts_.values, entry.item.DDEType, entry.item.Command, entry.item.Path);
+    } else if (action == kActionSendEmail) {
+        sendEmail(entry);
+    } else if (action == kActionSetValue) {
+        parts_.values.SetValue(entry.item.Path, entry.item.Command);
+    } else if (action == kActionIfValue) {
+        ifValue(entry);
+    } else if (action == kActionStartScript) {
+        startScriptItem(entry);
+    } else if (action == kActionWait) {
+        waitItem(entry);
+    } else if (action == kActionWaitForProgramEnd) {
+        waitForProgramEnd(entry);
+    } else if (action == kActionIfWindow) {
+        ifWindow(entry);
+    } else if (action == kActionIfTimeElapsed) {
+        ifTimeElapsed(entry);
+    } else if (action == kActionEndIf || action == kActionEndMarker) {
+        // markers only
+    } else {
+        parts_.prompter.ask({"Script Error",
+                             "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
+                             BoxIcon::Exclamation, kButtonOk, kButtonOk});
+    }
+}
+
+bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, std::string_view action) {
+    const bool start = action == kActionStartProgram;
+    const bool close = action == kActionCloseProgram;
+    const bool dde = action == kActionDde || action == kActionDdeLong;
+    if (!start && !close && !dde) return false;
+    ProgramItemParts program{
+        ProgramParts{parts_.launcher, parts_.prompter, parts_.log},
+        parts_.bus,
+        &parts_.desktop,
+        parts_.clock,
+        parts_.values,
+        parts_.settings,
+        [this](const std::string& caption, const std::string& text) { debugBox(caption, text); },
+        static_cast<std::int64_t>(::getpid())};
+    if (start) {
+        // With the wait option the entry stays at the head as "Wait for Program End".
+        if (StartProgramItem(program, entry)) {
+            parts_.queue.setHead(entry);
+            keepHead_ = true;
+        }
+    } else if (close) {
+        CloseProgramItem(program, entry.item);
+    } else {
+        const BusCallResult result = DdeItem(program, entry.item);
+        // A service that is not running is ignored; other failures are worth a log line.
+        if (result.status == BusCallStatus::Failed || result.status == BusCallStatus::NoBus) {
+            logScript("DDE failed: " +
+                      (result.error.empty() ? std::string("no session bus") : result.error));
+        }
+    }
+    return true;
+}
+
+void ScriptRunner::setFocus(const ScriptItem& item) {
+    const WindowId window =
+        FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow);
+    if (window != 0) {
+        GiveFocus(parts_.desktop, window);
+    } else {
+        debugBox("Failed Set Focus", item.FocusOnWindow);
+    }
+}
+
+void ScriptRunner::debugBox(const std::string& caption, const std::string& text) {
+    if (debug()) parts_.prompter.ask({caption, text, BoxIcon::Information, kButtonOk, kButtonOk});
+}
+
+void ScriptRunner::logScript(std::string_view data) {
+    parts_.log.LogEvent("Script", data);
+}
+
+void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {
+    // The rebuilt queue no longer holds the item performed here, whatever the file starts
+    // with, so the new head must stay (even when it is itself a "Start Script").
+    logScript(withoutTrailingBlanks(entry.item.Action));
+    StartScript(parts_.queue, parts_.clock, scriptingDelay(), parts_.prompter, entry.item.Command,
+                entry.item.Path);
+    keepHead_ = true;
+}
+
+void ScriptRunner::sendEmail(const ScriptQueueEntry& entry) {
+    if (messageSender_) {
+        messageSender_(entry.item.EmailID);
+        return;
+    }
+    logScript("Send Email: mail is not set up; message " + std::to_string(entry.item.EmailID) +
+              " was not sent");
+}
+
+}  // namespace qv

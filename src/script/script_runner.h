@@ -1,0 +1,108 @@
+// The script runner: performs the head of the script queue, one item per tick of the main
+// frame's timer, with its waits, conditions and block skipping.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/date_time.h"
+#include "core/event_log_sink.h"
+#include "core/settings.h"
+#include "platform/bus.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+#include "script/script_queue.h"
+#include "script/value_list.h"
+
+namespace qv {
+
+// Everything the runner acts through. All references must outlive the runner.
+struct RunnerParts {
+    ScriptQueue& queue;
+    const Clock& clock;
+    Prompter& prompter;
+    EventLogSink& log;
+    ValueList& values;
+    Desktop& desktop;
+    Launcher& launcher;
+    Bus& bus;
+    // ScriptingDelay, BurstSize, TranslateFilenames and Debug are read from here when used.
+    const Settings& settings;
+};
+
+class ScriptRunner {
+  public:
+    // Sets status zone 2 of the main frame.
+    using StatusSink = std::function<void(std::string_view text)>;
+    // Sends a stored message (identity of its Messages row), marked as coming from a script.
+    using MessageSender = std::function<void(std::int32_t emailId)>;
+    // Called with each item just before it is performed (its action and DescribeItem).
+    using ItemObserver = std::function<void(const ScriptQueueEntry& entry)>;
+
+    explicit ScriptRunner(RunnerParts parts);
+
+    void setStatusSink(StatusSink sink) { statusSink_ = std::move(sink); }
+    void setMessageSender(MessageSender sender) { messageSender_ = std::move(sender); }
+    void setItemObserver(ItemObserver observer) { itemObserver_ = std::move(observer); }
+
+    // Performs the head when it is due (at most one item); updates the status text when the
+    // head was performed or falls due within a second. Does nothing on an empty queue, or
+    // when called again while a message box of the item in progress is open.
+    void RunnerTick();
+
+    // Performs the head at once, whatever its due moment, then removes it unless it must stay
+    // at the head (an unfinished wait).
+    void ExecuteHead();
+
+    // The status text for the head: "Script Completed" when the queue is empty, else the
+    // action, "-" and its description.
+    std::string statusText() const;
+
+    ScriptQueue& queue() const { return parts_.queue; }
+    const RunnerParts& parts() const { return parts_; }
+
+  private:
+    bool debug() const { return parts_.settings.Debug != 0; }
+    int scriptingDelay() const { return correctScriptingDelay(parts_.settings.ScriptingDelay); }
+    void debugBox(const std::string& caption, const std::string& text);
+    void logScript(std::string_view data);
+    void perform(ScriptQueueEntry& entry);
+    bool performProgramAction(ScriptQueueEntry& entry, std::string_view action);
+    void setFocus(const ScriptItem& item);
+
+    // Conditions and blocks.
+    void ifWindow(const ScriptQueueEntry& entry);
+    void ifTimeElapsed(const ScriptQueueEntry& entry);
+    void ifValue(const ScriptQueueEntry& entry);
+    void conditionResult(const ScriptQueueEntry& entry, bool holds);
+    void SkipBlock();
+    void ExitScriptItems();
+
+    // Waits.
+    void waitItem(ScriptQueueEntry& entry);
+    void waitForProgramEnd(const ScriptQueueEntry& entry);
+    void CompleteWait();
+    bool waiting() const;
+
+    void startScriptItem(const ScriptQueueEntry& entry);
+    void sendEmail(const ScriptQueueEntry& entry);
+
+    RunnerParts parts_;
+    StatusSink statusSink_;
+    MessageSender messageSender_;
+    ItemObserver itemObserver_;
+    bool keepHead_ = false;
+    bool inTick_ = false;
+    // The window wait in progress: when it began, and which stop of the queue it belongs to
+    // (a stop in the middle of a wait must not leave the next wait with a stale start).
+    bool waitingFlag_ = false;
+    Date waitStartDate_ = 0;
+    Time waitStartTime_ = 0;
+    std::uint64_t waitStopCount_ = 0;
+};
+
+}  // namespace qv

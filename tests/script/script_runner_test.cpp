@@ -1,0 +1,367 @@
+// The runner against recording fakes and a settable clock: ticks, waits, conditions, block
+// skipping, the stop command, status texts and the event log.
+#include "script/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "core/fixed_text.h"
+#include "runner_fakes.h"
+#include "script/script_timing.h"
+#include "scripted_prompter.h"
+
+namespace qv {
+namespace {
+
+constexpr Date kDay = 82000;
+constexpr int kDelay = 50;
+
+ScriptItem item(std::string action) {
+    ScriptItem result;
+    result.Action = std::move(action);
+    return result;
+}
+ScriptItem keys(std::string text) {
+    ScriptItem result = item("Send Keystrokes");
+    result.Keystrokes = std::move(text);
+    return result;
+}
+ScriptItem wait(int seconds, std::string andOr, std::string window = {}) {
+    ScriptItem result = item("Wait");
+    result.SecondsToWait = seconds;
+    result.DDEApplicationName = std::move(andOr);
+    result.WaitForWindow = std::move(window);
+    return result;
+}
+ScriptItem ifWindow(std::string title, std::string existance) {
+    ScriptItem result = item("If Window...");
+    result.WindowTitleToCheckFor = std::move(title);
+    result.WindowExistance = std::move(existance);
+    return result;
+}
+ScriptItem ifTime(std::string condition, int seconds) {
+    ScriptItem result = item("If Time Elapsed...");
+    result.IfTimeElapsed = std::move(condition);
+    result.TimeElapsed = seconds;
+    return result;
+}
+ScriptItem setValue(std::string name, std::string value) {
+    ScriptItem result = item("Set Value");
+    result.Path = std::move(name);
+    result.Command = std::move(value);
+    return result;
+}
+ScriptItem endIf() {
+    return item("...End If");
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    ScriptRunnerTest() {
+        runner.setStatusSink([this](std::string_view text) { statuses.emplace_back(text); });
+    }
+
+    void load(std::vector<ScriptItem> items) {
+        appendTaskScript(queue, clock, kDelay, std::move(items));
+    }
+    // One timer tick every half second, as while a script runs.
+    void tick() {
+        clock.advance(50);
+        runner.RunnerTick();
+    }
+    void runUntilEmpty(int maxTicks = 400) {
+        for (int i = 0; i < maxTicks && !queue.isEmpty(); ++i) tick();
+        ASSERT_TRUE(queue.isEmpty()) << "the script did not end";
+    }
+    std::vector<std::string> queuedActions() const {
+        std::vector<std::string> result;
+        for (const auto& entry : queue.snapshot()) result.push_back(entry.item.Action);
+        return result;
+    }
+    std::vector<std::string> scriptLog() const { return log.data("Script"); }
+
+    ManualClock clock{kDay, timeFromHms(9, 0)};
+    ScriptQueue queue;
+    test::ScriptedPrompter prompter;
+    test::RecordingLog log;
+    ValueList values{clock};
+    test::RecordingDesktop desktop;
+    test::RecordingLauncher launcher;
+    test::RecordingBus bus;
+    Settings settings;
+    ScriptRunner runner{{queue, clock, prompter, log, values, desktop, launcher, bus, settings}};
+    std::vector<std::string> statuses;
+};
+
+TEST_F(ScriptRunnerTest, TwoTasksRunOneAfterTheOtherAndTheStatusEndsCompleted) {
+    load({setValue("A", "1"), setValue("B", "[A]")});
+    load({setValue("C", "3")});
+    runUntilEmpty();
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"Set Value", "Set Value", "**End**",
+                                                     "Set Value", "**End**"}));
+    EXPECT_EQ(values.GetValue("B"), "1");
+    EXPECT_EQ(values.GetValue("C"), "3");
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), "Script Completed");
+    EXPECT_TRUE(prompter.boxes().empty());
+}
+
+TEST_F(ScriptRunnerTest, NothingRunsBeforeItsDueMomentAndTheStatusShowsTheComingItem) {
+    load({setValue("A", "1")});  // due at 09:00:01.50
+    runner.RunnerTick();
+    EXPECT_EQ(queue.size(), 2u);
+    EXPECT_TRUE(statuses.empty()) << "more than a second away: no status yet";
+    clock.advance(60);
+    runner.RunnerTick();
+    EXPECT_EQ(queue.size(), 2u) << "due within a second: shown, not run";
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Set Value-A = 1"}));
+    clock.advance(91);
+    runner.RunnerTick();
+    EXPECT_EQ(queuedActions(), (std::vector<std::string>{"**End**"}));
+    EXPECT_EQ(statuses.back(), "**End**") << "an item without description shows its action";
+}
+
+TEST_F(ScriptRunnerTest, ALoneEndMarkerIsLoggedAndRemovedOnItsDueTick) {
+    load({});
+    runUntilEmpty();
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"**End**"}));
+    EXPECT_EQ(statuses.back(), "Script Completed");
+}
+
+TEST_F(ScriptRunnerTest, AnOverdueQueueRunsOneItemPerTick) {
+    load({setValue("A", "1"), setValue("B", "2"), setValue("C", "3")});
+    clock.advance(100000);  // the monitor was inactive meanwhile
+    runner.RunnerTick();
+    EXPECT_EQ(queue.size(), 3u);
+    runner.RunnerTick();
+    EXPECT_EQ(queue.size(), 2u);
+}
+
+TEST_F(ScriptRunnerTest, AnAndWaitOfTenSecondsHoldsTheNextItemThatLong) {
+    load({setValue("A", "1"), wait(10, "And"), setValue("B", "2")});
+    const Time start = clock.now();
+    while (values.GetValue("B").empty() && clock.now() < start + 5000) tick();
+    const Time firstItem = start + 150;
+    EXPECT_GE(clock.now(), firstItem + 1000 + kDelay);
+    EXPECT_LT(clock.now(), firstItem + 1000 + kDelay + 100);
+}
+
+TEST_F(ScriptRunnerTest, AnOrWaitEndsAtItsSecondsWhenTheWindowNeverComes) {
+    load({wait(10, "Or", "Never There"), setValue("B", "2")});
+    const Time start = clock.now();
+    while (values.GetValue("B").empty() && clock.now() < start + 5000) tick();
+    // Due one moment after start, deadline 10 s later, then the spacing that followed it.
+    EXPECT_GE(clock.now(), start + 100 + 1000);
+    EXPECT_LT(clock.now(), start + 100 + 1000 + kDelay + 200);
+    EXPECT_TRUE(desktop.focused.empty());
+}
+
+TEST_F(ScriptRunnerTest, AnOrWaitEndsWhenTheWindowAppearsAndGivesItTheFocus) {
+    load({wait(60, "Or", "Editor"), setValue("B", "2")});
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(queuedActions().front(), "Wait");
+    const WindowId editor = desktop.open("Editor");
+    tick();
+    EXPECT_EQ(desktop.focused, (std::vector<WindowId>{editor}));
+    EXPECT_EQ(queuedActions().front(), "Set Value");
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("B"), "2");
+}
+
+TEST_F(ScriptRunnerTest, ATildeWaitEndsWhenTheWindowIsGoneAndShiftsTheLaterItems) {
+    const WindowId saving = desktop.open("Saving");
+    load({wait(0, "And", "~Saving"), setValue("A", "1"), setValue("B", "2")});
+    tick();
+    tick();
+    tick();  // the wait is at the head and due now
+    ASSERT_EQ(queuedActions().front(), "Wait");
+    const std::vector<ScriptQueueEntry> before = queue.snapshot();
+    const Time waitStart = clock.now();
+    for (int i = 0; i < 14; ++i) tick();  // 7 seconds
+    EXPECT_EQ(queuedActions().front(), "Wait") << "the window is still there";
+    desktop.close(saving);
+    tick();
+    const Time waited = clock.now() - waitStart;
+    const std::vector<ScriptQueueEntry> after = queue.snapshot();
+    ASSERT_EQ(after.size(), before.size() - 1);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].DueTime, before[i + 1].DueTime + waited) << "entry " << i;
+    }
+    EXPECT_TRUE(desktop.focused.empty()) << "a disappearing window is not focused";
+}
+
+TEST_F(ScriptRunnerTest, AStopDuringAWindowWaitLeavesNoStaleStartForTheNextWait) {
+    load({wait(0, "And", "Editor"), setValue("A", "1")});
+    for (int i = 0; i < 40; ++i) tick();  // 20 seconds of waiting
+    queue.stopAll();
+    load({wait(0, "And", "Editor"), setValue("B", "2")});
+    tick();
+    tick();
+    tick();
+    const std::vector<ScriptQueueEntry> before = queue.snapshot();
+    desktop.open("Editor");
+    tick();
+    const std::vector<ScriptQueueEntry> after = queue.snapshot();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_LT(after[0].DueTime - before[1].DueTime, 200) << "shifted by this wait only";
+}
+
+TEST_F(ScriptRunnerTest, AFailedIfWindowRemovesItsBlockWithNestedBlocks) {
+    desktop.open("Editor");
+    load({ifWindow("Editor", "Window Doesn't Exist"), setValue("A", "1"), ifTime("Greater Than", 0),
+          setValue("B", "2"), endIf(), setValue("C", "3"), endIf(), setValue("D", "4")});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("A"), "");
+    EXPECT_EQ(values.GetValue("B"), "");
+    EXPECT_EQ(values.GetValue("C"), "");
+    EXPECT_EQ(values.GetValue("D"), "4");
+    EXPECT_EQ(scriptLog(),
+              (std::vector<std::string>{"If Window...", "...End If", "Set Value", "**End**"}));
+}
+
+TEST_F(ScriptRunnerTest, AnIfWindowThatHoldsRunsItsBlock) {
+    desktop.open("Editor");
+    load({ifWindow("Editor", "Window Exists"), setValue("A", "1"), endIf(),
+          ifWindow("Other*", "Window Doesn't Exist"), setValue("B", "2"), endIf()});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("A"), "1");
+    EXPECT_EQ(values.GetValue("B"), "2");
+}
+
+TEST_F(ScriptRunnerTest, IfTimeElapsedLessHoldsAndGreaterFailsTenSecondsIn) {
+    load({wait(10, "And"), ifTime("Less Than", 30), setValue("LESS", "1"), endIf(),
+          ifTime("Greater Than", 30), setValue("GREATER", "1"), endIf()});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("LESS"), "1");
+    EXPECT_EQ(values.GetValue("GREATER"), "");
+}
+
+TEST_F(ScriptRunnerTest, IfTimeElapsedGreaterHoldsOnceTheTimeHasPassed) {
+    load({wait(40, "And"), ifTime("Greater Than", 30), setValue("GREATER", "1"), endIf(),
+          ifTime("Less Than", 30), setValue("LESS", "1"), endIf()});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("GREATER"), "1");
+    EXPECT_EQ(values.GetValue("LESS"), "");
+}
+
+TEST_F(ScriptRunnerTest, AnIfWithoutEndIfEatsIntoTheNextScriptUpToItsFirstEndIf) {
+    desktop.open("Editor");
+    load({setValue("A", "1"), ifWindow("Editor", "Window Doesn't Exist"), setValue("B", "2")});
+    load({setValue("C", "3"), endIf(), setValue("D", "4")});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("A"), "1");
+    EXPECT_EQ(values.GetValue("B"), "");
+    EXPECT_EQ(values.GetValue("C"), "");
+    EXPECT_EQ(values.GetValue("D"), "4");
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"Set Value", "If Window...", "...End If",
+                                                     "Set Value", "**End**"}));
+}
+
+TEST_F(ScriptRunnerTest, AnIfWithoutEndIfAtTheEndOfTheQueueEmptiesIt) {
+    desktop.open("Editor");
+    load({ifWindow("Editor", "Window Doesn't Exist"), setValue("B", "2")});
+    runUntilEmpty();
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"If Window..."}));
+    EXPECT_EQ(statuses.back(), "Script Completed");
+}
+
+TEST_F(ScriptRunnerTest, ExitScriptLeavesTheNextScriptAlone) {
+    load({setValue("A", "1"), item("Exit Script"), setValue("B", "2")});
+    load({setValue("C", "3")});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("B"), "");
+    EXPECT_EQ(values.GetValue("C"), "3");
+    EXPECT_EQ(scriptLog(),
+              (std::vector<std::string>{"Set Value", "**End**", "Set Value", "**End**"}));
+}
+
+TEST_F(ScriptRunnerTest, IfValueLogsItsResultAndSkipsOnFalse) {
+    load({setValue("N", "5"),
+          [] {
+              ScriptItem test = item("If Value...");
+              test.Command = "N";
+              test.WindowTitleToCheckFor = ">";
+              test.WaitForWindow = "7";
+              return test;
+          }(),
+          setValue("BIG", "1"), endIf()});
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("BIG"), "");
+    const std::vector<std::string> lines = scriptLog();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], padText("If Value...", 27) + " *FALSE*");
+}
+
+TEST_F(ScriptRunnerTest, AnUnknownActionIsReportedAndTheScriptGoesOn) {
+    prompter.expect(kButtonOk, "Script Error");
+    load({item("Other"), setValue("A", "1")});
+    runUntilEmpty();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Invalid script option:  Other" + std::string(22, ' '));
+    EXPECT_EQ(values.GetValue("A"), "1");
+}
+
+TEST_F(ScriptRunnerTest, DisplayMessageShowsTranslatedTextAndTitle) {
+    prompter.expect(kButtonOk, "Note for Ann");
+    ScriptItem message = item("Display Message");
+    message.DDEApplicationName = "Size is [S]";
+    message.DDEApplicationTopic = "Note for [WHO]";
+    load({setValue("S", "12"), setValue("WHO", "Ann"), message});
+    runUntilEmpty();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Size is 12");
+}
+
+TEST_F(ScriptRunnerTest, DebugModeShowsTheBoxesOfConditionsAndWaits) {
+    settings.Debug = 1;
+    desktop.open("Editor");
+    ScriptItem focus = item("Set Focus");
+    focus.FocusOnWindow = "Nowhere";
+    prompter.expect(kButtonOk, "Failed Set Focus");
+    prompter.expect(kButtonOk, "Test passed");
+    prompter.expect(kButtonOk, "Debug");  // Completed wait.
+    prompter.expect(kButtonOk, "Debug");  // Switched to window:
+    prompter.expect(kButtonOk, "Test failed");
+    load({focus, ifWindow("Editor", "Window Exists"), endIf(), wait(0, "And", "Editor"),
+          ifWindow("Editor", "Window Doesn't Exist"), endIf()});
+    runUntilEmpty();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    ASSERT_EQ(prompter.boxes().size(), 5u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Nowhere");
+    EXPECT_EQ(prompter.boxes()[2].text, "Completed wait.");
+    EXPECT_EQ(prompter.boxes()[3].text, "Switched to window:\rEditor");
+    EXPECT_EQ(prompter.boxes()[4].text, "Removing task items.");
+}
+
+TEST_F(ScriptRunnerTest, SendEmailWithoutMailSetUpSaysSoInTheLog) {
+    queue.queueMessage(12, clock.today(), clock.now());
+    runUntilEmpty();
+    const std::vector<std::string> lines = scriptLog();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("mail is not set up"), std::string::npos);
+    EXPECT_EQ(lines[1], "Send Email");
+}
+
+TEST_F(ScriptRunnerTest, AStopDuringAMessageBoxLandsAfterTheTick) {
+    ScriptItem message = item("Display Message");
+    message.DDEApplicationName = "Hold on";
+    load({message, setValue("A", "1")});
+    struct StoppingPrompter final : Prompter {
+        ScriptQueue* queue = nullptr;
+        int ask(const MessageBoxRequest&) override {
+            queue->stopAll();  // the tray's stop command while the box is open
+            EXPECT_FALSE(queue->isEmpty());
+            return kButtonOk;
+        }
+    } stopping;
+    stopping.queue = &queue;
+    ScriptRunner boxRunner{{queue, clock, stopping, log, values, desktop, launcher, bus, settings}};
+    for (int i = 0; i < 10 && !queue.isEmpty(); ++i) {
+        clock.advance(50);
+        boxRunner.RunnerTick();
+    }
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(values.GetValue("A"), "");
+}
+
+}  // namespace
+}  // namespace qv
