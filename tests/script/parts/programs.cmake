@@ -9,3 +9,6 @@ qv_add_test(run_program_test LABEL unit
 target_compile_definitions(run_program_test PRIVATE
     QV_PROCESS_PROBE="$<TARGET_FILE:qv_process_probe>")
 add_dependencies(run_program_test qv_process_probe)
+qv_add_test(start_program_advanced_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/start_program_advanced_test.cpp
+    LIBS qv_script_ui)
