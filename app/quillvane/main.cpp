@@ -6,7 +6,8 @@
 
 #include "core/data_folder.h"
 #include "platform/qt/unix_signal_quit.h"
-#include "shell/ui/main_frame.h"
+#include "quillvane_program.h"
+#include "shell/startup_options.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quillvane");
     QApplication::setApplicationDisplayName("Quillvane");
+    // The frame lives on in the tray when its window is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const auto entered = qv::enterDataFolder(dataFolder);
     if (!entered.error.empty()) {
@@ -23,9 +26,9 @@ int main(int argc, char** argv) {
     }
 
     qv::UnixSignalQuit signalQuit;
-    qv::MainFrame frame;
-    QObject::connect(&signalQuit, &qv::UnixSignalQuit::terminationRequested, &frame,
-                     [&frame](int) { frame.close(); });
-    frame.show();
+    qv::QuillvaneProgram program(qv::parseStartupOptions(args), entered.path);
+    QObject::connect(&signalQuit, &qv::UnixSignalQuit::terminationRequested, &program,
+                     [&program](int) { program.requestClose(); });
+    if (const int failed = program.start(); failed != 0) return failed;
     return app.exec();
 }

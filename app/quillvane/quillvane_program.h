@@ -1,0 +1,71 @@
+// The running program: opens the store and the frame's tables, loads the settings, shows the
+// frame and wires the task monitor to it; closes everything in order at the end.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_prompter.h"
+#include "shell/read_all_settings.h"
+#include "shell/startup_options.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "store/table.h"
+
+namespace qv {
+
+class EventLogFile;
+class FrameMonitorAdapter;
+class HelpWindow;
+class Housekeeping;
+class MainFrame;
+class ScriptQueue;
+class StoreSettingsStorage;
+
+class QuillvaneProgram : public QObject {
+    Q_OBJECT
+  public:
+    QuillvaneProgram(const StartupOptions& options, std::string dataFolder);
+    ~QuillvaneProgram() override;
+
+    // Runs the start-up. Returns 0 when the frame is up, else the exit code (the user has
+    // been told why).
+    int start();
+    // Closes the frame in the shutdown order (Exit, log-off, SIGTERM).
+    void requestClose();
+
+  private:
+    bool openStore();
+    void openFrameTables();
+    void releaseTables();
+    void onOpened();
+    void wireCommands();
+    void showHelp(int page);
+    void openStartupWindows();
+    void finish();
+
+    StartupOptions options_;
+    std::string dataFolder_;
+    SettingsFiles files_;
+    Settings settings_;
+    SystemClock clock_;
+    QtPrompter prompter_;
+    Store store_;
+    std::unique_ptr<StoreSettingsStorage> storage_;
+    std::unique_ptr<EventLogFile> log_;
+    std::unique_ptr<MainFrame> frame_;
+    std::unique_ptr<Table<ClipboardRecord>> clipboard_;
+    std::unique_ptr<Table<ConfigurationRecord>> configuration_;
+    std::unique_ptr<Table<MessagesRecord>> messages_;
+    std::unique_ptr<Table<ScheduleRecord>> schedule_;
+    std::unique_ptr<Table<ScriptingRecord>> scripting_;
+    std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
+    std::unique_ptr<Housekeeping> housekeeping_;
+    HelpWindow* help_ = nullptr;
+    bool finished_ = false;
+};
+
+}  // namespace qv

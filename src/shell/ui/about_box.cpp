@@ -1,0 +1,40 @@
+// The About box.
+#include "shell/ui/about_box.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "shell/ui/main_frame.h"
+#include "shell/ui/window_placement_qt.h"
+
+namespace qv {
+
+void showAboutBox(QWidget* parent) {
+    QDialog box(parent);
+    box.setObjectName("About");
+    box.setWindowTitle("About " + QString::fromUtf8(kProductName.data(), kProductName.size()));
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(QIcon(":/shell/icons/tray_ico.svg").pixmap(64, 64));
+    auto* text = new QLabel(&box);
+    text->setText(QString("<h2>%1</h2><p>Version 1.7</p><p>A personal scheduler and desktop "
+                          "automation tool.</p>")
+                      .arg(QString::fromUtf8(kProductName.data(), kProductName.size())));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    box.setFixedSize(box.sizeHint());
+    restorePlacement(&box, "About");
+    box.exec();
+    savePlacement(&box, "About");
+}
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+// The Setup window "Quillvane Setup (Preferences)": eight tabs of fields that edit the live
+// settings, "Scheduler active" below them, OK (store) and Cancel (reload).
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "core/settings.h"
+#include "shell/read_all_settings.h"
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace qv {
+
+class Housekeeping;
+class Prompter;
+class SettingsStorage;
+
+class SetupWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // `housekeeping` may be null: its buttons are then disabled. `login` is used by Cancel's
+    // reload for a blank UserID.
+    SetupWindow(Settings& settings, SettingsStorage& storage, SettingsFiles files,
+                Prompter& prompter, Housekeeping* housekeeping, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+    QComboBox* dateList() const { return dateList_; }
+    QSpinBox* scriptingDelayField() const { return delay_; }
+    QSpinBox* burstSizeField() const { return burst_; }
+    QPushButton* button(const QString& caption) const;
+
+    void accept() override;  // OK
+    void reject() override;  // Cancel
+    void done(int result) override;
+
+  private:
+    QWidget* startUpTab();
+    QWidget* generalTab();
+    QWidget* messagesTab();
+    QWidget* historyTab();
+    QWidget* scriptingTab();
+    QWidget* clipboardTab();
+    QWidget* emailTab();
+    QWidget* housekeepingTab();
+
+    Settings& settings_;
+    SettingsStorage& storage_;
+    SettingsFiles files_;
+    Prompter& prompter_;
+    Housekeeping* housekeeping_;
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* dateList_ = nullptr;
+    QSpinBox* delay_ = nullptr;
+    QSpinBox* burst_ = nullptr;
+    QString openingDateSample_;
+};
+
+// The Setup command: refuses with a box in "/I" mode, otherwise runs the window.
+void runSetup(Settings& settings, SettingsStorage& storage, const SettingsFiles& files,
+              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent);
+
+}  // namespace qv
