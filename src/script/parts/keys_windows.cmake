@@ -1,0 +1,21 @@
+# Window matching and focus, the key-name table and "Send Keystrokes"; their windows (key list,
+# child-text dialogs, window lookup list and form); KEYCODES.TXT beside the program.
+target_sources(qv_script PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/window_matching.cpp ${CMAKE_CURRENT_SOURCE_DIR}/window_matching.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/key_names.cpp ${CMAKE_CURRENT_SOURCE_DIR}/key_names.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/send_keys.cpp ${CMAKE_CURRENT_SOURCE_DIR}/send_keys.h
+)
+
+# KEYCODES.TXT is written from the table itself, into the folder of the quillvane program.
+add_executable(qv_write_keycodes
+    ${CMAKE_CURRENT_SOURCE_DIR}/write_keycodes.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/key_names.cpp)
+target_link_libraries(qv_write_keycodes PRIVATE qv_core)
+qv_target_defaults(qv_write_keycodes)
+set(QV_KEYCODES_FILE ${PROJECT_BINARY_DIR}/app/quillvane/KEYCODES.TXT)
+add_custom_command(OUTPUT ${QV_KEYCODES_FILE}
+    COMMAND qv_write_keycodes ${QV_KEYCODES_FILE}
+    DEPENDS qv_write_keycodes
+    COMMENT "Writing KEYCODES.TXT")
+add_custom_target(qv_keycodes_txt ALL DEPENDS ${QV_KEYCODES_FILE})
+install(FILES ${QV_KEYCODES_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
