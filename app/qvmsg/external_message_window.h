@@ -1,0 +1,26 @@
+// The window of qvmsg, the external message program: shows one message text, as given on the
+// command line, until the user closes it.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace qv {
+
+class ExternalMessageWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ExternalMessageWindow(const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+
+  private:
+    QPlainTextEdit* view_;
+};
+
+// The message text from the program's arguments (without the program name): the single
+// argument untouched; several arguments (a hand-typed call without quotes) joined by blanks.
+QString messageTextFromArguments(const QStringList& arguments);
+
+}  // namespace qv
