@@ -82,6 +82,7 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
     sqlite3_busy_timeout(db_, options_.busyWaitMs);
     StoreCode code = exec("PRAGMA journal_mode=WAL");
     if (code == StoreCode::Ok) code = exec("PRAGMA synchronous=NORMAL");
+    if (code == StoreCode::Ok) code = exec("PRAGMA cache_size=-65536");
     if (code == StoreCode::Ok) code = ensureMetadata();
     if (code == StoreCode::Ok && kind_ != StoreFileKind::Tag)
         code = checkOwner(options_.ownerPassword.empty() ? defaultOwnerPassword()
@@ -110,6 +111,7 @@ void Store::close() {
 void Store::finalizeStatements() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     statements_.clear();
+    ++generation_;
 }
 
 StoreCode Store::removeFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // opened through it, transactions and streams, and the last and captured errors.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,9 @@ class Store {
     sqlite3* handle() const { return db_; }
     // A prepared statement, cached for the life of the connection; nullptr on error.
     sqlite3_stmt* prepare(const std::string& sql);
+    // Changes whenever cached statements are released; statements kept elsewhere must be
+    // prepared again once it has moved on.
+    std::uint64_t generation() const { return generation_; }
     StoreCode fail(StoreCode code, std::string text = {});
     StoreCode failSqlite(int rc);
     void succeed() { lastError_ = {}; }
@@ -117,6 +121,7 @@ class Store {
     std::map<std::string, sqlite3_stmt*> statements_;
     bool transaction_ = false;
     bool streaming_ = false;
+    std::uint64_t generation_ = 1;
     StoreError lastError_;
     StoreError captured_;
 };

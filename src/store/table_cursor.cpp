@@ -12,7 +12,17 @@
 namespace qv {
 namespace {
 
-enum StepMode : int { kFromStart = 0, kFromValues = 1, kFromRecord = 2 };
+constexpr int kFromStart = static_cast<int>(sql::Start::First);
+constexpr int kFromValues = static_cast<int>(sql::Start::AtValues);
+constexpr int kFromRecord = static_cast<int>(sql::Start::AfterRecord);
+
+// Statement identities besides the key-ordered reads, which use (key << 16) | ...
+constexpr std::uint64_t kInsert = 0xF0000001;
+constexpr std::uint64_t kUpdate = 0xF0000002;  // + 1 when checking the watched version
+constexpr std::uint64_t kDelete = 0xF0000004;  // + 1 when checking the watched version
+constexpr std::uint64_t kCount = 0xF0000006;
+constexpr std::uint64_t kReget = 0xF0000007;
+constexpr int kGetMode = 3;
 
 void bindValue(sqlite3_stmt* st, int index, const FieldDescriptor& field, const KeyValue& value) {
     if (isTextKind(field.kind)) {
@@ -28,6 +38,16 @@ void bindValue(sqlite3_stmt* st, int index, const FieldDescriptor& field, const 
 }
 
 }  // namespace
+
+template <class Build>
+sqlite3_stmt* TableCursor::prepared(std::uint64_t id, Build build) {
+    CachedStatement& c = statements_[id];
+    if (c.statement && c.generation == store_.generation()) return c.statement;
+    if (c.sql.empty()) c.sql = build();
+    c.statement = store_.prepare(c.sql);
+    c.generation = store_.generation();
+    return c.statement;
+}
 
 TableCursor::TableCursor(Store& store, const TableDescriptor& table, void* record)
     : store_(store), table_(table), record_(record) {}
@@ -141,21 +161,9 @@ int TableCursor::bindRecord(sqlite3_stmt* st) {
 
 StoreCode TableCursor::get(int key, const KeyValues& values) {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
-    const auto& k = table_.keys.at(key);
-    std::size_t n = std::min(values.size(), k.components.size());
-    std::uint64_t cacheKey = (static_cast<std::uint64_t>(key) << 16) | (3u << 8) | n;
-    std::string& text = sql_[cacheKey];
-    if (text.empty()) {
-        text = "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) +
-               " WHERE " + sql::keyHolds(table_, k);
-        for (std::size_t i = 0; i < n; ++i)
-            text += " AND " + sql::keyColumn(table_, k, static_cast<int>(i)) + " = ?";
-        text += " ORDER BY ";
-        for (std::size_t i = 0; i < k.components.size(); ++i)
-            text += sql::keyColumn(table_, k, static_cast<int>(i)) + ", ";
-        text += "rowid LIMIT 1";
-    }
-    sqlite3_stmt* st = store_.prepare(text);
+    std::size_t n = std::min(values.size(), table_.keys.at(key).components.size());
+    std::uint64_t id = (static_cast<std::uint64_t>(key) << 16) | (kGetMode << 8) | n;
+    sqlite3_stmt* st = prepared(id, [&] { return sql::lookup(table_, key, n); });
     if (!st) return store_.lastError().code;
     bindKeyValues(st, 1, key, values);
     int rc = sqlite3_step(st);
@@ -196,43 +204,18 @@ StoreCode TableCursor::set(int key, const KeyValues& values) {
     return StoreCode::Ok;
 }
 
-const std::string& TableCursor::stepSql(bool forward, int mode, std::size_t count) {
-    std::uint64_t cacheKey = (static_cast<std::uint64_t>(orderKey_) << 16) |
-                             (static_cast<std::uint64_t>(forward) << 12) |
-                             (static_cast<std::uint64_t>(mode) << 8) | count;
-    std::string& text = sql_[cacheKey];
-    if (!text.empty()) return text;
-    const auto& k = table_.keys[orderKey_];
-    text = "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) + " WHERE " +
-           sql::keyHolds(table_, k);
-    if (mode != kFromStart) {
-        std::string left, marks;
-        for (std::size_t i = 0; i < count; ++i) {
-            left += (i ? ", " : "") + sql::keyColumn(table_, k, static_cast<int>(i));
-            marks += i ? ", ?" : "?";
-        }
-        if (mode == kFromRecord) {
-            left += ", rowid";
-            marks += ", ?";
-        }
-        const char* op =
-            mode == kFromRecord ? (forward ? " > " : " < ") : (forward ? " >= " : " <= ");
-        text += " AND (" + left + ")" + op + "(" + marks + ")";
-    }
-    text += " ORDER BY ";
-    for (std::size_t i = 0; i < k.components.size(); ++i)
-        text += sql::keyColumn(table_, k, static_cast<int>(i)) + (forward ? ", " : " DESC, ");
-    text += forward ? "rowid LIMIT 1" : "rowid DESC LIMIT 1";
-    return text;
-}
-
 StoreCode TableCursor::step(bool forward) {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
     if (orderKey_ < 0) return store_.fail(StoreCode::NoRecord);
     int mode = positioned_ ? kFromRecord : (startValues_.empty() ? kFromStart : kFromValues);
     std::size_t count =
         mode == kFromRecord ? lastValues_.size() : (mode == kFromValues ? startValues_.size() : 0);
-    sqlite3_stmt* st = store_.prepare(stepSql(forward, mode, count));
+    std::uint64_t id = (static_cast<std::uint64_t>(orderKey_) << 16) |
+                       (static_cast<std::uint64_t>(forward) << 12) |
+                       (static_cast<std::uint64_t>(mode) << 8) | count;
+    sqlite3_stmt* st = prepared(id, [&] {
+        return sql::readInOrder(table_, orderKey_, forward, static_cast<sql::Start>(mode), count);
+    });
     if (!st) return store_.lastError().code;
     if (mode == kFromRecord) {
         int index = bindKeyValues(st, 1, orderKey_, lastValues_);
@@ -263,7 +246,7 @@ StoreCode TableCursor::previous() {
 
 StoreCode TableCursor::add() {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = store_.prepare(sql::insertRow(table_));
+    sqlite3_stmt* st = prepared(kInsert, [&] { return sql::insertRow(table_); });
     if (!st) return store_.lastError().code;
     bindRecord(st);
     int rc = sqlite3_step(st);
@@ -297,7 +280,8 @@ StoreCode TableCursor::finishWrite(sqlite3_stmt* st, bool removing) {
 
 StoreCode TableCursor::put() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = store_.prepare(sql::updateRow(table_, watched_));
+    sqlite3_stmt* st =
+        prepared(kUpdate + watched_, [&] { return sql::updateRow(table_, watched_); });
     if (!st) return store_.lastError().code;
     int index = bindRecord(st);
     sqlite3_bind_int64(st, index++, row_);
@@ -307,7 +291,8 @@ StoreCode TableCursor::put() {
 
 StoreCode TableCursor::remove() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = store_.prepare(sql::deleteRow(table_, watched_));
+    sqlite3_stmt* st =
+        prepared(kDelete + watched_, [&] { return sql::deleteRow(table_, watched_); });
     if (!st) return store_.lastError().code;
     sqlite3_bind_int64(st, 1, row_);
     if (watched_) sqlite3_bind_int64(st, 2, version_);
@@ -316,7 +301,8 @@ StoreCode TableCursor::remove() {
 
 std::int64_t TableCursor::count() {
     if (requireOpen() != StoreCode::Ok) return 0;
-    sqlite3_stmt* st = store_.prepare("SELECT count(*) FROM " + sql::tableName(table_));
+    sqlite3_stmt* st =
+        prepared(kCount, [&] { return "SELECT count(*) FROM " + sql::tableName(table_); });
     if (!st) return 0;
     std::int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_reset(st);
@@ -325,8 +311,10 @@ std::int64_t TableCursor::count() {
 
 StoreCode TableCursor::reget(const RecordPosition& position) {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = store_.prepare("SELECT " + sql::selectColumns(table_) + " FROM " +
-                                      sql::tableName(table_) + " WHERE rowid = ?");
+    sqlite3_stmt* st = prepared(kReget, [&] {
+        return "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) +
+               " WHERE rowid = ?";
+    });
     if (!st) return store_.lastError().code;
     sqlite3_bind_int64(st, 1, position.row);
     int rc = sqlite3_step(st);
@@ -360,7 +348,8 @@ int TableCursor::duplicateKey() {
         std::string text =
             "SELECT 1 FROM " + sql::tableName(table_) + " WHERE " + sql::keyHolds(table_, k);
         for (std::size_t i = 0; i < k.components.size(); ++i)
-            text += " AND " + sql::keyColumn(table_, k, static_cast<int>(i)) + " = ?";
+            text += " AND " + sql::quote(table_.fields[k.components[i]].column) + " = " +
+                    sql::keyMark(table_, k, static_cast<int>(i));
         text += " AND rowid <> ? LIMIT 1";
         sqlite3_stmt* st = store_.prepare(text);
         if (!st) return -1;

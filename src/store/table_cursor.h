@@ -91,7 +91,6 @@ class TableCursor {
     void readRow(sqlite3_stmt* statement);
     void rememberPlace(int key);
     StoreCode step(bool forward);
-    const std::string& stepSql(bool forward, int mode, std::size_t count);
     StoreCode requireOpen();
     StoreCode requireCurrent();
     int bindRecord(sqlite3_stmt* statement);
@@ -109,7 +108,15 @@ class TableCursor {
     // Reading order: the key and where the last read stopped.
     int orderKey_ = -1;
     bool positioned_ = false;  // a record (or a set() value) gives the place to go on from
-    std::map<std::uint64_t, std::string> sql_;  // generated SELECTs of this cursor
+    // Statements of this cursor by what they do, prepared once per store generation.
+    struct CachedStatement {
+        std::string sql;
+        sqlite3_stmt* statement = nullptr;
+        std::uint64_t generation = 0;
+    };
+    template <class Build>
+    sqlite3_stmt* prepared(std::uint64_t id, Build build);
+    std::map<std::uint64_t, CachedStatement> statements_;
     KeyValues startValues_;     // the values of set(key, values) until the first read
     KeyValues lastValues_;      // the key values of the record last read in this order
     std::int64_t lastRow_ = 0;  // and its row, which breaks ties between equal key values

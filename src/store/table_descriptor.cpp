@@ -146,15 +146,17 @@ bool sameRecord(const TableDescriptor& table, const void* a, const void* b) {
 
 void fitRecord(const TableDescriptor& table, void* record) {
     for (const auto& field : table.fields) {
-        if (field.kind == FieldKind::Text)
-            FieldAccess::setText(record, field,
-                                 fitText(FieldAccess::text(record, field), field.width));
-        else if (field.kind == FieldKind::ZeroText)
-            FieldAccess::setText(record, field,
-                                 fitZeroText(FieldAccess::text(record, field), field.width));
+        if (!isTextKind(field.kind)) continue;
+        const std::string& text = FieldAccess::text(record, field);
+        std::size_t width = field.kind == FieldKind::ZeroText ? field.width - 1 : field.width;
+        // Most texts already fit: leave them alone rather than copy every field of every write.
+        if (text.size() <= width && (text.empty() || text.back() != ' ')) continue;
+        FieldAccess::setText(record, field, fitText(text, width));
     }
-    for (const auto& memo : table.memos)
+    for (const auto& memo : table.memos) {
+        if (FieldAccess::memo(record, memo).size() <= memo.maximum) continue;
         FieldAccess::setMemo(record, memo, fitMemo(FieldAccess::memo(record, memo), memo.maximum));
+    }
 }
 
 }  // namespace qv

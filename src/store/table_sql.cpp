@@ -37,6 +37,12 @@ std::string keyColumn(const TableDescriptor& table, const KeyDescriptor& key, in
     return out;
 }
 
+std::string keyMark(const TableDescriptor& table, const KeyDescriptor& key, int component) {
+    const auto& f = table.fields[key.components[component]];
+    if (!isTextKind(f.kind)) return "?";
+    return key.noCase ? "? COLLATE NOCASE" : "? COLLATE BINARY";
+}
+
 std::string keyHolds(const TableDescriptor& table, const KeyDescriptor& key) {
     std::string out = "(";
     for (std::size_t i = 0; i < key.components.size(); ++i) {
@@ -99,6 +105,47 @@ std::string deleteRow(const TableDescriptor& table, bool checkVersion) {
     std::string out = "DELETE FROM " + tableName(table) + " WHERE rowid = ?";
     if (checkVersion) out += " AND qv_version = ?";
     return out;
+}
+
+std::string lookup(const TableDescriptor& table, int key, std::size_t n) {
+    const auto& k = table.keys[key];
+    std::string text = "SELECT " + selectColumns(table) + " FROM " + tableName(table) + " WHERE " +
+                       keyHolds(table, k);
+    for (std::size_t i = 0; i < n; ++i)
+        text += " AND " + quote(table.fields[k.components[i]].column) + " = " +
+                keyMark(table, k, static_cast<int>(i));
+    text += " ORDER BY ";
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        text += keyColumn(table, k, static_cast<int>(i)) + ", ";
+    return text + "rowid LIMIT 1";
+}
+
+std::string readInOrder(const TableDescriptor& table, int key, bool forward, Start start,
+                        std::size_t count) {
+    const auto& k = table.keys[key];
+    const int mode = static_cast<int>(start);
+    constexpr int kFromStart = 0, kFromRecord = 2;
+    std::string text = "SELECT " + selectColumns(table) + " FROM " + tableName(table) + " WHERE " +
+                       keyHolds(table, k);
+    if (mode != kFromStart) {
+        std::string left, marks;
+        for (std::size_t i = 0; i < count; ++i) {
+            left += (i ? ", " : "") + quote(table.fields[k.components[i]].column);
+            marks += (i ? ", " : "") + keyMark(table, k, static_cast<int>(i));
+        }
+        if (mode == kFromRecord) {
+            left += ", rowid";
+            marks += ", ?";
+        }
+        const char* op =
+            mode == kFromRecord ? (forward ? " > " : " < ") : (forward ? " >= " : " <= ");
+        text += " AND (" + left + ")" + op + "(" + marks + ")";
+    }
+    text += " ORDER BY ";
+    for (std::size_t i = 0; i < k.components.size(); ++i)
+        text += keyColumn(table, k, static_cast<int>(i)) + (forward ? ", " : " DESC, ");
+    text += forward ? "rowid LIMIT 1" : "rowid DESC LIMIT 1";
+    return text;
 }
 
 }  // namespace qv::sql
