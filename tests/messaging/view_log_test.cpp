@@ -1,0 +1,127 @@
+// The View Log window: load errors, the empty-file message, stepwise loading of a large file
+// with the progress window, stopping a load, and Find / Find Next on the list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <fstream>
+
+#include "messaging/ui/view_log.h"
+#include "scripted_prompter.h"
+#include "temp_folder.h"
+
+namespace qv {
+namespace {
+
+void waitForLoad(ViewLogWindow& w) {
+    QSignalSpy done(&w, &ViewLogWindow::loadFinished);
+    if (done.isEmpty()) ASSERT_TRUE(done.wait(20000));
+}
+
+TEST(ViewLog, AMissingFileShowsTheErrorCodeThenTheLoadError) {
+    test::TempFolder dir;
+    test::ScriptedPrompter prompter;
+    prompter.expect(kButtonOk);
+    prompter.expect(kButtonOk, "File Load Error");
+    ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
+    waitForLoad(w);
+    ASSERT_EQ(prompter.boxes().size(), 2u);
+    EXPECT_EQ(prompter.boxes()[0].text.rfind("Please note this errorcode:  2; ", 0), 0u)
+        << prompter.boxes()[0].text;
+    EXPECT_EQ(prompter.boxes()[1].text.rfind("QV98Evnt.LOG File Load Error.  Error: ", 0), 0u);
+    EXPECT_FALSE(w.list()->isEnabled());
+}
+
+TEST(ViewLog, AnEmptyFileContainsNoText) {
+    test::TempFolder dir;
+    std::ofstream(dir.file("QV98Evnt.LOG")).close();
+    test::ScriptedPrompter prompter;
+    prompter.expect(kButtonOk, "File Load Error");
+    ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
+    waitForLoad(w);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "QV98Evnt.LOG File Load Error.  The file you've requested contains no text.");
+    EXPECT_FALSE(w.list()->isEnabled());
+}
+
+class LoadedLog : public ::testing::Test {
+  protected:
+    void write(int lines) {
+        std::ofstream out(dir.file("QV98Evnt.LOG"), std::ios::binary);
+        for (int i = 0; i < lines; ++i) {
+            out << "DEC 14,2026 2:00 PM   " << (i % 1000 == 999 ? "Script needle" : "Script")
+                << " line " << i << "\r\n";
+        }
+    }
+    test::TempFolder dir;
+    test::ScriptedPrompter prompter;
+};
+
+TEST_F(LoadedLog, ALargeFileLoadsInStepsWhileTheWindowKeepsAnswering) {
+    write(200000);  // about 8 MB
+    ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
+    w.show();
+    QSignalSpy done(&w, &ViewLogWindow::loadFinished);
+    // Events are handled while the file loads: a timer set now fires long before the end.
+    bool answered = false;
+    int rowsWhenAnswered = -1;
+    QTimer::singleShot(30, &w, [&] {
+        answered = true;
+        rowsWhenAnswered = w.list()->model()->rowCount();
+        if (w.progress()) EXPECT_TRUE(w.progress()->percentText().endsWith("% Completed"));
+    });
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(answered);
+    EXPECT_LT(rowsWhenAnswered, 200000) << "the whole file was read in one go";
+    EXPECT_EQ(w.list()->model()->rowCount(), 200000);
+    EXPECT_EQ(w.progress(), nullptr);
+}
+
+TEST_F(LoadedLog, CancelAsksAndStopsWithWhatWasRead) {
+    write(200000);
+    ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
+    w.show();
+    QSignalSpy done(&w, &ViewLogWindow::loadFinished);
+    prompter.expect(kButtonOk, "Cancel Request");
+    QTimer::singleShot(20, &w, [&] {
+        ASSERT_NE(w.progress(), nullptr);
+        emit w.progress()->cancelRequested();
+    });
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Are you certain you want to stop loading QV98Evnt.LOG?");
+    EXPECT_LT(w.list()->model()->rowCount(), 200000);
+}
+
+TEST_F(LoadedLog, FindHighlightsAndFindNextWrapsWithAQuestion) {
+    write(3000);
+    ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
+    waitForLoad(w);
+    EXPECT_FALSE(w.findNextButton()->isEnabled());
+    w.find({"NEEDLE", true, false, true});
+    EXPECT_TRUE(w.findNextButton()->isEnabled());
+    EXPECT_EQ(w.highlighted(), 999u);
+    w.findNext();
+    EXPECT_EQ(w.highlighted(), 1999u);
+    w.findNext();
+    EXPECT_EQ(w.highlighted(), 2999u);
+    prompter.expect(kButtonYes, "End of File Error");
+    w.findNext();
+    EXPECT_EQ(w.highlighted(), 999u);
+    prompter.expect(kButtonNo, "End of File Error");
+    w.find({"no such text", false, false, true});
+    EXPECT_EQ(w.highlighted(), 999u) << "No leaves the highlight where it was";
+}
+
+}  // namespace
+}  // namespace qv
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
