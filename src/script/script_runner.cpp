@@ -85,6 +85,8 @@ void ScriptRunner::perform(ScriptQueueEntry& entry) {
         ExitScriptItems();
     } else if (performProgramAction(entry, action)) {
         // started, closed or called another program
+    } else if (action == kActionSendKeystrokes) {
+        sendKeystrokes(entry.item);
     } else if (action == kActionSetFocus) {
         setFocus(entry.item);
     } else if (action == kActionFileActions) {
@@ -155,6 +157,17 @@ void ScriptRunner::setFocus(const ScriptItem& item) {
     } else {
         debugBox("Failed Set Focus", item.FocusOnWindow);
     }
+}
+
+void ScriptRunner::sendKeystrokes(const ScriptItem& item) {
+    const SendKeysContext context{parts_.desktop,
+                                  parts_.clock,
+                                  parts_.values,
+                                  parts_.pacer,
+                                  parts_.tray,
+                                  scriptingDelay(),
+                                  correctBurstSize(parts_.settings.BurstSize)};
+    SendKeys(context, item.Keystrokes);
 }
 
 void ScriptRunner::debugBox(const std::string& caption, const std::string& text) {

@@ -16,6 +16,7 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "script/script_queue.h"
+#include "script/send_keys.h"
 #include "script/value_list.h"
 
 namespace qv {
@@ -32,6 +33,10 @@ struct RunnerParts {
     Bus& bus;
     // ScriptingDelay, BurstSize, TranslateFilenames and Debug are read from here when used.
     const Settings& settings;
+    // Waits between the pieces of "Send Keystrokes" (EventLoopPacer in the program).
+    KeyPacer& pacer;
+    // The tray icon's progress while keys are sent; none without a tray.
+    SendKeysFeedback* tray = nullptr;
 };
 
 class ScriptRunner {
@@ -73,6 +78,7 @@ class ScriptRunner {
     void perform(ScriptQueueEntry& entry);
     bool performProgramAction(ScriptQueueEntry& entry, std::string_view action);
     void setFocus(const ScriptItem& item);
+    void sendKeystrokes(const ScriptItem& item);
 
     // Conditions and blocks.
     void ifWindow(const ScriptQueueEntry& entry);

@@ -9,8 +9,10 @@
 
 #include "core/event_log_sink.h"
 #include "platform/bus.h"
+#include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/launcher.h"
+#include "script/send_keys.h"
 
 namespace qv::test {
 
@@ -127,6 +129,18 @@ class RecordingLog final : public EventLogSink {
         }
         return result;
     }
+};
+
+// Moves a settable clock on to the moment the keys wait for, so no test waits for real.
+class ClockPacer final : public KeyPacer {
+  public:
+    explicit ClockPacer(ManualClock& clock) : clock_(clock) {}
+    void waitUntil(Time target) override {
+        if (target > clock_.now()) clock_.set(clock_.today(), target);
+    }
+
+  private:
+    ManualClock& clock_;
 };
 
 }  // namespace qv::test

@@ -88,7 +88,9 @@ class ScriptRunnerTest : public ::testing::Test {
     test::RecordingLauncher launcher;
     test::RecordingBus bus;
     Settings settings;
-    ScriptRunner runner{{queue, clock, prompter, log, values, desktop, launcher, bus, settings}};
+    test::ClockPacer pacer{clock};
+    ScriptRunner runner{
+        {queue, clock, prompter, log, values, desktop, launcher, bus, settings, pacer}};
     std::vector<std::string> statuses;
 };
 
@@ -354,13 +356,99 @@ TEST_F(ScriptRunnerTest, AStopDuringAMessageBoxLandsAfterTheTick) {
         }
     } stopping;
     stopping.queue = &queue;
-    ScriptRunner boxRunner{{queue, clock, stopping, log, values, desktop, launcher, bus, settings}};
+    ScriptRunner boxRunner{
+        {queue, clock, stopping, log, values, desktop, launcher, bus, settings, pacer}};
     for (int i = 0; i < 10 && !queue.isEmpty(); ++i) {
         clock.advance(50);
         boxRunner.RunnerTick();
     }
     EXPECT_TRUE(queue.isEmpty());
     EXPECT_EQ(values.GetValue("A"), "");
+}
+
+ScriptItem startProgram(std::string command, std::string options, int waitLimit = 0) {
+    ScriptItem result = item("Start Program");
+    result.Command = std::move(command);
+    result.DDEApplicationName = std::move(options);
+    result.TimeElapsed = waitLimit;
+    return result;
+}
+
+TEST_F(ScriptRunnerTest, TheStopCommandDuringWaitForProgramEndLeavesTheProgramRunning) {
+    load({startProgram("long-job --now", "1"), setValue("A", "1")});
+    for (int i = 0; i < 20; ++i) tick();
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "long-job");
+    EXPECT_EQ(queuedActions().front(), "Wait for Program End");
+    EXPECT_EQ(statuses.back(), "Wait for Program End-long-job --now");
+    queue.stopAll();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_TRUE(launcher.ended.empty());
+    EXPECT_EQ(launcher.status.state, ProcessState::Running);
+    EXPECT_EQ(values.GetValue("A"), "");
+}
+
+TEST_F(ScriptRunnerTest, WaitForProgramEndEndsWithTheProgramWhateverItsExitCode) {
+    load({startProgram("job", "1"), setValue("A", "1")});
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(queuedActions().front(), "Wait for Program End");
+    launcher.status = {ProcessState::Exited, 3};
+    runUntilEmpty();
+    EXPECT_EQ(values.GetValue("A"), "1");
+    const std::vector<std::string> lines = scriptLog();
+    EXPECT_EQ(lines.front(), "Wait for Program End");
+}
+
+TEST_F(ScriptRunnerTest, WaitForProgramEndEndsAtItsTimeOutWhileTheProgramRuns) {
+    load({startProgram("job", "1", 30), setValue("A", "1")});
+    const Time start = clock.now();
+    while (values.GetValue("A").empty() && clock.now() < start + 10000) tick();
+    EXPECT_GE(clock.now(), start + 3000);
+    EXPECT_LT(clock.now(), start + 3400);
+    EXPECT_EQ(launcher.status.state, ProcessState::Running);
+}
+
+TEST_F(ScriptRunnerTest, AStartWithoutTheWaitOptionMovesOnAtOnce) {
+    load({startProgram("editor \"my notes.txt\"", "0"), setValue("A", "1")});
+    runUntilEmpty();
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].arguments, (std::vector<std::string>{"my notes.txt"}));
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"Start Program", "Set Value", "**End**"}));
+}
+
+TEST_F(ScriptRunnerTest, CloseProgramAndDdeGoToTheLauncherAndTheBus) {
+    ScriptItem close = item("Close Program");
+    close.Command = "xterm";
+    ScriptItem dde = item("DDE");
+    dde.DDEApplicationName = "org.example.Probe";
+    dde.DDEApplicationTopic = "/probe";
+    dde.DDECommand = "org.example.Probe.Say \"hello there\"";
+    load({close, dde});
+    runUntilEmpty();
+    EXPECT_EQ(launcher.ended, (std::vector<std::string>{"xterm"}));
+    ASSERT_EQ(bus.calls.size(), 1u);
+    EXPECT_EQ(bus.calls[0].method, "org.example.Probe.Say");
+    EXPECT_EQ(bus.calls[0].arguments, (std::vector<std::string>{"hello there"}));
+}
+
+TEST_F(ScriptRunnerTest, SendKeystrokesTypesIntoTheDesktopWithValuesAndKeyNames) {
+    load({setValue("WHO", "Ann"), keys("Hi [WHO][Enter]")});
+    runUntilEmpty();
+    EXPECT_EQ(desktop.allTyped(), "Hi Ann");
+    EXPECT_EQ(desktop.keyCodes, (std::vector<int>{13}));
+    EXPECT_EQ(scriptLog(), (std::vector<std::string>{"Set Value", "Send Keystrokes", "**End**"}));
+}
+
+TEST_F(ScriptRunnerTest, SetFocusGivesTheMatchingWindowTheFocus) {
+    desktop.open("Notes - Editor");
+    const WindowId target = desktop.open("Quillvane Target");
+    desktop.open("Terminal");
+    ScriptItem focus = item("Set Focus");
+    focus.FocusOnWindow = "Quillvane Target";
+    load({focus});
+    runUntilEmpty();
+    EXPECT_EQ(desktop.focused, (std::vector<WindowId>{target}));
+    EXPECT_TRUE(prompter.boxes().empty()) << "no debug box outside debug mode";
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ class StartScriptTest : public ::testing::Test {
     test::RecordingLauncher launcher;
     test::RecordingBus bus;
     Settings settings;
-    ScriptRunner runner{{queue, clock, prompter, log, values, desktop, launcher, bus, settings}};
+    test::ClockPacer pacer{clock};
+    ScriptRunner runner{
+        {queue, clock, prompter, log, values, desktop, launcher, bus, settings, pacer}};
 };
 
 TEST_F(StartScriptTest, InsertRunsTheFileThenTheRestOfTheScripts) {

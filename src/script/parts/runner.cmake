@@ -7,6 +7,8 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.cpp ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.h
     ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.h
     ${CMAKE_CURRENT_SOURCE_DIR}/start_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/start_script.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_runner.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_runner.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/runner_conditions.cpp ${CMAKE_CURRENT_SOURCE_DIR}/runner_waits.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/runner_task_scripts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/runner_task_scripts.h
 )
