@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/pictures.h"
 
@@ -198,6 +200,26 @@ INSTANTIATE_TEST_SUITE_P(Operators, TestValueTest,
                                            TestValueCase{"5", ">=", "4", false},
                                            TestValueCase{"5", "", "5", false},
                                            TestValueCase{"5", "=  ", "5", true}));
+
+TEST_F(ValueListTest, ThreadsShareTheList) {
+    // Windows on other threads set and read values while the runner does.
+    constexpr int kThreads = 4;
+    constexpr int kNames = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kNames; ++i) {
+                const std::string name = "T" + std::to_string(t) + "N" + std::to_string(i);
+                values.SetValue(name, std::to_string(i));
+                values.TranslateValues("[" + name + "] [DATE]");
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(kThreads * kNames));
+    EXPECT_EQ(values.GetValue("t3n499"), "499");
+    EXPECT_EQ(values.TranslateValues("[T0N7]/[T2N8]"), "7/8");
+}
 
 TEST(ValueAsHundredths, ReadsPlainDecimalsOnly) {
     const struct {
