@@ -1,0 +1,119 @@
+// FindWindowByPattern, GiveFocus and SendKeys on the test desktop, into real target windows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/x11/x11_desktop.h"
+#include "script/send_keys.h"
+#include "script/window_matching.h"
+#include "target_window_process.h"
+
+namespace qv::testing {
+namespace {
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class InstantPacer final : public KeyPacer {
+  public:
+    void waitUntil(Time) override {}
+};
+
+class KeysWindowsDesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs scripts/test-desktop";
+        desktop = x11::X11Desktop::open();
+        ASSERT_NE(desktop, nullptr);
+    }
+    void TearDown() override {
+        if (std::getenv("QV_TEST_DESKTOP")) std::system("setxkbmap us");
+    }
+
+    std::unique_ptr<TargetWindowProcess> start(const std::string& caption,
+                                               std::vector<std::string> extra = {}) {
+        std::vector<std::string> options{"--caption", caption};
+        options.insert(options.end(), extra.begin(), extra.end());
+        auto target = std::make_unique<TargetWindowProcess>(options);
+        const WindowId id = target->waitReady();
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(eventually([&] { return desktop->focusedWindow() == id; }));
+        return target;
+    }
+
+    void sendKeys(const std::string& keystrokes) {
+        SendKeys({*desktop, clock, values, pacer, nullptr, 50, 7}, keystrokes);
+    }
+
+    std::unique_ptr<x11::X11Desktop> desktop;
+    SystemClock clock;
+    ValueList values{clock, "d1"};
+    InstantPacer pacer;
+};
+
+TEST_F(KeysWindowsDesktopTest, PatternsFindTheRealWindows) {
+    auto back = start("Quillvane Twin");
+    auto other = start("notepad.exe");
+    auto front = start("Quillvane Twin", {"--button", "&Quit"});
+    EXPECT_EQ(FindWindowByPattern(*desktop, "QUILLVANE TWIN", ""), front->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "~quillvane twin", ""), front->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane *", ""), front->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "*TWIN", ""), front->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "notepad.exe", ""), other->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "notepad", ""), 0u);
+    EXPECT_EQ(FindWindowByPattern(*desktop, "", ""), 0u);
+    // The button caption confirms the back window; a text no widget has rejects both.
+    ASSERT_TRUE(eventually([&] {
+        return FindWindowByPattern(*desktop, "Quillvane Twin", "connect") == back->window();
+    }));
+    EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit"), front->window());
+    EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "No Such Text"), 0u);
+    back->send("caption Quillvane Single");
+    ASSERT_EQ(back->readLine(), "ok");
+    ASSERT_TRUE(eventually([&] {
+        return FindWindowByPattern(*desktop, "Quillvane Single", "Connect") == back->window();
+    }));
+
+    GiveFocus(*desktop, back->window());
+    EXPECT_EQ(desktop->focusedWindow(), back->window());
+}
+
+class LayoutSendKeys : public KeysWindowsDesktopTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
+    ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam()).c_str()), 0);
+    auto target = start("Send Keys Target", {"--text", "old"});
+    // A program publishes its accessibility tree a moment after its window appears.
+    WindowId window = 0;
+    ASSERT_TRUE(eventually([&] {
+        window = FindWindowByPattern(*desktop, "Send Keys*", "Connect");
+        return window == target->window();
+    }));
+    GiveFocus(*desktop, window);
+    ASSERT_TRUE(eventually([&] {
+        target->send("focus");
+        return target->readLine() == "focus: yes";
+    }));
+
+    sendKeys("[CtrlA]Hello, World![Enter]");
+    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "Hello, World!"; }))
+        << target->lineEditText().value_or("");
+    sendKeys("[CtrlA][TODAY][Pause]");
+    const std::string today = values.GetValue("TODAY");
+    EXPECT_TRUE(eventually([&] { return target->lineEditText() == today; }))
+        << target->lineEditText().value_or("") << " instead of " << today;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSendKeys, ::testing::Values("us", "de"));
+
+}  // namespace
+}  // namespace qv::testing

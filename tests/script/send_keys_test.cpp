@@ -1,0 +1,119 @@
+// SendKeys pieces, pauses, key names, values and tray feedback, on a recording desktop.
+#include <gtest/gtest.h>
+
+#include "keys_windows_fakes.h"
+#include "script/send_keys.h"
+
+namespace qv::testing {
+namespace {
+
+// Jumps the clock to the end of every pause and notes the pause.
+class JumpingPacer final : public KeyPacer {
+  public:
+    explicit JumpingPacer(ManualClock& clock) : clock_(clock) {}
+    void waitUntil(Time target) override {
+        ++pauses;
+        clock_.set(clock_.today(), target);
+    }
+    int pauses = 0;
+
+  private:
+    ManualClock& clock_;
+};
+
+class RecordingTray final : public SendKeysFeedback {
+  public:
+    bool shown = true;
+    std::string image = "custom_ico";
+    std::vector<std::string> images;
+    std::string tip;
+    bool trayIconShown() const override { return shown; }
+    std::string trayImage() const override { return image; }
+    void setTrayImage(const std::string& name) override {
+        image = name;
+        images.push_back(name);
+    }
+    void setTrayTip(const std::string& text) override { tip = text; }
+};
+
+class SendKeysTest : public ::testing::Test {
+  protected:
+    SendKeysContext context(int burst = 7) {
+        return {desktop, clock, values, pacer, &tray, 50, burst};
+    }
+    ManualClock clock{dateFromYmd(2026, 12, 14), 3600000};
+    ValueList values{clock, "d1"};
+    ScriptedDesktop desktop;
+    JumpingPacer pacer{clock};
+    RecordingTray tray;
+};
+
+struct Case {
+    const char* keystrokes;
+    int burst;
+    std::vector<std::string> sent;
+    int pauses;
+};
+
+class SendKeysCases : public SendKeysTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SendKeysCases, SendsPiecesInOrder) {
+    SendKeys(context(GetParam().burst), GetParam().keystrokes);
+    EXPECT_EQ(desktop.sent, GetParam().sent);
+    EXPECT_EQ(pacer.pauses, GetParam().pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notation, SendKeysCases,
+    ::testing::Values(Case{"abcde[Enter]", 7, {"type:abcde", "key:13"}, 2},
+                      Case{"[AltF][X]", 7, {"key:1094", "type:X"}, 2},
+                      Case{"[aLtB]", 7, {"key:1090"}, 1},
+                      Case{"[CtrlAltDelete]", 7, {"key:1582"}, 1}, Case{"[Pause]", 7, {}, 1},
+                      Case{"[NoSuchName]", 7, {"type:NoSuchName"}, 1},
+                      Case{"0123456789012345678901234567890123456789",
+                           7,
+                           {"type:0123456789012345678901234567890123456789"},
+                           1},
+                      Case{"abcdefghij[Tab]xy  ",
+                           3,
+                           {"type:abc", "type:def", "type:ghi", "type:j", "key:9", "type:xy"},
+                           6},
+                      Case{"ab[cd", 7, {"type:ab", "type:cd"}, 3}, Case{"a]b", 7, {"type:a]b"}, 1},
+                      Case{"   ", 7, {}, 0},
+                      Case{"Grüße[Enter]", 3, {"type:Grü", "type:ße", "key:13"}, 3}));
+
+TEST_F(SendKeysTest, BracketedValueNamesTypeTheirValues) {
+    values.SetValue("Account", "4711");
+    SendKeys(context(), "[TODAY][account][Blank]");
+    EXPECT_EQ(desktop.sent, (std::vector<std::string>{"type:" + values.GetValue("TODAY"),
+                                                      "type:4711", "type:Blank"}));
+    EXPECT_FALSE(values.GetValue("TODAY").empty());
+}
+
+TEST_F(SendKeysTest, NoPauseWhenItWouldPassMidnight) {
+    clock.set(clock.today(), 8640000 - 20);
+    SendKeys(context(), "ab[Enter]");
+    EXPECT_EQ(pacer.pauses, 0);
+    EXPECT_EQ(desktop.sent, (std::vector<std::string>{"type:ab", "key:13"}));
+}
+
+TEST_F(SendKeysTest, PausesLastTheScriptingDelay) {
+    const Time start = clock.now();
+    SendKeys(context(), "[Tab][Tab]");
+    EXPECT_EQ(clock.now(), start + 100);
+}
+
+TEST_F(SendKeysTest, TrayCyclesImagesPerPieceAndRestoresTheOldOne) {
+    SendKeys(context(), "[Tab][Tab][Tab][Tab][Tab]");
+    EXPECT_EQ(tray.images, (std::vector<std::string>{"tray_ico", "traybr_ico", "trayc_ico",
+                                                     "traydr_ico", "tray_ico", "custom_ico"}));
+    EXPECT_EQ(tray.tip, "\"Send Keys\" in progress");
+
+    tray.images.clear();
+    tray.shown = false;
+    SendKeys(context(), "[Tab]");
+    EXPECT_TRUE(tray.images.empty());
+}
+
+}  // namespace
+}  // namespace qv::testing
