@@ -1,0 +1,134 @@
+// The windows that show a due task's message.
+#include "messaging/ui/message_window.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/fixed_text.h"
+#include "shell/ui/window_placement_qt.h"
+#include "store/open_table.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kPlacementSection = "ShowMessage";
+constexpr int kTitleWidth = 40;
+// 50 x 50 dialog units at the usual dialog font.
+constexpr int kMinimumWidth = 75;
+constexpr int kMinimumHeight = 82;
+
+}  // namespace
+
+MessageWindow::MessageWindow(MessageWindowParts& parts, const MessageSlots& message,
+                             MessageWindowKind kind)
+    : QDialog(parts.parent),
+      parts_(parts),
+      copy_(copyMessageSlots(message)),
+      kind_(kind),
+      alarm_(parts.settings.RepeatAlarmInterval, copy_.soundFile) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Message"));
+    setSizeGripEnabled(true);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    buildLayout();
+    if (kind_ == MessageWindowKind::Modeless) {
+        setModal(false);
+        restorePlacement(this, kPlacementSection, parts_.placementIni);
+        parts_.count.opened();
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        setWindowModality(Qt::ApplicationModal);
+    }
+    alarm_.start(parts_.clock);
+    // Escape and the window manager's close end the dialog without a close event.
+    connect(this, &QDialog::finished, this, [this] {
+        finish();
+        deleteLater();
+    });
+    connect(&timer_, &QTimer::timeout, this, &MessageWindow::timerStep);
+    timer_.start(1000);
+}
+
+MessageWindow::~MessageWindow() {
+    finish();
+}
+
+void MessageWindow::buildLayout() {
+    title_ = new QLineEdit(QString::fromStdString(copy_.title), this);
+    title_->setReadOnly(true);
+    title_->setMaxLength(kTitleWidth);
+    text_ = new QPlainTextEdit(QString::fromStdString(copy_.text), this);
+    text_->setReadOnly(true);
+    text_->setToolTip(tr("Message to display"));
+    close_ = new QPushButton(tr("Cl&ose"), this);
+    snooze_ = new QPushButton(tr("&Snooze"), this);
+    const bool reply = kind_ == MessageWindowKind::Reply;
+    toDo_ = new QPushButton(reply ? tr("&To Do") : tr("&Add to To Do List"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(close_);
+    buttons->addWidget(snooze_);
+    buttons->addWidget(toDo_);
+    if (reply) {
+        // Replies are written in the quick task form, which this program does not offer yet.
+        reply_ = new QPushButton(tr("&Reply"), this);
+        reply_->setEnabled(false);
+        buttons->addWidget(reply_);
+    }
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title_);
+    layout->addWidget(text_, 1);
+    layout->addLayout(buttons);
+    close_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    connect(snooze_, &QPushButton::clicked, this, &MessageWindow::snoozeClicked);
+    connect(toDo_, &QPushButton::clicked, this, &MessageWindow::toDoClicked);
+    resize(360, 220);
+}
+
+void MessageWindow::timerStep() {
+    alarm_.tick(parts_.clock, parts_.sound);
+}
+
+void MessageWindow::snoozeClicked() {
+    ScheduleTable tasks(parts_.store);
+    // A table that cannot be opened has been reported by the open procedure; a failed add
+    // is not reported.
+    if (OpenTable(tasks, parts_.prompter).ok()) {
+        SnoozeMessage(tasks, parts_.clock, copy_);
+        tasks.close();
+    }
+    close();
+}
+
+void MessageWindow::toDoClicked() {
+    TodoTable todos(parts_.store);
+    if (OpenTable(todos, parts_.prompter).ok()) {
+        AddMessageToDo(todos, copy_);
+        todos.close();
+    }
+    parts_.prompter.ask(
+        {"Saved", "Added to To Do List:\n" + copy_.title, BoxIcon::None, kButtonOk, kButtonOk});
+}
+
+void MessageWindow::closeEvent(QCloseEvent* event) {
+    finish();
+    QDialog::closeEvent(event);
+}
+
+void MessageWindow::finish() {
+    if (finished_) return;
+    finished_ = true;
+    timer_.stop();
+    if (kind_ == MessageWindowKind::Modeless) {
+        savePlacement(this, kPlacementSection, parts_.placementIni);
+        parts_.count.closed();
+    }
+}
+
+}  // namespace qv

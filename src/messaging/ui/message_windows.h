@@ -1,0 +1,40 @@
+// The message display the task monitor hands due messages to: ShowMessage and
+// ShowMessageWithReplyPath, each on a window of its own, or a plain box, or the external
+// message program, as the settings choose.
+#pragma once
+
+#include <QPointer>
+#include <vector>
+
+#include "messaging/ui/message_window.h"
+#include "schedule/monitor_handoffs.h"
+
+class QMessageBox;
+
+namespace qv {
+
+class MessageWindows final : public MessageDisplay {
+  public:
+    explicit MessageWindows(MessageWindowParts parts);
+    ~MessageWindows() override;
+
+    int openMessageWindows() const override { return parts_.count.value(); }
+    void ShowMessage(const MessageSlots& message) override;
+    void ShowMessageWithReplyPath(const MessageSlots& message) override;
+
+    // The windows and plain boxes now open, oldest first.
+    std::vector<QWidget*> openWindows() const;
+    // Closes every window, as at shutdown.
+    void closeAll();
+
+  private:
+    QWidget* showPlainBox(const MessageSlots& copy);
+
+    MessageWindowParts parts_;
+    std::vector<QPointer<QWidget>> windows_;
+};
+
+// The external message program next to this program's executable, else "qvmsg" on PATH.
+std::string defaultExternalMessageProgram();
+
+}  // namespace qv
