@@ -71,9 +71,9 @@ class MessageDisplay {
     // Starts ShowMessage with its own copy of the slots and returns without waiting for the
     // window to close (a modal variant may hold the caller, as the message rules say). A
     // window that cannot be shown is reported by the message side; the monitor goes on.
-    virtual void ShowMessage(const MessageSlots& slots) = 0;
+    virtual void ShowMessage(const MessageSlots& message) = 0;
     // As ShowMessage, for a task whose SCH:Path begins with "Reply to:".
-    virtual void ShowMessageWithReplyPath(const MessageSlots& slots) = 0;
+    virtual void ShowMessageWithReplyPath(const MessageSlots& message) = 0;
 };
 
 // Starting a task's program.

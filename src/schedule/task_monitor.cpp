@@ -177,18 +177,18 @@ void TaskMonitor::showTaskMessage(const ScheduleRecord& task, bool fromMonitor) 
                        trimmed(task.Message), BoxIcon::Information, kButtonOk, kButtonOk});
         return;
     }
-    MessageSlots slots;
-    slots.title = fitText(task.Description, kDescriptionWidth);
-    slots.text = fitText(task.Message, kMessageSlotWidth);
-    if (task.Alarm) slots.soundFile = fitZeroText(task.AlarmFile, 256);
+    MessageSlots message;
+    message.title = fitText(task.Description, kDescriptionWidth);
+    message.text = fitText(task.Message, kMessageSlotWidth);
+    if (task.Alarm) message.soundFile = fitZeroText(task.AlarmFile, 256);
     const bool replyPath =
         fromMonitor && task.Path.compare(0, kReplyPrefix.size(), kReplyPrefix) == 0;
     if (replyPath) {
-        slots.replyPath =
+        message.replyPath =
             fitText(std::string_view(task.Path).substr(kReplyPrefix.size()), kReplyPathWidth);
-        handoffs_.messages.ShowMessageWithReplyPath(slots);
+        handoffs_.messages.ShowMessageWithReplyPath(message);
     } else {
-        handoffs_.messages.ShowMessage(slots);
+        handoffs_.messages.ShowMessage(message);
     }
 }
 

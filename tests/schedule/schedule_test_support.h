@@ -136,12 +136,12 @@ class FakeFrame final : public MonitorFrame {
 class FakeMessages final : public MessageDisplay {
   public:
     int openMessageWindows() const override { return open; }
-    void ShowMessage(const MessageSlots& slots) override { shown.push_back({slots, false}); }
-    void ShowMessageWithReplyPath(const MessageSlots& slots) override {
-        shown.push_back({slots, true});
+    void ShowMessage(const MessageSlots& message) override { shown.push_back({message, false}); }
+    void ShowMessageWithReplyPath(const MessageSlots& message) override {
+        shown.push_back({message, true});
     }
     struct Shown {
-        MessageSlots slots;
+        MessageSlots message;
         bool replyPath;
     };
     int open = 0;

@@ -99,8 +99,8 @@ TEST_F(TaskMonitorTest, FiveMinutesLateRunsNormally) {
     addTask(task);
     tickAt(ymd(2026, 12, 14), hm(9, 5));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].slots.title, "Backup");
-    EXPECT_EQ(messages.shown[0].slots.text, "Time to back up");
+    EXPECT_EQ(messages.shown[0].message.title, "Backup");
+    EXPECT_EQ(messages.shown[0].message.text, "Time to back up");
     EXPECT_EQ(programs.calls.size(), 1u);
     ASSERT_EQ(history().size(), 1u);
     EXPECT_EQ(history()[0].Description, "Backup");
@@ -298,7 +298,8 @@ TEST_P(AdvanceWarningTextTest, BodyFollowsTheTaskType) {
     prompter.expect(kButtonOk, "Advanced Warning");
     tickAt(ymd(2026, 12, 14), hm(14, 0));
     ASSERT_EQ(prompter.boxes().size(), 1u);
-    EXPECT_EQ(prompter.boxes()[0].text, std::string("DEC 16,2026 2:30PM\n") + GetParam().expectBody);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              std::string("DEC 16,2026 2:30PM\n") + GetParam().expectBody);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -402,8 +403,8 @@ TEST_F(TaskMonitorTest, ReplyPathMessagesGetTheirPath) {
     tickAt(ymd(2026, 12, 14), hm(9, 0));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].replyPath);
-    EXPECT_EQ(messages.shown[0].slots.replyPath, "/home/user/replies");
-    EXPECT_EQ(messages.shown[0].slots.soundFile, "/sounds/ding.wav");
+    EXPECT_EQ(messages.shown[0].message.replyPath, "/home/user/replies");
+    EXPECT_EQ(messages.shown[0].message.soundFile, "/sounds/ding.wav");
 }
 
 TEST_F(TaskMonitorTest, InactiveMonitorRunsNothing) {

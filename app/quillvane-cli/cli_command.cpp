@@ -1,0 +1,164 @@
+// The command registry, the dispatcher and the helpers the commands share.
+#include "cli_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <regex>
+
+#include "core/data_folder.h"
+
+namespace qv::cli {
+namespace {
+
+std::map<std::string, CliCommand>& registry() {
+    static std::map<std::string, CliCommand> commands;
+    return commands;
+}
+
+void printHelp(std::ostream& out) {
+    out << "Usage: quillvane-cli [--data DIR] COMMAND [ARGUMENTS]\n"
+           "       quillvane-cli [--data DIR] COMMAND --help\n\n"
+           "Works on the tasks of a Quillvane data folder without starting the program.\n\n"
+           "Options:\n"
+           "  --data DIR   the data folder (default: $QUILLVANE_DATA, else\n"
+           "               $XDG_DATA_HOME/quillvane)\n"
+           "  --help       this text\n\n"
+           "Commands:\n";
+    for (const CliCommand* command : registeredCommands())
+        out << "  " << command->name << " " << command->usage << "\n      " << command->summary
+            << "\n";
+    out << "\nDates are written YYYY-MM-DD and times HH:MM or HH:MM:SS (24-hour).\n"
+           "Exit status: 0 success, 1 failure (no store, no such task), 2 bad arguments.\n";
+}
+
+void printCommandHelp(const CliCommand& command, std::ostream& out) {
+    out << "Usage: quillvane-cli [--data DIR] " << command.name << " " << command.usage << "\n\n"
+        << command.summary << "\n";
+    if (!command.help.empty()) out << "\n" << command.help << "\n";
+}
+
+}  // namespace
+
+int CliContext::fail(int code, const std::string& message) const {
+    err << "quillvane-cli: " << message << "\n";
+    return code;
+}
+
+bool CliContext::openExistingStore(Store& store) const {
+    const std::string path = mainStorePath(dataFolder);
+    if (access(path.c_str(), F_OK) != 0) {
+        fail(kExitFailure, "no store in " + dataFolder);
+        return false;
+    }
+    if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) {
+        fail(kExitFailure, "cannot open the store " + path + ": " + store.lastError().describe());
+        return false;
+    }
+    return true;
+}
+
+bool registerCommand(CliCommand command) {
+    const std::string name = command.name;
+    registry().emplace(name, std::move(command));
+    return true;
+}
+
+std::vector<const CliCommand*> registeredCommands() {
+    std::vector<const CliCommand*> out;
+    for (const auto& [name, command] : registry()) out.push_back(&command);
+    return out;
+}
+
+const CliCommand* findCommand(const std::string& name) {
+    const auto found = registry().find(name);
+    return found == registry().end() ? nullptr : &found->second;
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string dataOption;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            printHelp(out);
+            return kExitOk;
+        }
+        if (arg == "--data") {
+            if (i + 1 >= args.size()) {
+                err << "quillvane-cli: --data needs a folder\n";
+                return kExitUsage;
+            }
+            dataOption = args[++i];
+        } else if (arg.rfind("--data=", 0) == 0) {
+            dataOption = arg.substr(7);
+        } else {
+            break;
+        }
+    }
+    if (i >= args.size()) {
+        printHelp(err);
+        return kExitUsage;
+    }
+    const CliCommand* command = findCommand(args[i]);
+    if (command == nullptr) {
+        err << "quillvane-cli: unknown command \"" << args[i] << "\" (see --help)\n";
+        return kExitUsage;
+    }
+    CliContext context{resolveDataFolder(dataOption),
+                       {args.begin() + static_cast<long>(i) + 1, args.end()},
+                       out,
+                       err};
+    if (std::find(context.args.begin(), context.args.end(), "--help") != context.args.end()) {
+        printCommandHelp(*command, out);
+        return kExitOk;
+    }
+    if (context.dataFolder.empty()) return context.fail(kExitFailure, "no data folder");
+    return command->run(context);
+}
+
+std::optional<Date> parseIsoDate(const std::string& text) {
+    static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return std::nullopt;
+    const Date date = dateFromYmd(std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]));
+    if (date == 0) return std::nullopt;
+    return date;
+}
+
+std::optional<Time> parseIsoTime(const std::string& text) {
+    static const std::regex pattern(R"((\d{1,2}):(\d{2})(?::(\d{2}))?)");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return std::nullopt;
+    const int seconds = match[3].matched ? std::stoi(match[3]) : 0;
+    const Time time = timeFromHms(std::stoi(match[1]), std::stoi(match[2]), seconds);
+    if (time == 0) return std::nullopt;
+    return time;
+}
+
+std::string isoDate(Date date) {
+    if (date <= 0) return {};
+    const YearMonthDay ymd = ymdFromDate(date);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
+    return buffer;
+}
+
+std::string isoTime(Time time) {
+    if (time <= 0) return {};
+    const HourMinuteSecond hms = hmsFromTime(time);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hms.hour, hms.minute, hms.second);
+    return buffer;
+}
+
+std::string weekdayName(Date date) {
+    static const char* const kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                         "Thursday", "Friday", "Saturday"};
+    return kNames[weekdayOf(date)];
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,71 @@
+// The commands of quillvane-cli and what they share. Each command lives in its own file
+// (command_<name>.cpp) and registers itself at start-up:
+//
+//   namespace {
+//   int runHello(qv::cli::CliContext& context) { context.out << "hello\n"; return 0; }
+//   const bool kRegistered = qv::cli::registerCommand(
+//       {"hello", "hello", "Says hello.", "Longer help text shown by --help.", runHello});
+//   }
+//
+// and is added to the program in CMakeLists.txt: either in the source list there, or, for a
+// command owned elsewhere, through a fragment command_<name>.cmake beside it that adds its
+// sources and libraries to the target quillvane-cli (see the list of fragments there).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/date_time.h"
+#include "store/store.h"
+
+namespace qv::cli {
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // no store, no such task, a store error
+inline constexpr int kExitUsage = 2;    // bad arguments or values
+
+struct CliContext {
+    std::string dataFolder;         // resolved data folder (absolute)
+    std::vector<std::string> args;  // the arguments after the command name
+    std::ostream& out;
+    std::ostream& err;
+
+    // Writes "quillvane-cli: <message>" to standard error and returns `code`.
+    int fail(int code, const std::string& message) const;
+    // Opens the main store of the data folder; an error line (and false) when there is none.
+    bool openExistingStore(Store& store) const;
+};
+
+struct CliCommand {
+    std::string name;     // as typed: "next"
+    std::string usage;    // arguments after the name: "TASK-ID [--count N]"
+    std::string summary;  // one line for the command list
+    std::string help;     // further lines for --help (may be empty)
+    std::function<int(CliContext&)> run;
+};
+
+// Adds a command to the dispatcher. Returns true so it can initialise a namespace-scope
+// constant; a second command with the same name is ignored (the first stays).
+bool registerCommand(CliCommand command);
+// Every registered command, ordered by name.
+std::vector<const CliCommand*> registeredCommands();
+const CliCommand* findCommand(const std::string& name);
+
+// Runs the program: global options, then the command. Returns the exit code.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// "YYYY-MM-DD" -> day number; nullopt for anything else or a date that does not exist.
+std::optional<Date> parseIsoDate(const std::string& text);
+// "HH:MM" or "HH:MM:SS" (24-hour) -> time; nullopt otherwise.
+std::optional<Time> parseIsoTime(const std::string& text);
+// "YYYY-MM-DD" / "HH:MM:SS"; blank for 0.
+std::string isoDate(Date date);
+std::string isoTime(Time time);
+// "Sunday" ... "Saturday".
+std::string weekdayName(Date date);
+
+}  // namespace qv::cli

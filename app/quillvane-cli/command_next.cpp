@@ -1,0 +1,130 @@
+// "next": the coming occurrences of one task, as the task monitor would perform them.
+#include <charconv>
+#include <ostream>
+
+#include "cli_command.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "schedule/occurrence_preview.h"
+#include "store/table.h"
+
+namespace qv::cli {
+namespace {
+
+// A box the rules would show becomes one line on standard error.
+class StderrPrompter final : public Prompter {
+  public:
+    explicit StderrPrompter(std::ostream& err) : err_(err) {}
+    int ask(const MessageBoxRequest& request) override {
+        if (!shown_) err_ << "quillvane-cli: " << request.caption << ": " << request.text << "\n";
+        shown_ = true;
+        return request.defaultButton;
+    }
+
+  private:
+    std::ostream& err_;
+    bool shown_ = false;
+};
+
+std::optional<int> parseCount(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    return value;
+}
+
+struct NextArguments {
+    std::int32_t taskId = 0;
+    OccurrencePreviewInput input;
+};
+
+// Reads the arguments; an error line and nullopt when they are wrong.
+std::optional<NextArguments> parseArguments(CliContext& context) {
+    const auto bad = [&](const std::string& message) -> std::optional<NextArguments> {
+        context.fail(kExitUsage, message);
+        return std::nullopt;
+    };
+    NextArguments parsed;
+    SystemClock clock;
+    parsed.input.fromDate = clock.today();
+    parsed.input.fromTime = clock.now();
+    bool haveTask = false;
+    const std::vector<std::string>& args = context.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--count") {
+            const auto count = i + 1 < args.size() ? parseCount(args[++i]) : std::nullopt;
+            if (!count) return bad("--count needs a number of 1 or more");
+            parsed.input.count = *count;
+        } else if (args[i] == "--from") {
+            const auto date = i + 1 < args.size() ? parseIsoDate(args[i + 1]) : std::nullopt;
+            const auto time = i + 2 < args.size() ? parseIsoTime(args[i + 2]) : std::nullopt;
+            if (!date || !time) return bad("bad date or time after --from (want YYYY-MM-DD HH:MM)");
+            parsed.input.fromDate = *date;
+            parsed.input.fromTime = *time;
+            i += 2;
+        } else if (!haveTask) {
+            const auto id = parseCount(args[i]);
+            if (!id) return bad("bad task identity \"" + args[i] + "\"");
+            parsed.taskId = *id;
+            haveTask = true;
+        } else {
+            return bad("unexpected argument \"" + args[i] + "\"");
+        }
+    }
+    if (!haveTask) return bad("which task? (next TASK-ID)");
+    return parsed;
+}
+
+// Reads the task, its linked one-off copy and the holidays.
+bool readInput(Store& store, NextArguments& parsed) {
+    if (!store.tableExists(scheduleTable())) return false;
+    Table<ScheduleRecord> tasks(store);
+    if (tasks.open() != StoreCode::Ok ||
+        tasks.get(ScheduleKey::KeyID, {std::int64_t{parsed.taskId}}) != StoreCode::Ok)
+        return false;
+    parsed.input.task = tasks.record();
+    const std::int32_t link = parsed.input.task.ExceptionLink;
+    if (link != 0 && tasks.get(ScheduleKey::KeyID, {std::int64_t{link}}) == StoreCode::Ok &&
+        !tasks.record().Disabled)
+        parsed.input.linkedCopies.push_back(tasks.record());
+    if (store.tableExists(holidaysTable())) {
+        Table<HolidaysRecord> holidays(store);
+        if (holidays.open() == StoreCode::Ok &&
+            holidays.set(HolidaysKey::KeyHolidayDate) == StoreCode::Ok)
+            while (holidays.next() == StoreCode::Ok)
+                parsed.input.holidays.push_back(holidays.record());
+    }
+    return true;
+}
+
+int runNext(CliContext& context) {
+    std::optional<NextArguments> parsed = parseArguments(context);
+    if (!parsed) return kExitUsage;
+    Store store;
+    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!readInput(store, *parsed))
+        return context.fail(kExitFailure, "no task " + std::to_string(parsed->taskId));
+    store.close();
+    StderrPrompter prompter(context.err);
+    std::vector<PerformedOccurrence> occurrences;
+    if (previewOccurrences(parsed->input, prompter, occurrences) != StoreCode::Ok)
+        return context.fail(kExitFailure, "cannot work out the occurrences");
+    for (const PerformedOccurrence& occurrence : occurrences)
+        context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
+                    << weekdayName(occurrence.date) << '\n';
+    return kExitOk;
+}
+
+const bool kRegistered = registerCommand(
+    {"next", "TASK-ID [--count N] [--from DATE TIME]",
+     "Prints the task's next N occurrences (default 10) as the task monitor would perform them.",
+     "One line per occurrence: date, 24-hour time and weekday. Each run moves the task on by\n"
+     "its schedule and applies its excepted days, holidays and time range, as the monitor\n"
+     "does; an occurrence moved to another day is listed on that day, one passed over is left\n"
+     "out, and an occurrence already due at the starting moment (default: now) is listed at\n"
+     "that moment. Questions the monitor would ask count as answered Yes. The store is not\n"
+     "changed.",
+     runNext});
+
+}  // namespace
+}  // namespace qv::cli

@@ -1,0 +1,183 @@
+// "run": performs a script file through the script runner against the real desktop, as a
+// "Start Script" item of type jump would, printing each item as it is performed.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "cli_command.h"
+#include "core/data_folder.h"
+#include "core/fixed_text.h"
+#include "messaging/event_log_file.h"
+#include "platform/dbus/session_bus.h"
+#include "platform/process/process_launcher.h"
+#include "platform/qt/qt_prompter.h"
+#include "script/describe_item.h"
+#include "script/script_runner.h"
+#include "shell/read_all_settings.h"
+#include "shell/store_settings_storage.h"
+
+namespace qv::cli {
+namespace {
+
+// The runner's tick while a script runs (the frame's script interval), in milliseconds.
+constexpr int kTickMs = 500;
+
+// Message boxes on a terminal: the box is printed and answered with its default button.
+class PrintingPrompter final : public Prompter {
+  public:
+    explicit PrintingPrompter(std::ostream& out) : out_(out) {}
+    int ask(const MessageBoxRequest& request) override {
+        std::string text = request.text;
+        for (char& c : text) {
+            if (c == '\r') c = '\n';
+        }
+        out_ << "[" << request.caption << "] " << text << std::endl;
+        return request.defaultButton;
+    }
+
+  private:
+    std::ostream& out_;
+};
+
+// The desktop when there is no display: no windows, and input cannot be injected.
+class NoDesktop final : public Desktop {
+  public:
+    std::vector<TopLevelWindow> topLevelWindows() override { return {}; }
+    std::vector<ChildText> childTexts(WindowId) override { return {}; }
+    bool giveFocus(WindowId) override { return false; }
+    WindowId focusedWindow() override { return 0; }
+    std::string focusedWindowTitle() override { return {}; }
+    bool keyEvent(int, bool) override { return false; }
+    bool sendKeyCode(int) override { return false; }
+    bool typeText(const std::string&) override { return false; }
+    bool clickMouse(MouseButton, int) override { return false; }
+    bool requestClose(WindowId) override { return false; }
+    bool iconify(WindowId) override { return false; }
+    bool maximize(WindowId) override { return false; }
+    bool showWithoutFocus(WindowId, WindowId) override { return false; }
+    void beep() override {}
+};
+
+// Writes nothing; the event log is kept only where a data folder exists.
+class NoLog final : public EventLogSink {
+  public:
+    void LogEvent(std::string_view, std::string_view) override {}
+};
+
+// The settings of the data folder: its store's Configuration table with the settings files
+// as fallback, or the settings files alone when the folder has no store yet.
+Settings loadSettings(const std::string& dataFolder, Prompter& prompter) {
+    Settings settings;
+    const SettingsFiles files{settingsIniPath(), systemIniPath()};
+    const std::string storePath = mainStorePath(dataFolder);
+    Store store;
+    if (::access(storePath.c_str(), F_OK) == 0 &&
+        store.open(storePath, StoreFileKind::Main) == StoreCode::Ok) {
+        StoreSettingsStorage storage(store, prompter);
+        ReadAllSettings(settings, storage, files, loginUserName());
+    } else {
+        readSettingsFileOnly(settings, files.settingsIni);
+    }
+    return settings;
+}
+
+// Why the file cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return std::string("it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+int runRun(CliContext& context) {
+    if (context.args.size() != 1 || context.args[0].starts_with("--")) {
+        return context.fail(kExitUsage, "run needs exactly one script file");
+    }
+    const std::string file = std::filesystem::absolute(context.args[0]).string();
+    if (const auto why = unreadable(file)) {
+        return context.fail(kExitFailure, "cannot read " + context.args[0] + ": " + *why);
+    }
+
+    std::unique_ptr<Desktop> desktop = openSystemDesktop();
+    static int argc = 1;
+    static char programName[] = "quillvane-cli";
+    static char* argv[] = {programName, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (desktop) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        desktop = std::make_unique<NoDesktop>();
+    }
+    QtPrompter windowPrompter;
+    PrintingPrompter printingPrompter(context.out);
+    Prompter& prompter = dynamic_cast<QApplication*>(app.get())
+                             ? static_cast<Prompter&>(windowPrompter)
+                             : static_cast<Prompter&>(printingPrompter);
+
+    const Settings settings = loadSettings(context.dataFolder, prompter);
+    SystemClock clock;
+    std::unique_ptr<EventLogSink> log;
+    std::error_code error;
+    if (std::filesystem::is_directory(context.dataFolder, error)) {
+        log = std::make_unique<EventLogFile>(
+            settings, clock, context.dataFolder + "/" + std::string(kEventLogFileName));
+    } else {
+        log = std::make_unique<NoLog>();
+    }
+    ValueList values(clock, settings.DateFormat,
+                     [&desktop] { return desktop->focusedWindowTitle(); });
+    ProcessLauncher launcher(desktop.get());
+    SessionBus bus;
+    EventLoopPacer pacer(clock);
+    ScriptQueue queue;
+    ScriptRunner runner(
+        {queue, clock, prompter, *log, values, *desktop, launcher, bus, settings, pacer});
+    runner.setItemObserver([&context](const ScriptQueueEntry& entry) {
+        const std::string_view action = withoutTrailingBlanks(entry.item.Action);
+        if (action == kActionEndMarker) return;
+        const std::string description = DescribeItem(entry);
+        context.out << action << (description.empty() ? "" : "\t") << description << std::endl;
+    });
+
+    ScriptQueueEntry start;
+    start.item.Action = std::string(kActionStartScript);
+    start.item.Command = file;
+    start.item.Path = "Jump to (Execute and skip)";
+    start.DueDate = clock.today();
+    start.DueTime = clock.now();
+    queue.append({start});
+
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&runner, &queue] {
+        runner.RunnerTick();
+        if (queue.isEmpty()) QCoreApplication::exit(kExitOk);
+    });
+    timer.start(kTickMs);
+    return QCoreApplication::exec();
+}
+
+const bool kRegistered = registerCommand(
+    {"run", "FILE.qvs", "Runs a script file on this desktop and prints each item performed.",
+     "The file is started as a \"Start Script\" item of type \"Jump to\" would start it, and\n"
+     "its items run one per half second from now, against the windows of $DISPLAY. One line\n"
+     "per item performed: the action, a tab and its description. Message boxes of the script\n"
+     "are windows when a display is there, else printed as \"[caption] text\" and answered\n"
+     "with their default button. Settings (ScriptingDelay, Debug, LogEvents...) come from the\n"
+     "data folder; the event log is written there when LogEvents is on. Paths inside the\n"
+     "script are taken from the current folder. Exits 0 when the script has ended.",
+     runRun});
+
+}  // namespace
+}  // namespace qv::cli
