@@ -1,6 +1,8 @@
 // The main frame's state: commands, timer, status zones and the move into the tray.
 #include "shell/ui/main_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -89,8 +91,7 @@ void MainFrame::setTickHandler(std::function<void()> tick) {
 }
 
 void MainFrame::setTimerInterval(int hundredths) {
-    if (hundredths < 1) hundredths = 1;
-    timer_->setInterval(hundredths * 10);
+    timer_->setInterval(std::max(hundredths, 0) * 10);
 }
 
 int MainFrame::timerInterval() const {
