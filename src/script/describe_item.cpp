@@ -67,4 +67,13 @@ std::string DescribeItem(const ScriptItem& item) {
     return fitText(describe(item), kDescribeItemWidth);
 }
 
+std::string DescribeItem(const ScriptQueueEntry& entry) {
+    if (withoutTrailingBlanks(entry.item.Action) != kActionIfTimeElapsed) {
+        return DescribeItem(entry.item);
+    }
+    ScriptItem written = entry.item;
+    written.TimeElapsed = entry.elapsedSeconds;
+    return DescribeItem(written);
+}
+
 }  // namespace qv

@@ -13,4 +13,8 @@ inline constexpr std::size_t kDescribeItemWidth = 128;
 // "Exit Script", "Send Email", the end marker, unknown actions).
 std::string DescribeItem(const ScriptItem& item);
 
+// DescribeItem of a queued entry, which describes an "If Time Elapsed..." by its seconds
+// rather than the deadline its copy holds while queued.
+std::string DescribeItem(const ScriptQueueEntry& entry);
+
 }  // namespace qv

@@ -2,6 +2,7 @@
 // action texts the runner dispatches on.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/date_time.h"
@@ -15,6 +16,9 @@ struct ScriptQueueEntry {
     ScriptItem item;  // the runner reads and rewrites fields of this copy, never the table
     Date DueDate = 0;
     Time DueTime = 0;  // may exceed the end of the day after a wait shifted it
+    // "If Time Elapsed...": its seconds as written, for the description, while the copy's
+    // TimeElapsed holds the deadline.
+    std::int32_t elapsedSeconds = 0;
 };
 
 // Actions are compared as whole texts, trailing blanks ignored, letter case significant.

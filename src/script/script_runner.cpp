@@ -54,7 +54,7 @@ void ScriptRunner::RunnerTick() {
 std::string ScriptRunner::statusText() const {
     const std::optional<ScriptQueueEntry> head = parts_.queue.head();
     if (!head) return "Script Completed";
-    const std::string description = DescribeItem(head->item);
+    const std::string description = DescribeItem(*head);
     if (description.empty()) return head->item.Action;
     return std::string(withoutTrailingBlanks(head->item.Action)) + "-" + description;
 }

@@ -57,6 +57,7 @@ ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const Due
     entry.DueDate = moment.date;
     entry.DueTime = moment.time;
     if (action.starts_with("If T")) {
+        entry.elapsedSeconds = item.TimeElapsed;
         entry.item.SecondsToWait = base.date;
         entry.item.TimeElapsed = base.time;
         addHundredths(entry.item.SecondsToWait, entry.item.TimeElapsed,

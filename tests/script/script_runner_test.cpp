@@ -122,6 +122,11 @@ TEST_F(ScriptRunnerTest, NothingRunsBeforeItsDueMomentAndTheStatusShowsTheComing
     EXPECT_EQ(statuses.back(), "**End**") << "an item without description shows its action";
 }
 
+TEST_F(ScriptRunnerTest, TheStatusOfAQueuedIfTimeElapsedShowsItsSecondsNotItsDeadline) {
+    load({ifTime("Greater Than", 30), endIf()});
+    EXPECT_EQ(runner.statusText(), "If Time Elapsed...-30 seconds");
+}
+
 TEST_F(ScriptRunnerTest, ALoneEndMarkerIsLoggedAndRemovedOnItsDueTick) {
     load({});
     runUntilEmpty();
