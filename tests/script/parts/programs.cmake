@@ -12,3 +12,8 @@ add_dependencies(run_program_test qv_process_probe)
 qv_add_test(start_program_advanced_test LABEL ui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/start_program_advanced_test.cpp
     LIBS qv_script_ui)
+qv_add_test(dde_item_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/dde_item_test.cpp
+    LIBS qv_script qv_platform_process qv_platform_dbus)
+target_compile_definitions(dde_item_test PRIVATE QV_BUS_PROBE="$<TARGET_FILE:qv_bus_probe>")
+add_dependencies(dde_item_test qv_bus_probe)
