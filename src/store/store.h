@@ -84,7 +84,8 @@ class Store {
     StoreCode commit();
     StoreCode rollback();
     bool inTransaction() const { return transaction_ || streaming_; }
-    // Batches the following writes into one transaction until flush().
+    // Batches the following writes into one transaction until flush(). The store file's write
+    // lock is held meanwhile: other stations' writes wait, so keep streams short.
     StoreCode stream();
     StoreCode flush();
 

@@ -7,7 +7,9 @@
 #include <iterator>
 
 #include "other_station.h"
+#include "platform/clock.h"
 #include "scripted_prompter.h"
+#include "store/change_stamps.h"
 #include "store/configuration.h"
 #include "store/open_table.h"
 #include "store_fixture.h"
@@ -210,6 +212,55 @@ TEST_F(StoreFile, SettingErrorsShowTheirExactTexts) {
     EXPECT_EQ(readSetting(store, prompter, "Alarm", "x", folder.file("none.INI")), "");
     EXPECT_EQ(prompter.boxes().back().text,
               "Error retrieving configuration information code Alarm - no such table: CF");
+}
+
+TEST_F(StoreFile, StoreThatCannotBeOpenedEndsWithDiskError) {
+    Store other;
+    const std::string path = folder.file("missing/folder/QV97");
+    prompter.expect(kButtonOk, "File Access Error");
+    OpenOutcome outcome = OpenStore(other, path, StoreFileKind::Main, prompter);
+    EXPECT_TRUE(outcome.fatal);
+    EXPECT_EQ(outcome.exitText, "Disk Error");
+    EXPECT_EQ(prompter.boxes().back().text,
+              "File (" + path + ") could not be opened.  Error: Access Denied (5).");
+}
+
+TEST_F(StoreFile, EmptyingATableAndRemovingTheWholeFile) {
+    Table<TodoRecord> todo(store);
+    ASSERT_EQ(todo.open(), StoreCode::Ok);
+    ASSERT_EQ(todo.add(TodoRecord{}), StoreCode::Ok);
+    ASSERT_EQ(todo.emptyTable(), StoreCode::Ok);
+    EXPECT_EQ(todo.count(), 0);
+    todo.close();
+    const std::string path = store.path();
+    store.close();
+    EXPECT_EQ(Store::removeFile(path), StoreCode::Ok);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(std::ifstream(path + suffix).good()) << suffix;
+}
+
+TEST(ChangeStamps, SavingStampsUserTimeAndTheFirstIdentity) {
+    ManualClock clock(80000, 4500);
+    ScheduleRecord task;
+    task.ID = 12;
+    stampChange(task, "ann", clock);
+    EXPECT_EQ(task.NetworkUser, "ann");
+    EXPECT_EQ(task.LastChangeDate, 80000);
+    EXPECT_EQ(task.LastChangeTime, 4500);
+    EXPECT_EQ(task.OriginalID, 12);
+    task.ID = 13;
+    stampChange(task, "bob", clock);
+    EXPECT_EQ(task.OriginalID, 12) << "set once, on the first save";
+
+    ScriptingRecord item;
+    item.ID = 7;
+    stampChange(item, "ann", clock);
+    EXPECT_EQ(item.OriginalID, 7);
+
+    TodoRecord todo;
+    stampChange(todo, "ann", clock, 41);
+    EXPECT_EQ(todo.OriginalID, 41) << "the number of records then in Todo";
+    EXPECT_EQ(todo.LastChangeTime, 4500);
 }
 
 }  // namespace
