@@ -24,7 +24,7 @@ void ScriptQueue::endTick() {
     if (--tickDepth_ > 0) return;
     tickDepth_ = 0;
     // Changes made during the tick land now, in the order they were asked for.
-    for (auto& change : deferred_) change(entries_);
+    for (auto& change : deferred_) applyLocked(change);
     deferred_.clear();
 }
 
@@ -32,9 +32,16 @@ void ScriptQueue::applyOrDefer(std::function<void(std::deque<ScriptQueueEntry>&)
     std::lock_guard lock(mutex_);
     if (tickDepth_ > 0) {
         deferred_.push_back(std::move(change));
-    } else {
-        change(entries_);
+        return;
     }
+    applyLocked(change);
+}
+
+void ScriptQueue::applyLocked(const std::function<void(std::deque<ScriptQueueEntry>&)>& change) {
+    const bool wasEmpty = entries_.empty();
+    change(entries_);
+    // Appends behind an existing head leave it the head; the first append or a stop do not.
+    if (wasEmpty != entries_.empty()) ++headSerial_;
 }
 
 void ScriptQueue::appendTimed(TimedBuilder builder) {
@@ -64,6 +71,11 @@ void ScriptQueue::stopAll() {
         entries.clear();
         ++stopCount_;  // under the lock, like every change
     });
+}
+
+std::uint64_t ScriptQueue::headSerial() const {
+    std::lock_guard lock(mutex_);
+    return headSerial_;
 }
 
 std::uint64_t ScriptQueue::stopCount() const {
@@ -101,6 +113,7 @@ bool ScriptQueue::removeHead() {
     std::lock_guard lock(mutex_);
     if (entries_.empty()) return false;
     entries_.pop_front();
+    ++headSerial_;
     return true;
 }
 
@@ -108,6 +121,7 @@ void ScriptQueue::replaceAll(std::vector<ScriptQueueEntry> entries) {
     std::lock_guard lock(mutex_);
     entries_.assign(std::make_move_iterator(entries.begin()),
                     std::make_move_iterator(entries.end()));
+    ++headSerial_;
 }
 
 void ScriptQueue::shiftBehindHead(std::int32_t days, Time hundredths) {

@@ -40,6 +40,9 @@ class ScriptQueue {
     // How many times the queue was stopped so far (lets the runner drop a wait that a stop
     // cut short).
     std::uint64_t stopCount() const;
+    // Changes whenever another entry becomes the head (removed, replaced, emptied, or the
+    // first entry appended); stays while the head is only rewritten.
+    std::uint64_t headSerial() const;
     // A copy of every entry, head first.
     std::vector<ScriptQueueEntry> snapshot() const;
 
@@ -71,12 +74,14 @@ class ScriptQueue {
     void endTick();
     // Runs the change now, or keeps it for the end of the tick in progress.
     void applyOrDefer(std::function<void(std::deque<ScriptQueueEntry>&)> change);
+    void applyLocked(const std::function<void(std::deque<ScriptQueueEntry>&)>& change);
 
     mutable std::mutex mutex_;
     std::deque<ScriptQueueEntry> entries_;
     std::vector<std::function<void(std::deque<ScriptQueueEntry>&)>> deferred_;
     int tickDepth_ = 0;
     std::uint64_t stopCount_ = 0;
+    std::uint64_t headSerial_ = 0;
 };
 
 }  // namespace qv

@@ -63,7 +63,15 @@ void ScriptRunner::ExecuteHead() {
     keepHead_ = false;
     std::optional<ScriptQueueEntry> head = parts_.queue.head();
     if (!head) return;
-    if (itemObserver_) itemObserver_(*head);
+    // An item that stays at the head (a wait) is announced once, not on every tick.
+    const std::uint64_t serial = parts_.queue.headSerial();
+    if (itemObserver_ &&
+        !(announced_ && announcedSerial_ == serial && announcedAction_ == head->item.Action)) {
+        itemObserver_(*head);
+    }
+    announced_ = true;
+    announcedSerial_ = serial;
+    announcedAction_ = head->item.Action;
     perform(*head);
     if (keepHead_) {
         keepHead_ = false;

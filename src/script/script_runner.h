@@ -45,7 +45,8 @@ class ScriptRunner {
     using StatusSink = std::function<void(std::string_view text)>;
     // Sends a stored message (identity of its Messages row), marked as coming from a script.
     using MessageSender = std::function<void(std::int32_t emailId)>;
-    // Called with each item just before it is performed (its action and DescribeItem).
+    // Called with each item just before it is first performed; an item that stays at the head
+    // (a wait) is not announced again, unless it has changed its action.
     using ItemObserver = std::function<void(const ScriptQueueEntry& entry)>;
 
     explicit ScriptRunner(RunnerParts parts);
@@ -102,6 +103,10 @@ class ScriptRunner {
     MessageSender messageSender_;
     ItemObserver itemObserver_;
     bool keepHead_ = false;
+    // The head last handed to the item observer.
+    bool announced_ = false;
+    std::uint64_t announcedSerial_ = 0;
+    std::string announcedAction_;
     bool inTick_ = false;
     // The window wait in progress: when it began, and which stop of the queue it belongs to
     // (a stop in the middle of a wait must not leave the next wait with a stale start).

@@ -444,6 +444,20 @@ TEST_F(ScriptRunnerTest, SendKeystrokesTypesIntoTheDesktopWithValuesAndKeyNames)
     EXPECT_EQ(scriptLog(), (std::vector<std::string>{"Set Value", "Send Keystrokes", "**End**"}));
 }
 
+TEST_F(ScriptRunnerTest, EachItemIsAnnouncedOnceEvenWhileItWaits) {
+    std::vector<std::string> announced;
+    runner.setItemObserver(
+        [&announced](const ScriptQueueEntry& entry) { announced.push_back(entry.item.Action); });
+    load({wait(0, "And", "Editor"), startProgram("job", "1"), setValue("A", "1")});
+    for (int i = 0; i < 10; ++i) tick();
+    desktop.open("Editor");
+    for (int i = 0; i < 10; ++i) tick();
+    launcher.status = {ProcessState::Exited, 0};
+    runUntilEmpty();
+    EXPECT_EQ(announced, (std::vector<std::string>{"Wait", "Start Program", "Wait for Program End",
+                                                   "Set Value", "**End**"}));
+}
+
 TEST_F(ScriptRunnerTest, SetFocusGivesTheMatchingWindowTheFocus) {
     desktop.open("Notes - Editor");
     const WindowId target = desktop.open("Quillvane Target");
