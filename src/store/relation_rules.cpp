@@ -68,6 +68,47 @@ std::vector<const TableDescriptor*> tablesOf(const TableDescriptor& table,
     return out;
 }
 
+// Applies the update rule of one relation after the parent was written with a new value of
+// its referenced field: children holding the old value follow it (cascade) or make the whole
+// change fail (restrict, the field set back). 0 on success; 1 after a failure, with the
+// warning shown and the transaction rolled back.
+int carryChildren(Store& store, StoreWarnings& warnings, TableCursor& table,
+                  const Relation& relation, const KeyValue& oldValue, std::int64_t versionRead) {
+    const TableDescriptor& d = table.descriptor();
+    const auto& parentField = d.fields[d.fieldIndex(relation.parentField)];
+    const KeyValue newValue = FieldAccess::value(table.buffer(), parentField);
+    if (sameValue(newValue, oldValue, false)) return 0;
+    ChildCursor child(store, relation);
+    StoreCode code = child.cursor.open();
+    if (code == StoreCode::Ok) code = child.cursor.set(child.key, {oldValue});
+    while (code == StoreCode::Ok) {
+        code = child.cursor.next();
+        if (code != StoreCode::Ok || !sameValue(child.value(), oldValue, child.noCase())) break;
+        if (!relation.cascade) {
+            warnings.Warning(WarningKind::RestrictUpdate, child.table.name);
+            store.rollback();
+            table.restoreVersion(versionRead);
+            FieldAccess::setValue(table.buffer(), parentField, oldValue);
+            return 1;
+        }
+        FieldAccess::setValue(child.buffer.get(), child.field, newValue);
+        code = child.cursor.put();
+        if (code != StoreCode::Ok) {
+            store.captureError();
+            table.restoreVersion(versionRead);
+            warnings.Warning(WarningKind::UpdateError, child.table.name);
+            return 1;
+        }
+    }
+    if (code != StoreCode::Ok && code != StoreCode::NoRecord) {
+        store.captureError();
+        table.restoreVersion(versionRead);
+        warnings.Warning(WarningKind::RecordFetchError, child.table.name);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool updateFromForm(const TableDescriptor& table) {
@@ -149,64 +190,35 @@ int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
     StoreCode code = table.put();
     if (code == StoreCode::ChangedByAnotherStation) {
         store_.captureError();
-        if (fromForm)
+        if (fromForm) {
             warnings_.Warning(WarningKind::ChangedMeanwhile);
-        else
+            store_.clearCapturedError();
+        } else
             warnings_.Warning(WarningKind::UpdateError, d.name);
-        table.watch();
-        return table.reget(position) == StoreCode::Ok ? 2 : 1;
     }
-    if (code != StoreCode::Ok) {
-        store_.captureError();
-        warnings_.Warning(WarningKind::UpdateError, d.name);
-        return 1;
-    }
-    auto old = oldValues_.find(d.containerName);
-    for (const Relation* relation : relations) {
-        if (old == oldValues_.end()) break;
-        const auto& parentField = d.fields[d.fieldIndex(relation->parentField)];
-        const KeyValue newValue = FieldAccess::value(table.buffer(), parentField);
-        if (sameValue(newValue, old->second, false)) continue;
-        ChildCursor child(store_, *relation);
-        code = child.cursor.open();
-        if (code == StoreCode::Ok) code = child.cursor.set(child.key, {old->second});
-        while (code == StoreCode::Ok) {
-            code = child.cursor.next();
-            if (code != StoreCode::Ok || !sameValue(child.value(), old->second, child.noCase()))
-                break;
-            if (!relation->cascade) {
-                warnings_.Warning(WarningKind::RestrictUpdate, child.table.name);
-                store_.rollback();
-                table.restoreVersion(versionRead);
-                FieldAccess::setValue(table.buffer(), parentField, old->second);
-                return 1;
-            }
-            FieldAccess::setValue(child.buffer.get(), child.field, newValue);
-            code = child.cursor.put();
-            if (code != StoreCode::Ok) {
-                store_.captureError();
-                table.restoreVersion(versionRead);
-                warnings_.Warning(WarningKind::UpdateError, child.table.name);
-                return 1;
-            }
-        }
-        if (code != StoreCode::Ok && code != StoreCode::NoRecord) {
-            store_.captureError();
-            table.restoreVersion(versionRead);
-            warnings_.Warning(WarningKind::RecordFetchError, child.table.name);
-            return 1;
-        }
-    }
-    if (store_.commit() != StoreCode::Ok) {
-        store_.captureError();
-        table.restoreVersion(versionRead);
-        warnings_.Warning(WarningKind::UpdateError, d.name);
-        return 1;
-    }
-    if (old != oldValues_.end() && !relations.empty())
-        old->second = FieldAccess::value(table.buffer(),
-                                         d.fields[d.fieldIndex(relations.front()->parentField)]);
-    return 0;
+    table.watch();
+    return table.reget(position) == StoreCode::Ok ? 2 : 1;
+}
+if (code != StoreCode::Ok) {
+    store_.captureError();
+    warnings_.Warning(WarningKind::UpdateError, d.name);
+    return 1;
+}
+auto old = oldValues_.find(d.containerName);
+for (const Relation* relation : relations) {
+    if (old == oldValues_.end()) break;
+    if (carryChildren(store_, warnings_, table, *relation, old->second, versionRead) != 0) return 1;
+}
+if (store_.commit() != StoreCode::Ok) {
+    store_.captureError();
+    table.restoreVersion(versionRead);
+    warnings_.Warning(WarningKind::UpdateError, d.name);
+    return 1;
+}
+if (old != oldValues_.end() && !relations.empty())
+    old->second =
+        FieldAccess::value(table.buffer(), d.fields[d.fieldIndex(relations.front()->parentField)]);
+return 0;
 }
 
 }  // namespace qv

@@ -15,7 +15,7 @@ std::size_t offsetOf(M R::*member) {
                                     reinterpret_cast<const char*>(&probe));
 }
 
-struct KeySpec {
+struct KeyDefinition {
     const char* name;  // without prefix: "KeyDate"
     std::initializer_list<const char*> components;
     bool unique = false;
@@ -64,14 +64,14 @@ class Builder {
         d_.memos.push_back({full, maximum, offsetOf(m), full.substr(full.find(':') + 1)});
         return *this;
     }
-    Builder& key(const KeySpec& spec) {
+    Builder& key(const KeyDefinition& definition) {
         KeyDescriptor k;
-        k.name = d_.prefix + spec.name;
-        for (const char* c : spec.components) k.components.push_back(fieldOf(c));
-        k.unique = spec.unique;
-        k.primary = spec.primary;
-        k.noCase = spec.noCase;
-        k.description = spec.description ? spec.description : k.name;
+        k.name = d_.prefix + definition.name;
+        for (const char* c : definition.components) k.components.push_back(fieldOf(c));
+        k.unique = definition.unique;
+        k.primary = definition.primary;
+        k.noCase = definition.noCase;
+        k.description = definition.description ? definition.description : k.name;
         d_.keys.push_back(std::move(k));
         return *this;
     }
@@ -97,9 +97,8 @@ class Builder {
     TableDescriptor d_;
 };
 
-TableDescriptor buildSchedule() {
+void scheduleTimingFields(Builder<ScheduleRecord>& b) {
     using R = ScheduleRecord;
-    Builder<R> b("Schedule", "SCH:", "s", 5, 1080);
     b.text("User", &R::User, 40)
         .int32("ID", &R::ID)
         .text("TaskType", &R::TaskType, 20)
@@ -127,8 +126,13 @@ TableDescriptor buildSchedule() {
         .time("Time", &R::Time)
         .date("LastRunDate", &R::LastRunDate)
         .time("LastRunTime", &R::LastRunTime)
-        .byte("SkipNextTime", &R::SkipNextTime)
-        .byte("Alarm", &R::Alarm)
+        .byte("SkipNextTime", &R::SkipNextTime);
+}
+
+void scheduleFields(Builder<ScheduleRecord>& b) {
+    using R = ScheduleRecord;
+    scheduleTimingFields(b);
+    b.byte("Alarm", &R::Alarm)
         .zeroText("AlarmFile", &R::AlarmFile, 255)
         .date("AdvanceWarnDate", &R::AdvanceWarnDate)
         .time("AdvanceWarnTime", &R::AdvanceWarnTime)
@@ -156,6 +160,11 @@ TableDescriptor buildSchedule() {
         .time("LastChangeTime", &R::LastChangeTime)
         .int32("OriginalID", &R::OriginalID)
         .memo("SCH:Message", &R::Message, 1000);
+}
+
+TableDescriptor buildSchedule() {
+    Builder<ScheduleRecord> b("Schedule", "SCH:", "s", 5, 1080);
+    scheduleFields(b);
     b.group("DayOfWeekGroup", "Sunday", "Saturday")
         .group("EveryOrdinal", "Every1st", "LastDayofMonth")
         .group("ScheduleDateAndTime", "Date", "SkipNextTime")
@@ -299,63 +308,63 @@ TableDescriptor buildMessages() {
     return b.build();
 }
 
-TableDescriptor buildSmallTable(const char* which) {
-    std::string_view w = which;
-    if (w == "Categories") {
-        Builder<CategoriesRecord> b("Categories", "CAT:", "Categories", 2, 20);
-        b.text("Category", &CategoriesRecord::Category, 20)
-            .key({"KeyCategory", {"Category"}, true, true, true, "Category"});
-        return b.build();
-    }
-    if (w == "ContactCategories") {
-        Builder<ContactCategoriesRecord> b("ContactCategories", "CC:", "ConCat", 2, 20);
-        b.text("ContactCategory", &ContactCategoriesRecord::ContactCategory, 20)
-            .key({"KeyContactCategories",
-                  {"ContactCategory"},
-                  true,
-                  true,
-                  true,
-                  "Contact Categories"});
-        return b.build();
-    }
-    if (w == "Link") {
-        Builder<LinkRecord> b("Link", "L:", "Link", 2, 8);
-        b.int32("ID", &LinkRecord::ID)
-            .int32("ClientID", &LinkRecord::ClientID)
-            .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "L:KeyClient"})
-            .key({"KeySchedule", {"ID", "ClientID"}, true, true, false, "Schedule"});
-        return b.build();
-    }
-    if (w == "WindowLookup") {
-        Builder<WindowLookupRecord> b("WindowLookup", "WL:", "WL", 2, 78);
-        b.text("Title", &WindowLookupRecord::Title, 70)
-            .date("Date", &WindowLookupRecord::Date)
-            .time("Time", &WindowLookupRecord::Time)
-            .key({"KeyTitle", {"Title"}, true, false, false, "WL:KeyTitle"})
-            .key({"KeyDate", {"Date", "Time", "Title"}, false, false, true});
-        return b.build();
-    }
-    if (w == "Clipboard") {
-        using R = ClipboardRecord;
-        Builder<R> b("Clipboard", "CLI:", "Clipboard", 3, 89);
-        b.text("User", &R::User, 40)
-            .date("ClipDate", &R::ClipDate)
-            .time("ClipTime", &R::ClipTime)
-            .text("ClipHashKey", &R::ClipHashKey, 40)
-            .byte("ClipKeep", &R::ClipKeep)
-            .memo("CLI:ClipContents", &R::ClipContents, 4096)
-            .key({"KeyClipDate", {"User", "ClipKeep", "ClipDate", "ClipTime"}})
-            .key({"KeyClipHash", {"User", "ClipHashKey"}, true, false, true});
-        return b.build();
-    }
-    if (w == "Holidays") {
-        Builder<HolidaysRecord> b("Holidays", "HOL:", "Hol", 2, 25);
-        b.date("HolidayDate", &HolidaysRecord::HolidayDate)
-            .text("Holiday", &HolidaysRecord::Holiday, 20)
-            .byte("Annual", &HolidaysRecord::Annual)
-            .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "HOL:KeyHolidayDate"});
-        return b.build();
-    }
+TableDescriptor buildCategories() {
+    Builder<CategoriesRecord> b("Categories", "CAT:", "Categories", 2, 20);
+    b.text("Category", &CategoriesRecord::Category, 20)
+        .key({"KeyCategory", {"Category"}, true, true, true, "Category"});
+    return b.build();
+}
+
+TableDescriptor buildContactCategories() {
+    Builder<ContactCategoriesRecord> b("ContactCategories", "CC:", "ConCat", 2, 20);
+    b.text("ContactCategory", &ContactCategoriesRecord::ContactCategory, 20)
+        .key({"KeyContactCategories", {"ContactCategory"}, true, true, true, "Contact Categories"});
+    return b.build();
+}
+
+TableDescriptor buildLink() {
+    Builder<LinkRecord> b("Link", "L:", "Link", 2, 8);
+    b.int32("ID", &LinkRecord::ID)
+        .int32("ClientID", &LinkRecord::ClientID)
+        .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "L:KeyClient"})
+        .key({"KeySchedule", {"ID", "ClientID"}, true, true, false, "Schedule"});
+    return b.build();
+}
+
+TableDescriptor buildWindowLookup() {
+    Builder<WindowLookupRecord> b("WindowLookup", "WL:", "WL", 2, 78);
+    b.text("Title", &WindowLookupRecord::Title, 70)
+        .date("Date", &WindowLookupRecord::Date)
+        .time("Time", &WindowLookupRecord::Time)
+        .key({"KeyTitle", {"Title"}, true, false, false, "WL:KeyTitle"})
+        .key({"KeyDate", {"Date", "Time", "Title"}, false, false, true});
+    return b.build();
+}
+
+TableDescriptor buildClipboard() {
+    using R = ClipboardRecord;
+    Builder<R> b("Clipboard", "CLI:", "Clipboard", 3, 89);
+    b.text("User", &R::User, 40)
+        .date("ClipDate", &R::ClipDate)
+        .time("ClipTime", &R::ClipTime)
+        .text("ClipHashKey", &R::ClipHashKey, 40)
+        .byte("ClipKeep", &R::ClipKeep)
+        .memo("CLI:ClipContents", &R::ClipContents, 4096)
+        .key({"KeyClipDate", {"User", "ClipKeep", "ClipDate", "ClipTime"}})
+        .key({"KeyClipHash", {"User", "ClipHashKey"}, true, false, true});
+    return b.build();
+}
+
+TableDescriptor buildHolidays() {
+    Builder<HolidaysRecord> b("Holidays", "HOL:", "Hol", 2, 25);
+    b.date("HolidayDate", &HolidaysRecord::HolidayDate)
+        .text("Holiday", &HolidaysRecord::Holiday, 20)
+        .byte("Annual", &HolidaysRecord::Annual)
+        .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "HOL:KeyHolidayDate"});
+    return b.build();
+}
+
+TableDescriptor buildConfiguration() {
     Builder<ConfigurationRecord> b("Configuration", "CF:", "CF", 1, 120);
     b.text("DataType", &ConfigurationRecord::DataType, 40)
         .text("DataValue", &ConfigurationRecord::DataValue, 80)
@@ -432,7 +441,7 @@ const TableDescriptor& scriptingTable() {
     return d;
 }
 const TableDescriptor& categoriesTable() {
-    static const TableDescriptor d = buildSmallTable("Categories");
+    static const TableDescriptor d = buildCategories();
     return d;
 }
 const TableDescriptor& todoTable() {
@@ -444,23 +453,23 @@ const TableDescriptor& contactTable() {
     return d;
 }
 const TableDescriptor& contactCategoriesTable() {
-    static const TableDescriptor d = buildSmallTable("ContactCategories");
+    static const TableDescriptor d = buildContactCategories();
     return d;
 }
 const TableDescriptor& linkTable() {
-    static const TableDescriptor d = buildSmallTable("Link");
+    static const TableDescriptor d = buildLink();
     return d;
 }
 const TableDescriptor& windowLookupTable() {
-    static const TableDescriptor d = buildSmallTable("WindowLookup");
+    static const TableDescriptor d = buildWindowLookup();
     return d;
 }
 const TableDescriptor& clipboardTable() {
-    static const TableDescriptor d = buildSmallTable("Clipboard");
+    static const TableDescriptor d = buildClipboard();
     return d;
 }
 const TableDescriptor& holidaysTable() {
-    static const TableDescriptor d = buildSmallTable("Holidays");
+    static const TableDescriptor d = buildHolidays();
     return d;
 }
 const TableDescriptor& messagesTable() {
@@ -468,7 +477,7 @@ const TableDescriptor& messagesTable() {
     return d;
 }
 const TableDescriptor& configurationTable() {
-    static const TableDescriptor d = buildSmallTable("Configuration");
+    static const TableDescriptor d = buildConfiguration();
     return d;
 }
 const TableDescriptor& syncScheduleTable() {

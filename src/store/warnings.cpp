@@ -76,21 +76,9 @@ Box fileBox(WarningKind kind, const std::string& a, const std::string& e) {
     }
 }
 
-Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
-              const StoreError& error) {
+Box writeBox(WarningKind kind, const std::string& a, const StoreError& error) {
     const std::string e = error.describe();
     switch (kind) {
-        case WarningKind::Range:
-            return {"Range Error", "The value of " + a + " must be between " + b + "."};
-        case WarningKind::RestrictUpdate:
-            return {"Referential Integrity Update Error",
-                    "This record is referenced from the file " + a +
-                        ".  Linking field(s) have been restricted from change and have been reset "
-                        "to original values."};
-        case WarningKind::RestrictDelete:
-            return {"Referential Integrity Delete Error",
-                    "This record is referenced from the file " + a +
-                        ".  This record cannot be deleted while these references exist."};
         case WarningKind::InsertError:
             return {"Record Insert Error",
                     "An error was experienced during the update of record.  Error: " + e + "."};
@@ -117,20 +105,43 @@ Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
                     "An error was experienced deleting this record.  Do you want to try to save "
                     "again?",
                     kButtonYes | kButtonNo | kButtonCancel, kButtonCancel};
+        default:
+            return fileBox(kind, a, e);
+    }
+}
+
+Box requestBox(WarningKind kind) {
+    const char* what = kind == WarningKind::InsertNotAllowed   ? "insert"
+                       : kind == WarningKind::ChangeNotAllowed ? "change"
+                                                               : "delete";
+    const char* plural = kind == WarningKind::InsertNotAllowed   ? "inserts are"
+                         : kind == WarningKind::ChangeNotAllowed ? "changes are"
+                                                                 : "deletions are";
+    return {"Invalid Request", std::string("This procedure was called to ") + what +
+                                   " a record, however " + plural +
+                                   " not allowed for this procedure.  Press OK to return to the "
+                                   "calling procedure"};
+}
+
+Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
+              const StoreError& error) {
+    const std::string e = error.describe();
+    switch (kind) {
+        case WarningKind::Range:
+            return {"Range Error", "The value of " + a + " must be between " + b + "."};
+        case WarningKind::RestrictUpdate:
+            return {"Referential Integrity Update Error",
+                    "This record is referenced from the file " + a +
+                        ".  Linking field(s) have been restricted from change and have been reset "
+                        "to original values."};
+        case WarningKind::RestrictDelete:
+            return {"Referential Integrity Delete Error",
+                    "This record is referenced from the file " + a +
+                        ".  This record cannot be deleted while these references exist."};
         case WarningKind::InsertNotAllowed:
         case WarningKind::ChangeNotAllowed:
-        case WarningKind::DeleteNotAllowed: {
-            const char* what = kind == WarningKind::InsertNotAllowed   ? "insert"
-                               : kind == WarningKind::ChangeNotAllowed ? "change"
-                                                                       : "delete";
-            const char* plural = kind == WarningKind::InsertNotAllowed   ? "inserts are"
-                                 : kind == WarningKind::ChangeNotAllowed ? "changes are"
-                                                                         : "deletions are";
-            return {"Invalid Request", std::string("This procedure was called to ") + what +
-                                           " a record, however " + plural +
-                                           " not allowed for this procedure.  Press OK to return "
-                                           "to the calling procedure"};
-        }
+        case WarningKind::DeleteNotAllowed:
+            return requestBox(kind);
         case WarningKind::DuplicateKey:
             return {"Duplicate Key Error",
                     "Adding this record creates a duplicate entry for the key:" + a};
@@ -169,7 +180,7 @@ Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
                     "This record was changed by another station. Those changes will now be "
                     "displayed. Use the Ditto Button or Ctrl+' to recall your changes."};
         default:
-            return fileBox(kind, a, e);
+            return writeBox(kind, a, error);
     }
 }
 
