@@ -193,32 +193,33 @@ int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
         if (fromForm) {
             warnings_.Warning(WarningKind::ChangedMeanwhile);
             store_.clearCapturedError();
-        } else
+        } else {
             warnings_.Warning(WarningKind::UpdateError, d.name);
+        }
+        table.watch();
+        return table.reget(position) == StoreCode::Ok ? 2 : 1;
     }
-    table.watch();
-    return table.reget(position) == StoreCode::Ok ? 2 : 1;
-}
-if (code != StoreCode::Ok) {
-    store_.captureError();
-    warnings_.Warning(WarningKind::UpdateError, d.name);
-    return 1;
-}
-auto old = oldValues_.find(d.containerName);
-for (const Relation* relation : relations) {
-    if (old == oldValues_.end()) break;
-    if (carryChildren(store_, warnings_, table, *relation, old->second, versionRead) != 0) return 1;
-}
-if (store_.commit() != StoreCode::Ok) {
-    store_.captureError();
-    table.restoreVersion(versionRead);
-    warnings_.Warning(WarningKind::UpdateError, d.name);
-    return 1;
-}
-if (old != oldValues_.end() && !relations.empty())
-    old->second =
-        FieldAccess::value(table.buffer(), d.fields[d.fieldIndex(relations.front()->parentField)]);
-return 0;
+    if (code != StoreCode::Ok) {
+        store_.captureError();
+        warnings_.Warning(WarningKind::UpdateError, d.name);
+        return 1;
+    }
+    auto old = oldValues_.find(d.containerName);
+    for (const Relation* relation : relations) {
+        if (old == oldValues_.end()) break;
+        if (carryChildren(store_, warnings_, table, *relation, old->second, versionRead) != 0)
+            return 1;
+    }
+    if (store_.commit() != StoreCode::Ok) {
+        store_.captureError();
+        table.restoreVersion(versionRead);
+        warnings_.Warning(WarningKind::UpdateError, d.name);
+        return 1;
+    }
+    if (old != oldValues_.end() && !relations.empty())
+        old->second = FieldAccess::value(table.buffer(),
+                                         d.fields[d.fieldIndex(relations.front()->parentField)]);
+    return 0;
 }
 
 }  // namespace qv
