@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstring>
@@ -44,10 +45,14 @@ std::string latin1ToUtf8(const unsigned char* data, size_t length) {
 
 }  // namespace
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display) {
+ErrorTrap::ErrorTrap(Display* display, bool settled) : display_(display) {
     installHandler();
-    XSync(display_, False);
+    if (!settled) XSync(display_, False);
     trappedErrors = 0;
+}
+
+bool ErrorTrap::failedSoFar() const {
+    return trappedErrors != 0;
 }
 
 ErrorTrap::~ErrorTrap() {
@@ -63,13 +68,26 @@ std::unique_ptr<X11Display> X11Display::open(const char* name) {
     installHandler();
     Display* display = XOpenDisplay(name);
     if (!display) return nullptr;
-    return std::unique_ptr<X11Display>(new X11Display(display));
+    return std::unique_ptr<X11Display>(new X11Display(display, DisplayString(display)));
 }
 
-X11Display::X11Display(Display* display) : display_(display), root_(DefaultRootWindow(display)) {}
+X11Display::X11Display(Display* display, std::string name)
+    : display_(display), name_(std::move(name)), root_(DefaultRootWindow(display)) {}
 
 X11Display::~X11Display() {
+    if (batch_) xcb_disconnect(batch_);
     XCloseDisplay(display_);
+}
+
+xcb_connection_t* X11Display::batch() {
+    if (!batch_) {
+        batch_ = xcb_connect(name_.c_str(), nullptr);
+        if (xcb_connection_has_error(batch_)) {
+            xcb_disconnect(batch_);
+            batch_ = nullptr;
+        }
+    }
+    return batch_;
 }
 
 XAtom X11Display::atom(const char* name) {
@@ -77,14 +95,14 @@ XAtom X11Display::atom(const char* name) {
 }
 
 std::optional<std::vector<unsigned long>> X11Display::longs(XWindow window, XAtom property) {
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display_, true);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display_, window, property, 0, 1L << 20, False,
                                           AnyPropertyType, &type, &format, &count, &after, &data);
-    if (status != Success || trap.failed() || !data || format != 32) {
+    if (status != Success || trap.failedSoFar() || !data || format != 32) {
         if (data) XFree(data);
         return std::nullopt;
     }
@@ -96,14 +114,14 @@ std::optional<std::vector<unsigned long>> X11Display::longs(XWindow window, XAto
 }
 
 std::optional<std::string> X11Display::text(XWindow window, XAtom property, XAtom wanted) {
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display_, true);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display_, window, property, 0, 65536, False, wanted,
                                           &type, &format, &count, &after, &data);
-    if (status != Success || trap.failed() || !data || format != 8 || type != wanted) {
+    if (status != Success || trap.failedSoFar() || !data || format != 8 || type != wanted) {
         if (data) XFree(data);
         return std::nullopt;
     }
@@ -114,9 +132,9 @@ std::optional<std::string> X11Display::text(XWindow window, XAtom property, XAto
 
 std::optional<std::string> X11Display::title(XWindow window) {
     if (auto name = text(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) return name;
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display_, true);
     XTextProperty property{};
-    if (!XGetWMName(display_, window, &property) || trap.failed() || !property.value) {
+    if (!XGetWMName(display_, window, &property) || trap.failedSoFar() || !property.value) {
         return std::nullopt;
     }
     std::optional<std::string> out;
@@ -136,9 +154,9 @@ std::optional<std::string> X11Display::title(XWindow window) {
 
 bool X11Display::exists(XWindow window) {
     if (window == 0) return false;
-    ErrorTrap trap(display_);
+    ErrorTrap trap(display_, true);
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display_, window, &attributes) && !trap.failed();
+    return XGetWindowAttributes(display_, window, &attributes) && !trap.failedSoFar();
 }
 
 bool X11Display::hasWindowManager() {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
+struct xcb_connection_t;
 
 namespace qv::x11 {
 
@@ -24,8 +26,11 @@ class X11Display {
     X11Display& operator=(const X11Display&) = delete;
 
     _XDisplay* get() const { return display_; }
+    // A second connection to the same server for batched requests (one round trip for many
+    // windows); nullptr when it cannot be opened.
+    xcb_connection_t* batch();
     XWindow root() const { return root_; }
-    XAtom atom(const char* name);
+    XAtom atom(const char* name);  // cached after the first call
 
     // Property reads; nullopt when the window is gone or the property is absent or of another
     // format.
@@ -45,21 +50,28 @@ class X11Display {
     void sync();
 
   private:
-    explicit X11Display(_XDisplay* display);
+    X11Display(_XDisplay* display, std::string name);
     _XDisplay* display_;
+    std::string name_;
+    xcb_connection_t* batch_ = nullptr;
     XWindow root_;
+    std::map<std::string, XAtom, std::less<>> atoms_;
 };
 
 // Collects X errors between its creation and failed() instead of ending the program, as
-// Xlib's default handler would.
+// Xlib's default handler would. A trap around a request that waits for its reply needs no
+// extra round trips: construct it with `settled` true (earlier requests already answered) and
+// ask failedSoFar().
 class ErrorTrap {
   public:
-    explicit ErrorTrap(_XDisplay* display);
+    explicit ErrorTrap(_XDisplay* display, bool settled = false);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
     // Waits for the server to handle every request so far; true when one of them failed.
     bool failed();
+    // Whether an error has arrived so far, without waiting for the server.
+    bool failedSoFar() const;
 
   private:
     _XDisplay* display_;

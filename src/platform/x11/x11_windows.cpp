@@ -4,9 +4,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace qv::x11 {
@@ -18,6 +21,53 @@ constexpr long kStateAdd = 1;
 constexpr int kActivationPolls = 100;
 constexpr auto kActivationPoll = std::chrono::milliseconds(10);
 constexpr int kMaxChildDepth = 32;
+constexpr uint32_t kTitleWords = 1024;  // 4 KiB of title, far beyond what is compared
+
+// The text of a property reply with its type; nullopt for an error, an absent property or
+// another type than `wanted` (XCB_GET_PROPERTY_TYPE_ANY takes any 8-bit text).
+std::optional<std::pair<xcb_atom_t, std::string>> takeTextReply(xcb_connection_t* c,
+                                                                xcb_get_property_cookie_t cookie,
+                                                                xcb_atom_t wanted) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
+    free(error);
+    if (!reply) return std::nullopt;
+    std::optional<std::pair<xcb_atom_t, std::string>> out;
+    if (reply->format == 8 && reply->type != XCB_ATOM_NONE &&
+        (wanted == XCB_GET_PROPERTY_TYPE_ANY || reply->type == wanted)) {
+        const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
+        out.emplace(reply->type,
+                    std::string(data, static_cast<size_t>(xcb_get_property_value_length(reply))));
+    }
+    free(reply);
+    return out;
+}
+
+std::optional<std::int64_t> takeCardinal(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
+    free(error);
+    if (!reply) return std::nullopt;
+    std::optional<std::int64_t> out;
+    if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+        out = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    }
+    free(reply);
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -45,11 +95,50 @@ std::vector<XWindow> X11Windows::frontToBack() {
 }
 
 std::vector<TopLevelWindow> X11Windows::list() {
+    const std::vector<XWindow> windows = frontToBack();
+    xcb_connection_t* batch = display_.batch();
+    if (!batch) return listOneByOne(windows);
+    // All requests first, then all replies: one round trip for the whole desktop. A window
+    // that has gone answers with an error instead of a reply and is left out.
+    const auto netName = static_cast<xcb_atom_t>(display_.atom("_NET_WM_NAME"));
+    const auto utf8 = static_cast<xcb_atom_t>(display_.atom("UTF8_STRING"));
+    const auto pidAtom = static_cast<xcb_atom_t>(display_.atom("_NET_WM_PID"));
+    struct Cookies {
+        xcb_get_property_cookie_t name, wmName, pid;
+    };
+    std::vector<Cookies> cookies;
+    cookies.reserve(windows.size());
+    for (XWindow window : windows) {
+        const auto w = static_cast<xcb_window_t>(window);
+        cookies.push_back({xcb_get_property(batch, 0, w, netName, utf8, 0, kTitleWords),
+                           xcb_get_property(batch, 0, w, XCB_ATOM_WM_NAME,
+                                            XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleWords),
+                           xcb_get_property(batch, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1)});
+    }
+    std::vector<TopLevelWindow> out;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        auto name = takeTextReply(batch, cookies[i].name, utf8);
+        auto wmName = takeTextReply(batch, cookies[i].wmName, XCB_GET_PROPERTY_TYPE_ANY);
+        auto pid = takeCardinal(batch, cookies[i].pid);
+        std::optional<std::string> title;
+        if (name) title = std::move(name->second);
+        if (!title && wmName) {
+            // WM_NAME in STRING is Latin-1; other encodings go through Xlib's converters.
+            title = wmName->first == XCB_ATOM_STRING ? latin1ToUtf8(wmName->second)
+                    : wmName->first == utf8          ? wmName->second
+                                                     : display_.title(windows[i]).value_or("");
+        }
+        if (!title || title->empty()) continue;
+        out.push_back({windows[i], std::move(*title), pid.value_or(0)});
+    }
+    return out;
+}
+
+std::vector<TopLevelWindow> X11Windows::listOneByOne(const std::vector<XWindow>& windows) {
     std::vector<TopLevelWindow> out;
     const XAtom pidAtom = display_.atom("_NET_WM_PID");
-    for (XWindow window : frontToBack()) {
+    for (XWindow window : windows) {
         auto title = display_.title(window);
-        // A window that closed meanwhile has no title any more and is simply left out.
         if (!title || title->empty()) continue;
         TopLevelWindow entry{window, std::move(*title), 0};
         if (auto pid = display_.longs(window, pidAtom); pid && !pid->empty()) {

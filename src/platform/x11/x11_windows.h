@@ -24,6 +24,7 @@ class X11Windows {
 
   private:
     std::vector<XWindow> frontToBack();
+    std::vector<TopLevelWindow> listOneByOne(const std::vector<XWindow>& windows);
     bool isMinimized(XWindow window);
     bool waitActive(XWindow window);
     void collectChildren(XWindow window, std::vector<ChildText>& out, int depth);
