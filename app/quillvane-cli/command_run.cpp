@@ -17,6 +17,7 @@
 #include "cli_command.h"
 #include "core/data_folder.h"
 #include "core/fixed_text.h"
+#include "core/ini_file.h"
 #include "messaging/event_log_file.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
@@ -74,6 +75,19 @@ class NoLog final : public EventLogSink {
     void LogEvent(std::string_view, std::string_view) override {}
 };
 
+// Settings read from the settings file alone, for a data folder without a store; a run
+// never writes settings.
+class IniOnlySettings final : public SettingsStorage {
+  public:
+    std::string readSetting(std::string_view key, std::string_view defaultValue,
+                            const std::string& fallbackIni) override {
+        return IniFile(fallbackIni).readString(setting_keys::kSettingsSection, key, defaultValue);
+    }
+    void writeSetting(std::string_view, std::string_view) override {}
+    void beginBatch() override {}
+    void endBatch() override {}
+};
+
 // The settings of the data folder: its store's Configuration table with the settings files
 // as fallback, or the settings files alone when the folder has no store yet.
 Settings loadSettings(const std::string& dataFolder, Prompter& prompter) {
@@ -86,8 +100,10 @@ Settings loadSettings(const std::string& dataFolder, Prompter& prompter) {
         StoreSettingsStorage storage(store, prompter);
         ReadAllSettings(settings, storage, files, loginUserName());
     } else {
-        readSettingsFileOnly(settings, files.settingsIni);
+        IniOnlySettings storage;
+        ReadAllSettings(settings, storage, files, loginUserName());
     }
+    readSettingsFileOnly(settings, files.settingsIni);  // Debug lives only there
     return settings;
 }
 

@@ -14,3 +14,10 @@ qv_add_test(start_script_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/start_script_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/runner_fakes.h
     LIBS qv_script GTest::gtest_main)
+qv_add_test(script_runner_desktop_test LABEL desktop
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_runner_desktop_test.cpp
+    LIBS qv_script qv_messaging qv_platform_x11 qv_platform_process qv_platform_dbus
+         GTest::gtest_main)
+target_compile_definitions(script_runner_desktop_test
+    PRIVATE QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
+add_dependencies(script_runner_desktop_test qv_target_window)
