@@ -5,6 +5,11 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/key_names.cpp ${CMAKE_CURRENT_SOURCE_DIR}/key_names.h
     ${CMAKE_CURRENT_SOURCE_DIR}/send_keys.cpp ${CMAKE_CURRENT_SOURCE_DIR}/send_keys.h
 )
+target_sources(qv_script_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/child_text_dialog.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/child_text_dialog.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.h
+)
+target_link_libraries(qv_script_ui PUBLIC Qt6::PrintSupport)
 
 # KEYCODES.TXT is written from the table itself, into the folder of the quillvane program.
 add_executable(qv_write_keycodes
