@@ -61,10 +61,7 @@ StoreCode moveOn(Scratch& scratch, ScheduleRecord task, const ManualClock& clock
                  Prompter& prompter) {
     const Date oldDate = task.Date;
     const Time oldTime = task.Time;
-    if (task.Date < clock.today() && task.SkipIfMissed)
-        ComputeNextRun(task, clock.today(), 0, prompter);
-    else
-        ComputeNextRun(task, clock.today(), clock.now(), prompter);
+    moveOnAfterRun(task, clock.today(), clock.now(), prompter);
     if (task.Completed) {
         task.Disabled = 1;
         return storeTask(scratch.tasks, task);

@@ -182,6 +182,17 @@ void ComputeNextRun(ScheduleRecord& task, Date refDate, Time refTime, Prompter& 
     }
 }
 
+void moveOnAfterRun(ScheduleRecord& task, Date today, Time now, Prompter& prompter) {
+    const Date handledDate = task.Date;
+    const Time handledTime = task.Time;
+    if (task.Date < today && task.SkipIfMissed)
+        ComputeNextRun(task, today, 0, prompter);
+    else
+        ComputeNextRun(task, today, now, prompter);
+    if (!task.Completed && CompareDateTime(task.Date, task.Time, handledDate, handledTime) <= 0)
+        ComputeNextRun(task, task.Date, task.Time + 1, prompter);
+}
+
 bool DateMatchesSchedule(const ScheduleRecord& task, Date date) {
     if (date == 0) date = task.Date;
     if (isScheduleType(task, "Day of Week")) return weekdayFlagSet(task, date);

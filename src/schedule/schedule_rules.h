@@ -20,6 +20,13 @@ inline constexpr const char* kInvalidUnitsText =
 // last day. Does not store the record.
 void ComputeNextRun(ScheduleRecord& task, Date refDate, Time refTime, Prompter& prompter);
 
+// Moves a task that has just come due at (today, now) on to its next occurrence, as the monitor
+// does after a run: from (today, 0) when the occurrence was missed on an earlier day and
+// SCH:SkipIfMissed is set, else from (today, now). A minute or hour interval that lands exactly
+// on (today, now) would leave the occurrence just handled in place, due again at the next
+// tick; it is then moved on by one more step.
+void moveOnAfterRun(ScheduleRecord& task, Date today, Time now, Prompter& prompter);
+
 // Whether `date` (0 = the task's own SCH:Date) is a valid occurrence date for the task.
 bool DateMatchesSchedule(const ScheduleRecord& task, Date date = 0);
 

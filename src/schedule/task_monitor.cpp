@@ -220,10 +220,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     const std::int32_t runTaskId = task.ID;
     const ScheduleRecord before = task;
     const Date today = clock_.today();
-    if (task.Date < today && task.SkipIfMissed)
-        ComputeNextRun(task, today, 0, prompter_);
-    else
-        ComputeNextRun(task, today, clock_.now(), prompter_);
+    moveOnAfterRun(task, today, clock_.now(), prompter_);
 
     if (task.Completed) {
         if (task.NoHistory) {

@@ -30,7 +30,8 @@ inline Time hm(int h, int m, int s = 0) {
 class StoreFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        const std::string path = inMemory ? ":memory:" : mainStorePath(folder.path());
+        ASSERT_EQ(store.open(path, StoreFileKind::Main), StoreCode::Ok);
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         ASSERT_EQ(holidays.open(), StoreCode::Ok);
@@ -76,6 +77,7 @@ class StoreFixture : public ::testing::Test {
                   StoreCode::Ok);
     }
 
+    bool inMemory = false;  // set before SetUp for a store that lives in memory
     TempFolder folder;
     Store store;
     ScheduleTable tasks{store};

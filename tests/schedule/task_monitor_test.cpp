@@ -558,6 +558,17 @@ TEST_F(TaskMonitorTest, RunNowPerformsWithoutMovingOrHistory) {
     EXPECT_EQ(prompter.boxes().back().caption, "");
 }
 
+TEST_F(TaskMonitorTest, IntervalTaskTickedOnItsExactMomentRunsOnce) {
+    ScheduleRecord task = makeTask("Poll", "Run Program", "Custom", ymd(2026, 12, 14), hm(9, 0));
+    task.Every = 15;
+    task.EveryType = "minute(s)";
+    const std::int32_t id = addTask(task);
+    tickAt(ymd(2026, 12, 14), hm(9, 0));
+    tickAt(ymd(2026, 12, 14), hm(9, 0) + 125);
+    EXPECT_EQ(programs.calls.size(), 1u);
+    EXPECT_EQ(readTask(id).Time, hm(9, 15));
+}
+
 TEST_F(TaskMonitorTest, MovedOccurrenceRunsAsItsCopy) {
     addHoliday(ymd(2026, 12, 25));
     ScheduleRecord task = makeTask("Payroll", "Run Program", "Custom", ymd(2026, 12, 18), hm(9, 0));
