@@ -21,3 +21,10 @@ qv_add_test(script_runner_desktop_test LABEL desktop
 target_compile_definitions(script_runner_desktop_test
     PRIVATE QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
 add_dependencies(script_runner_desktop_test qv_target_window)
+qv_add_test(quillvane_cli_run_test LABEL desktop
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/quillvane_cli_run_test.cpp
+    LIBS Qt6::Core GTest::gtest_main)
+target_compile_definitions(quillvane_cli_run_test PRIVATE
+    QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>"
+    QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
+add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window)

@@ -1,0 +1,132 @@
+// "quillvane-cli run": a script file run by the program itself, without a display (message
+// boxes printed) and on the test desktop (typing into the target program).
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace qv {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data = folder.file("data");
+        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(folder.file("config/quillvane"));
+    }
+
+    std::string writeScript(const std::vector<std::string>& lines) {
+        const std::string path = folder.file("script.qvs");
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& line : lines) out << line << "\r\n";
+        return path;
+    }
+    void writeSettings(const std::string& text) {
+        std::ofstream(folder.file("config/quillvane/qv98.INI")) << text;
+    }
+    CliRun run(const std::vector<std::string>& args, bool withDisplay) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.file("config")));
+        if (!withDisplay) env.remove("DISPLAY");
+        process.setProcessEnvironment(env);
+        QStringList arguments{"--data", QString::fromStdString(data)};
+        for (const auto& arg : args) arguments << QString::fromStdString(arg);
+        process.start(QUILLVANE_CLI_PATH, arguments);
+        if (!process.waitForFinished(60000)) process.kill();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+    std::string eventLog() const {
+        std::ifstream in(data + "/QV98Evnt.LOG", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    test::TempFolder folder;
+    std::string data;
+};
+
+TEST_F(CliRunTest, RunsAFileWithoutADisplayAndPrintsEachItemAndBox) {
+    writeSettings("[Settings]\nLogEvents=1\n");
+    const std::string script = writeScript({
+        R"("Set Value","NAME","Ann","","","")",
+        R"("Display Message","Hello [NAME]","Greeting","","","")",
+        R"("If Value...","NAME","=","Ann","","")",
+        R"("Set Value","OK","1","","","")",
+        R"("...End If","","","","","")",
+        R"("Exit Script","","","","","")",
+        R"("Set Value","NEVER","1","","","")",
+    });
+    const CliRun result = run({"run", script}, false);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Start Script\t" + script +
+                              " Jump to (Execute and skip)\n"
+                              "Set Value\tNAME = Ann\n"
+                              "Display Message\tHello [NAME] Greeting\n"
+                              "[Greeting] Hello Ann\n"
+                              "If Value...\tNAME = Ann\n"
+                              "Set Value\tOK = 1\n"
+                              "...End If\n"
+                              "Exit Script\n");
+    const std::string log = eventLog();
+    EXPECT_NE(log.find("If Value...                 *TRUE*"), std::string::npos) << log;
+    EXPECT_NE(log.find("Set Value"), std::string::npos) << log;
+}
+
+TEST_F(CliRunTest, AFileThatCannotBeReadIsAClearError) {
+    const CliRun missing = run({"run", folder.file("missing.qvs")}, false);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "quillvane-cli: cannot read " + folder.file("missing.qvs") +
+                               ": No such file or directory\n");
+    const CliRun folderGiven = run({"run", data}, false);
+    EXPECT_EQ(folderGiven.exitCode, 1);
+    EXPECT_NE(folderGiven.err.find("it is a folder"), std::string::npos);
+    const CliRun noFile = run({"run"}, false);
+    EXPECT_EQ(noFile.exitCode, 2);
+}
+
+TEST_F(CliRunTest, RunsAgainstTheDesktopTypingIntoTheTargetProgram) {
+    if (std::getenv("QV_TEST_DESKTOP") == nullptr) GTEST_SKIP() << "needs the test desktop";
+    // Script fields hold 80 characters: start the target through a short link.
+    const std::string target = folder.file("tw");
+    std::filesystem::create_symlink(QV_TARGET_WINDOW_PATH, target);
+    const std::string script = writeScript({
+        "\"Start Program\",\"\"\"" + target +
+            "\"\" --caption \"\"CLI Target\"\" --print-on-close\",\"\",\"021\",\"0\",\"\"",
+        R"("Wait","20","CLI Target","Or","","")",
+        R"("Set Focus","CLI Target","","","","")",
+        R"("Send Keystrokes","typed by cli[Enter]","","","","")",
+        R"("If Window...","Window Exists","CLI Target","","","")",
+        R"("Close Program","","","","","")",
+        R"("...End If","","","","","")",
+        R"("Wait","0","~CLI Target","And","","")",
+    });
+    const CliRun result = run({"run", script}, true);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("text: typed by cli\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Send Keystrokes\ttyped by cli[Enter]\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Wait\t~CLI Target\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace qv
