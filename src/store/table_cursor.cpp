@@ -96,6 +96,13 @@ StoreCode TableCursor::requireOpen() {
     return StoreCode::Ok;
 }
 
+StoreCode TableCursor::requireKey(int key) {
+    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    if (key < 0 || static_cast<std::size_t>(key) >= table_.keys.size())
+        return store_.fail(StoreCode::NoRecord, "Unknown Key");
+    return StoreCode::Ok;
+}
+
 StoreCode TableCursor::requireCurrent() {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
     if (row_ == 0) return store_.fail(StoreCode::NoRecord);
@@ -160,8 +167,8 @@ int TableCursor::bindRecord(sqlite3_stmt* st) {
 }
 
 StoreCode TableCursor::get(int key, const KeyValues& values) {
-    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
-    std::size_t n = std::min(values.size(), table_.keys.at(key).components.size());
+    if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
+    std::size_t n = std::min(values.size(), table_.keys[key].components.size());
     std::uint64_t id = (static_cast<std::uint64_t>(key) << 16) | (kGetMode << 8) | n;
     sqlite3_stmt* st = prepared(id, [&] { return sql::lookup(table_, key, n); });
     if (!st) return store_.lastError().code;
@@ -180,14 +187,15 @@ StoreCode TableCursor::get(int key, const KeyValues& values) {
 }
 
 StoreCode TableCursor::getByBuffer(int key) {
+    if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
     KeyValues values;
-    for (int component : table_.keys.at(key).components)
+    for (int component : table_.keys[key].components)
         values.push_back(FieldAccess::value(record_, table_.fields[component]));
     return get(key, values);
 }
 
 StoreCode TableCursor::set(int key) {
-    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
     orderKey_ = key;
     positioned_ = false;
     startValues_.clear();
@@ -195,11 +203,11 @@ StoreCode TableCursor::set(int key) {
 }
 
 StoreCode TableCursor::set(int key, const KeyValues& values) {
-    if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
     orderKey_ = key;
     positioned_ = false;
     startValues_ = values;
-    if (startValues_.size() > table_.keys.at(key).components.size())
+    if (startValues_.size() > table_.keys[key].components.size())
         startValues_.resize(table_.keys[key].components.size());
     return StoreCode::Ok;
 }

@@ -92,6 +92,7 @@ class TableCursor {
     void rememberPlace(int key);
     StoreCode step(bool forward);
     StoreCode requireOpen();
+    StoreCode requireKey(int key);
     StoreCode requireCurrent();
     int bindRecord(sqlite3_stmt* statement);
     int bindKeyValues(sqlite3_stmt* statement, int firstIndex, int key, const KeyValues& values);
