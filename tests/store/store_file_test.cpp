@@ -1,6 +1,7 @@
 // Store files: the open-table algorithm and its warnings, converting an older structure,
 // the owner password, table locks and the Configuration settings with their INI fallback.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "scripted_prompter.h"
 #include "store/change_stamps.h"
 #include "store/configuration.h"
+#include "store/identity.h"
 #include "store/open_table.h"
 #include "store_fixture.h"
 
@@ -237,6 +239,43 @@ TEST_F(StoreFile, EmptyingATableAndRemovingTheWholeFile) {
     EXPECT_EQ(Store::removeFile(path), StoreCode::Ok);
     for (const char* suffix : {"", "-wal", "-shm"})
         EXPECT_FALSE(std::ifstream(path + suffix).good()) << suffix;
+}
+
+TEST_F(StoreFile, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(1, 80000, 1, "before")), StoreCode::Ok);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t writer = startOtherStation([&] {
+        Store other;
+        Table<ScheduleRecord> theirs(other);
+        if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok ||
+            theirs.open() != StoreCode::Ok || other.stream() != StoreCode::Ok)
+            return 1;
+        for (int id = 2;; ++id) {
+            if (theirs.add(task(id, 80000 + id, 1, "batched")) != StoreCode::Ok) return 2;
+            char byte = 1;
+            if (id == 2000 && write(fds[1], &byte, 1) != 1) return 3;
+        }
+    });
+    char byte;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    kill(writer, SIGKILL);
+    EXPECT_EQ(finishOtherStation(writer), -1);
+
+    Store after;
+    ASSERT_EQ(after.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    sqlite3_stmt* check = after.prepare("PRAGMA integrity_check");
+    ASSERT_NE(check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_reset(check);
+    Table<ScheduleRecord> seen(after);
+    ASSERT_EQ(seen.open(), StoreCode::Ok);
+    EXPECT_EQ(seen.count(), 1) << "the unfinished batch is gone as a whole";
+    seen.record() = task(0, 80000, 1);
+    EXPECT_EQ(addWithNextIdentity(seen), StoreCode::Ok) << "and the file takes writes again";
 }
 
 TEST(ChangeStamps, SavingStampsUserTimeAndTheFirstIdentity) {
