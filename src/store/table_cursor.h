@@ -23,7 +23,8 @@ struct RecordPosition {
 class TableCursor {
   public:
     // `record` points to the buffer (a struct of the table's record type) that reads fill
-    // and writes take from; it must outlive the cursor.
+    // and writes take from; it and the store must outlive the cursor. A cursor belongs to the
+    // thread of its store.
     TableCursor(Store& store, const TableDescriptor& table, void* record);
     ~TableCursor();
     TableCursor(const TableCursor&) = delete;
