@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/fixed_text.h"
 #include "runner_fakes.h"
 #include "script/script_timing.h"
@@ -305,6 +307,31 @@ TEST_F(ScriptRunnerTest, AnUnknownActionIsReportedAndTheScriptGoesOn) {
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Invalid script option:  Other" + std::string(22, ' '));
     EXPECT_EQ(values.GetValue("A"), "1");
+}
+
+TEST_F(ScriptRunnerTest, ATickWhileAMessageBoxIsOpenDoesNothing) {
+    ScriptItem message = item("Display Message");
+    message.DDEApplicationName = "Hold on";
+    load({message, setValue("A", "1")});
+    struct TickingPrompter final : Prompter {
+        std::function<void()> whileOpen;
+        int ask(const MessageBoxRequest&) override {
+            whileOpen();  // the frame's timer fires inside the box's event loop
+            return kButtonOk;
+        }
+    } ticking;
+    ScriptRunner boxRunner{
+        {queue, clock, ticking, log, values, desktop, launcher, bus, settings, pacer}};
+    ticking.whileOpen = [&] {
+        clock.advance(500);
+        boxRunner.RunnerTick();
+    };
+    for (int i = 0; i < 4; ++i) {
+        clock.advance(50);
+        boxRunner.RunnerTick();
+    }
+    EXPECT_EQ(queuedActions(), (std::vector<std::string>{"Set Value", "**End**"}))
+        << "the message was performed once and the item behind it waited for the box";
 }
 
 TEST_F(ScriptRunnerTest, DisplayMessageShowsTranslatedTextAndTitle) {

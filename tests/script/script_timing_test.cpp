@@ -82,6 +82,12 @@ TEST_F(ScriptTimingTest, AndWaitAddsItsSecondsAndOrWaitAddsNothing) {
     EXPECT_EQ(all[5].item.TimeElapsed, 0);
 }
 
+TEST_F(ScriptTimingTest, AHandWrittenLowerCaseOrIsTimedAsTheOrWaitItRunsAs) {
+    appendTaskScript(queue, clock, kDelay, {item("Wait", 10, "or"), item("Set Focus")});
+    const std::vector<ScriptQueueEntry> all = queue.snapshot();
+    EXPECT_EQ(all[1].DueTime, all[0].DueTime + kDelay);
+}
+
 TEST_F(ScriptTimingTest, IfActionsAndEndIfAddNoDelay) {
     appendTaskScript(queue, clock, kDelay,
                      {item("If Window..."), item("Send Keystrokes"), item("...End If")});

@@ -28,3 +28,6 @@ target_compile_definitions(quillvane_cli_run_test PRIVATE
     QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>"
     QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
 add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window)
+qv_add_test(load_task_script_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script_test.cpp
+    LIBS qv_script GTest::gtest_main)
