@@ -8,6 +8,7 @@ target_sources(qv_script PRIVATE
 target_sources(qv_script_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/child_text_dialog.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/child_text_dialog.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/window_lookup_windows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/window_lookup_windows.h
 )
 target_link_libraries(qv_script_ui PUBLIC Qt6::PrintSupport)
 

@@ -12,3 +12,6 @@ qv_add_test(keys_windows_desktop_test LABEL desktop
 qv_add_test(keys_windows_ui_test LABEL ui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_ui_test.cpp
     LIBS qv_script_ui)
+qv_add_test(window_lookup_ui_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window_lookup_ui_test.cpp
+    LIBS qv_script_ui qv_store)
