@@ -192,10 +192,11 @@ TEST_F(MessageWindowsTest, TheAlarmRepeatsEveryIntervalWhileTheWindowIsOpen) {
     // The window's own one-second timer sounds it.
     spin(1200);
     EXPECT_EQ(sound.played, std::vector<std::string>{"/sounds/bell.wav"});
+    // The next repeat is 30 s after the first: 10:01:00.01.
     clock.advance(2000);
     window->timerStep();
     EXPECT_EQ(sound.played.size(), 1u);
-    clock.advance(1000);
+    clock.advance(1001);
     window->timerStep();
     EXPECT_EQ(sound.played.size(), 2u);
     window->closeButton()->click();
