@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "script/key_names.h"
+#include "script/send_keys.h"
 #include "script/ui/child_text_dialog.h"
 #include "script/ui/script_keys_viewer.h"
 #include "scripted_prompter.h"
@@ -103,6 +104,18 @@ TEST_F(KeyViewerTest, PlacementHooksRunOnOpenAndClose) {
     EXPECT_EQ(restored, 1);
     viewer.accept();
     EXPECT_EQ(saved, 1);
+}
+
+TEST(EventLoopPacer, WaitsOnTheClockWhileEventsRun) {
+    SystemClock clock;
+    EventLoopPacer pacer(clock);
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    const Time target = clock.now() + 10;
+    if (target > 8640000) GTEST_SKIP() << "too close to midnight";
+    pacer.waitUntil(target);
+    EXPECT_GE(clock.now(), target);
+    EXPECT_TRUE(timerRan) << "the pause must let queued events run";
 }
 
 }  // namespace

@@ -24,4 +24,5 @@ add_custom_command(OUTPUT ${QV_KEYCODES_FILE}
     DEPENDS qv_write_keycodes
     COMMENT "Writing KEYCODES.TXT")
 add_custom_target(qv_keycodes_txt ALL DEPENDS ${QV_KEYCODES_FILE})
-install(FILES ${QV_KEYCODES_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Beside the program, where the key list window looks for it.
+install(FILES ${QV_KEYCODES_FILE} DESTINATION bin)
