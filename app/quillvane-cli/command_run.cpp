@@ -116,6 +116,25 @@ std::optional<std::string> unreadable(const std::string& path) {
     return std::nullopt;
 }
 
+// One line per item performed: the action, a tab and its description (when it has one).
+void printItem(std::ostream& out, const ScriptQueueEntry& entry) {
+    const std::string_view action = withoutTrailingBlanks(entry.item.Action);
+    if (action == kActionEndMarker) return;
+    const std::string description = DescribeItem(entry);
+    out << action << (description.empty() ? "" : "\t") << description << std::endl;
+}
+
+// The file starts as a "Start Script" item of type jump, due now.
+void queueStartScript(ScriptQueue& queue, const Clock& clock, const std::string& file) {
+    ScriptQueueEntry start;
+    start.item.Action = std::string(kActionStartScript);
+    start.item.Command = file;
+    start.item.Path = "Jump to (Execute and skip)";
+    start.DueDate = clock.today();
+    start.DueTime = clock.now();
+    queue.append({start});
+}
+
 int runRun(CliContext& context) {
     if (context.args.size() != 1 || context.args[0].starts_with("--")) {
         return context.fail(kExitUsage, "run needs exactly one script file");
@@ -126,11 +145,12 @@ int runRun(CliContext& context) {
     }
 
     std::unique_ptr<Desktop> desktop = openSystemDesktop();
+    const bool withDisplay = desktop != nullptr;
     static int argc = 1;
     static char programName[] = "quillvane-cli";
     static char* argv[] = {programName, nullptr};
     std::unique_ptr<QCoreApplication> app;
-    if (desktop) {
+    if (withDisplay) {
         app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -138,9 +158,8 @@ int runRun(CliContext& context) {
     }
     QtPrompter windowPrompter;
     PrintingPrompter printingPrompter(context.out);
-    Prompter& prompter = dynamic_cast<QApplication*>(app.get())
-                             ? static_cast<Prompter&>(windowPrompter)
-                             : static_cast<Prompter&>(printingPrompter);
+    Prompter& prompter = withDisplay ? static_cast<Prompter&>(windowPrompter)
+                                     : static_cast<Prompter&>(printingPrompter);
 
     const Settings settings = loadSettings(context.dataFolder, prompter);
     SystemClock clock;
@@ -154,26 +173,15 @@ int runRun(CliContext& context) {
     }
     ValueList values(clock, settings.DateFormat,
                      [&desktop] { return desktop->focusedWindowTitle(); });
-    ProcessLauncher launcher(desktop.get());
+    ProcessLauncher launcher(withDisplay ? desktop.get() : nullptr);
     SessionBus bus;
     EventLoopPacer pacer(clock);
     ScriptQueue queue;
     ScriptRunner runner(
         {queue, clock, prompter, *log, values, *desktop, launcher, bus, settings, pacer});
-    runner.setItemObserver([&context](const ScriptQueueEntry& entry) {
-        const std::string_view action = withoutTrailingBlanks(entry.item.Action);
-        if (action == kActionEndMarker) return;
-        const std::string description = DescribeItem(entry);
-        context.out << action << (description.empty() ? "" : "\t") << description << std::endl;
-    });
-
-    ScriptQueueEntry start;
-    start.item.Action = std::string(kActionStartScript);
-    start.item.Command = file;
-    start.item.Path = "Jump to (Execute and skip)";
-    start.DueDate = clock.today();
-    start.DueTime = clock.now();
-    queue.append({start});
+    runner.setItemObserver(
+        [&context](const ScriptQueueEntry& entry) { printItem(context.out, entry); });
+    queueStartScript(queue, clock, file);
 
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&runner, &queue] {
