@@ -242,16 +242,22 @@ double libicalNanoseconds(const char* rule) {
 }  // namespace
 }  // namespace qv
 
-int main() {
-    std::printf("Idle monitor tick (target under 100 us, flat in the table's size)\n");
-    for (int count : {100, 100000})
-        std::printf("  %7d tasks: %8.2f us per tick\n", count, qv::idleTickMicroseconds(count));
-    std::printf("\nNext occurrence per call: ComputeNextRun beside icalrecur_iterator_next\n");
-    std::printf("  %-30s %12s %12s %8s\n", "schedule type", "ours ns", "libical ns", "ratio");
-    for (const qv::RuleCase& c : qv::ruleCases()) {
-        const double ours = qv::computeNextRunNanoseconds(c.task);
-        const double theirs = qv::libicalNanoseconds(c.rule);
-        std::printf("  %-30s %12.1f %12.1f %8.2f\n", c.name, ours, theirs, ours / theirs);
+// With an argument "tick" or "rules" only that part runs.
+int main(int argc, char** argv) {
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (part.empty() || part == "tick") {
+        std::printf("Idle monitor tick (target under 100 us, flat in the table's size)\n");
+        for (int count : {100, 100000})
+            std::printf("  %7d tasks: %8.2f us per tick\n", count, qv::idleTickMicroseconds(count));
+    }
+    if (part.empty() || part == "rules") {
+        std::printf("\nNext occurrence per call: ComputeNextRun beside icalrecur_iterator_next\n");
+        std::printf("  %-30s %12s %12s %8s\n", "schedule type", "ours ns", "libical ns", "ratio");
+        for (const qv::RuleCase& c : qv::ruleCases()) {
+            const double ours = qv::computeNextRunNanoseconds(c.task);
+            const double theirs = qv::libicalNanoseconds(c.rule);
+            std::printf("  %-30s %12.1f %12.1f %8.2f\n", c.name, ours, theirs, ours / theirs);
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // What the task monitor hands to the rest of the program. The monitor is plain logic; these
 // small interfaces are implemented by adapters of the frame, the message windows, the program
 // starter, the script runner and the clipboard saver, and by recording fakes in tests.
+// Window titles come through the Desktop seam (platform/desktop.h), alarms through the Sound
+// seam (platform/sound.h) and log lines through EventLogSink; the monitor takes those as they are.
 #pragma once
 
 #include <cstdint>

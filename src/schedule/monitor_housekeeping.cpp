@@ -48,7 +48,7 @@ void TaskMonitor::CheckAdvanceWarning() {
     if (tasks_.set(ScheduleKey::KeyAdvanced) != StoreCode::Ok) return;
     const StoreCode read = tasks_.next();
     if (read != StoreCode::Ok) {
-        if (read != StoreCode::NoRecord) reportStoreFailure(read);
+        if (read != StoreCode::NoRecord) reportReadFailure();
         return;
     }
     ScheduleRecord task = tasks_.record();
@@ -66,7 +66,7 @@ void TaskMonitor::CheckAdvanceWarning() {
     // The box may have waited a long time: write the flag onto the task as it stands now.
     if (tasks_.get(ScheduleKey::KeyID, {std::int64_t{task.ID}}) != StoreCode::Ok) return;
     tasks_.record().AdvanceWarned = 1;
-    reportStoreFailure(tasks_.put());
+    reportStoreFailure(tasks_.put(), WarningKind::UpdateError);
 }
 
 bool TaskMonitor::RemoveExpiredHistory() {
@@ -120,9 +120,18 @@ void TaskMonitor::SampleWindowTitles() {
         windows_.remove();
 }
 
-void TaskMonitor::reportStoreFailure(StoreCode code) {
+// A failed write shows the store's standard warning for it.
+void TaskMonitor::reportStoreFailure(StoreCode code, WarningKind kind, const char* table) {
     if (code == StoreCode::Ok) return;
-    handoffs_.log.LogEvent("Store Error", store_.lastError().describe());
+    StoreWarnings(prompter_, &store_).Warning(kind, table);
+}
+
+// A read that fails shows its warning once; the next tick tries again quietly until a read
+// succeeds, so a lasting fault does not bring up a box every tick.
+void TaskMonitor::reportReadFailure() {
+    if (readFailureShown_) return;
+    readFailureShown_ = true;
+    StoreWarnings(prompter_, &store_).Warning(WarningKind::RecordFetchError, "Schedule");
 }
 
 }  // namespace qv

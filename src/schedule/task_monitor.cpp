@@ -119,8 +119,9 @@ void TaskMonitor::CheckNextTask() {
     const StoreCode read = tasks_.set(ScheduleKey::KeyDateEnabled) == StoreCode::Ok
                                ? tasks_.next()
                                : tasks_.lastError().code;
+    if (read == StoreCode::Ok) readFailureShown_ = false;
     if (read != StoreCode::Ok || tasks_.record().Disabled) {
-        if (read != StoreCode::Ok && read != StoreCode::NoRecord) reportStoreFailure(read);
+        if (read != StoreCode::Ok && read != StoreCode::NoRecord) reportReadFailure();
         frame.setTitle(frame.productTitle());
         frame.setStatusText("");
         return;
@@ -224,7 +225,8 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
 
     if (task.Completed) {
         if (task.NoHistory) {
-            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID));
+            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID),
+                               WarningKind::DeleteError);
             return;
         }
         ScheduleRecord history = task;
@@ -235,8 +237,10 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.Disabled = 1;
         // The occurrence is over: its warning is no longer pending.
         history.AdvanceWarned = 1;
-        reportStoreFailure(storeTask(tasks_, history));
-        if (!settings_.SaveScripts) reportStoreFailure(deleteScriptItems(items_, task.ID));
+        reportStoreFailure(storeTask(tasks_, history), WarningKind::UpdateError);
+        if (!settings_.SaveScripts)
+            reportStoreFailure(deleteScriptItems(items_, task.ID), WarningKind::DeleteError,
+                               "Scripting");
         return;
     }
 
@@ -245,7 +249,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     ExceptionContext context{tasks_, items_, holidays_, clock_, prompter_};
     StoreCode failure = StoreCode::Ok;
     if (!ApplyExceptions(task, false, context, &failure)) failure = storeTask(tasks_, task);
-    reportStoreFailure(failure);
+    reportStoreFailure(failure, WarningKind::UpdateError);
     if (task.NoHistory) return;
 
     ScheduleRecord history = task;
@@ -266,11 +270,12 @@ void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskI
         history.Description = fitText("(Skipped) " + history.Description, kDescriptionWidth);
     const StoreCode added = AddTaskCopy(tasks_, history);
     if (added != StoreCode::Ok) {
-        reportStoreFailure(added);
+        reportStoreFailure(added, WarningKind::InsertError);
         return;
     }
     if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID));
+        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID), WarningKind::InsertError,
+                           "Scripting");
 }
 
 void TaskMonitor::RefreshScheduleLists() {

@@ -17,6 +17,7 @@
 #include "schedule/monitor_handoffs.h"
 #include "schedule/task_tables.h"
 #include "store/store.h"
+#include "store/warnings.h"
 
 namespace qv {
 
@@ -87,7 +88,8 @@ class TaskMonitor {
     void addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId, bool skipDecision);
     std::string warningText(const ScheduleRecord& task) const;
     void updateTray(bool animating);
-    void reportStoreFailure(StoreCode code);
+    void reportStoreFailure(StoreCode code, WarningKind kind, const char* table = "Schedule");
+    void reportReadFailure();
 
     Store& store_;
     const Settings& settings_;
@@ -100,6 +102,7 @@ class TaskMonitor {
     Table<WindowLookupRecord> windows_;
 
     bool inTick_ = false;
+    bool readFailureShown_ = false;
     Date lastHistoryCheck_ = 0;
     int animationStep_ = 0;
     bool trayAnimated_ = false;
