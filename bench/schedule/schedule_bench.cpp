@@ -110,9 +110,12 @@ void fillStore(Store& store, int count) {
 }
 
 double idleTickMicroseconds(int taskCount) {
-    char folder[] = "/tmp/qv-schedule-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return -1;
-    const std::string path = std::string(folder) + "/QV97";
+    // mkdtemp replaces the six trailing capitals with a unique name.
+    std::string pattern = "/tmp/qv-schedule-bench-" + std::string(6, 'X');
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (mkdtemp(folder.data()) == nullptr) return -1;
+    const std::string path = std::string(folder.data()) + "/QV97";
     double result = -1;
     {
         Store store;
@@ -142,7 +145,7 @@ double idleTickMicroseconds(int taskCount) {
         result = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTicks;
     }
     Store::removeFile(path);
-    rmdir(folder);
+    rmdir(folder.data());
     return result;
 }
 
