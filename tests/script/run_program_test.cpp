@@ -1,6 +1,11 @@
 // RunProgram and the program items against real processes started from the probe program.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
@@ -148,6 +153,42 @@ TEST_F(RunProgramTest, PreSplitArgumentsReachTheProgramUntouched) {
     request.createProcess = true;
     EXPECT_TRUE(RunProgram(parts, request).started);
     EXPECT_EQ(readProbeRecord(record()).arguments, std::vector<std::string>{text});
+}
+
+// Drops the privilege to raise priorities, as an ordinary user has none.
+bool dropNicePrivilege() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (auto& d : data) {
+        d.effective &= ~(1U << CAP_SYS_NICE);
+        d.permitted &= ~(1U << CAP_SYS_NICE);
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST_F(RunProgramTest, ARefusedHighPriorityStartsAtNormalAndIsLogged) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit codes: 0 = as expected, 1 = not started, 2 = not logged, 3 = no privilege drop.
+        if (!dropNicePrivilege()) ::_exit(3);
+        RunProgramRequest request;
+        request.command = QV_PROCESS_PROBE;
+        request.createProcess = true;
+        request.defaultPriority = false;
+        request.priority = 3;
+        if (!RunProgram(parts, request).started) ::_exit(1);
+        ::_exit(log.lines.size() == 2 &&
+                        log.lines[1] == "Run Program|High priority not permitted; Normal used"
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readProbeRecord(record()).nice, 0);
 }
 
 class StartProgramItemTest : public RunProgramTest {
