@@ -22,7 +22,7 @@ namespace {
 // Programs fetch the new keymap after a change; a key event sent before they have it would be
 // read with the old map.
 constexpr auto kKeymapSettle = std::chrono::milliseconds(30);
-constexpr auto kKeymapSettlePerKey = std::chrono::milliseconds(20);
+constexpr auto kKeymapSettlePerKey = std::chrono::milliseconds(40);
 
 std::vector<unsigned long> decodeUtf8(const std::string& text) {
     std::vector<unsigned long> keysyms;

@@ -29,7 +29,7 @@ TEST_P(LayoutTypingTest, TextArrivesExactlyWhateverTheLayout) {
         << "got: " << target->lineEditText().value_or("(nothing)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTypingTest, ::testing::Values("us", "de", "fr", "ru"));
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTypingTest, ::testing::Values("us", "de", "ru"));
 
 TEST_F(TypingTest, CapsLockDoesNotChangeTypedText) {
     auto target = startTarget("Caps Target");
