@@ -31,7 +31,7 @@ class StoreFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string path = inMemory ? ":memory:" : mainStorePath(folder.path());
-        ASSERT_EQ(store.open(path, StoreFileKind::Main), StoreCode::Ok);
+        ASSERT_EQ(store.open(path, StoreFileKind::Main, options), StoreCode::Ok);
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         ASSERT_EQ(holidays.open(), StoreCode::Ok);
@@ -78,6 +78,7 @@ class StoreFixture : public ::testing::Test {
     }
 
     bool inMemory = false;  // set before SetUp for a store that lives in memory
+    StoreOptions options;   // how the store is opened
     TempFolder folder;
     Store store;
     ScheduleTable tasks{store};

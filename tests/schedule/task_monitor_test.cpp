@@ -596,5 +596,35 @@ TEST_F(TaskMonitorTest, MovedOccurrenceRunsAsItsCopy) {
     EXPECT_EQ(readTask(id).SkipNextTime, 0);
 }
 
+class LockedStoreMonitorTest : public TaskMonitorTest {
+  protected:
+    void SetUp() override {
+        options.busyWaitMs = 50;
+        TaskMonitorTest::SetUp();
+    }
+};
+
+TEST_F(LockedStoreMonitorTest, WriteFailuresShowTheStoreWarnings) {
+    const std::int32_t id = addTask(dailyTask("Locked", "None", ymd(2026, 12, 14), hm(9, 0)));
+    Store other;
+    ASSERT_EQ(other.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(other.beginTransaction({&scheduleTable()}), StoreCode::Ok);
+    ScheduleTable otherTasks(other);
+    ASSERT_EQ(otherTasks.open(), StoreCode::Ok);
+    ASSERT_EQ(otherTasks.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
+    ASSERT_EQ(otherTasks.put(), StoreCode::Ok);  // holds the write lock
+
+    prompter.expect(kButtonOk, "Update Operation Error");
+    prompter.expect(kButtonOk, "Record Insert Error");
+    tickAt(ymd(2026, 12, 14), hm(9, 0));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    ASSERT_EQ(other.rollback(), StoreCode::Ok);
+    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 14));  // not moved: it comes due again
+
+    tickAt(ymd(2026, 12, 14), hm(9, 1));
+    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 15));
+    EXPECT_EQ(history().size(), 1u);
+}
+
 }  // namespace
 }  // namespace qv::test
