@@ -69,9 +69,15 @@ void MessageWindows::closeAll() {
 }
 
 std::string defaultExternalMessageProgram() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/qvmsg");
-    if (QCoreApplication::instance() && QFileInfo(beside).isExecutable())
-        return beside.toStdString();
+    if (QCoreApplication::instance()) {
+        // Installed side by side; in a build tree each program has its own folder.
+        const QString folder = QCoreApplication::applicationDirPath();
+        for (const QString& candidate :
+             {folder + QStringLiteral("/qvmsg"), folder + QStringLiteral("/../qvmsg/qvmsg")}) {
+            if (QFileInfo(candidate).isExecutable())
+                return QFileInfo(candidate).canonicalFilePath().toStdString();
+        }
+    }
     return "qvmsg";
 }
 

@@ -34,7 +34,8 @@ class MessageWindows final : public MessageDisplay {
     std::vector<QPointer<QWidget>> windows_;
 };
 
-// The external message program next to this program's executable, else "qvmsg" on PATH.
+// The external message program next to this program's executable (or in its build-tree
+// folder), else "qvmsg" looked up on PATH.
 std::string defaultExternalMessageProgram();
 
 }  // namespace qv
