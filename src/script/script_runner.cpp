@@ -200,8 +200,8 @@ void ScriptRunner::sendEmail(const ScriptQueueEntry& entry) {
         messageSender_(entry.item.EmailID);
         return;
     }
-    logScript("Send Email: mail is not set up; message " + std::to_string(entry.item.EmailID) +
-              " was not sent");
+    // Log lines hold 50 characters of data: the identity and the reason fit.
+    logScript("Send Email " + std::to_string(entry.item.EmailID) + ": mail is not set up");
 }
 
 }  // namespace qv
