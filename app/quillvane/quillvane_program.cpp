@@ -16,6 +16,8 @@
 #include "core/ini_file.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
+#include "monitor_wiring.h"
+#include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
@@ -73,6 +75,7 @@ int QuillvaneProgram::start() {
     // Log-off and shutdown of the desktop session: agree, then close in the usual order.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
     connect(qApp, &QGuiApplication::aboutToQuit, this, &QuillvaneProgram::requestClose);
+    wireMonitor();
     wireCommands();
     frame_->show();
     restorePlacement(frame_.get(), "Main");
@@ -144,9 +147,25 @@ void QuillvaneProgram::openStartupWindows() {
     }
 }
 
+void QuillvaneProgram::wireMonitor() {
+    monitor_ = MonitorWiring::create(store_, settings_, clock_, prompter_, *log_, *frame_);
+    if (!monitor_ || !monitor_->open()) {
+        monitor_.reset();
+        prompter_.message("Quillvane",
+                          "The task monitor cannot run: the desktop or the task tables cannot be "
+                          "reached.",
+                          BoxIcon::Exclamation);
+        return;
+    }
+    frame_->setTickHandler([this] { monitor_->tick(); });
+    frame_->setScriptControl([this] { return monitor_->scriptRunning(); },
+                             [this] { monitor_->queue().stopAll(); });
+}
+
 void QuillvaneProgram::wireCommands() {
-    housekeeping_ = std::make_unique<Housekeeping>(
-        prompter_, &store_, nullptr, std::string(kPositionIniName), files_.settingsIni);
+    housekeeping_ =
+        std::make_unique<Housekeeping>(prompter_, &store_, monitor_ ? &monitor_->queue() : nullptr,
+                                       std::string(kPositionIniName), files_.settingsIni);
     frame_->setCommandHandler(FrameCommand::Setup, [this] {
         runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get());
     });
@@ -199,6 +218,7 @@ void QuillvaneProgram::finish() {
     if (finished_ || !frame_) return;
     finished_ = true;
     if (help_) help_->close();
+    if (monitor_) monitor_->closeWindows();
     releaseTables();
     log_->LogEvent("Exit Quillvane", "");
     store_.close();

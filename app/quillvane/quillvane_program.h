@@ -22,6 +22,7 @@ class FrameMonitorAdapter;
 class HelpWindow;
 class Housekeeping;
 class MainFrame;
+class MonitorWiring;
 class ScriptQueue;
 class StoreSettingsStorage;
 
@@ -43,6 +44,7 @@ class QuillvaneProgram : public QObject {
     void releaseTables();
     void onOpened();
     void wireCommands();
+    void wireMonitor();
     void showHelp(int page);
     void openStartupWindows();
     void finish();
@@ -63,6 +65,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<ScheduleRecord>> schedule_;
     std::unique_ptr<Table<ScriptingRecord>> scripting_;
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
+    std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
     HelpWindow* help_ = nullptr;
     bool finished_ = false;

@@ -13,6 +13,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindowStateChangeEvent>
 
 #include "core/pictures.h"
 #include "platform/clock.h"
@@ -151,19 +152,25 @@ std::string MainFrame::takeStatusFlash() {
 
 void MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_ && !closing_) {
+    if (event->type() != QEvent::WindowStateChange || inTray_ || closing_) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // Only the step into the minimised state counts: the window manager repeats states.
+    if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) {
         // Hiding from inside the state change confuses some window managers: do it next.
         QTimer::singleShot(0, this, &MainFrame::moveToTray);
     }
 }
 
 void MainFrame::moveToTray() {
-    if (!isMinimized() || inTray_ || settings_.NoTray) return;
+    if (!isMinimized() || !isVisible() || inTray_ || settings_.NoTray) return;
     tray_->setToolTip(windowTitle().left(kTrayTipLength));
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;  // stays in the task bar
     tray_->show();
-    hide();
     inTray_ = true;
+    // The window leaves the iconified state before it is withdrawn: a window withdrawn while
+    // iconified is iconified again by the window manager when it is shown.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
 }
 
 void MainFrame::restoreFromTray() {
@@ -195,7 +202,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     timer_->stop();
     tray_->hide();
     emit releasingTables();
-    savePlacement(this, "Main");
+    if (!inTray_) savePlacement(this, "Main");  // a frame in the tray counts as minimised
     event->accept();
     emit closed();
 }
