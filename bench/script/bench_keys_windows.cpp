@@ -71,7 +71,7 @@ void benchSearch(qv::Desktop& desktop) {
     const double theirs = millisecondsSince(start) / kSearchRounds;
     std::printf(
         "find window (%d windows)   FindWindowByPattern %8.2f ms   xdotool search %8.2f ms   ratio "
-        "%.2f%s%s\n",
+        "%.4f%s%s\n",
         kWindows, ours, theirs, ours / theirs, found == windows[0] ? "" : "   (NOT FOUND)",
         status == 0 ? "" : "   (xdotool found nothing)");
     for (Window w : windows) XDestroyWindow(display, w);
