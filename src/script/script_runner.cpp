@@ -60,6 +60,7 @@ std::string ScriptRunner::statusText() const {
 }
 
 void ScriptRunner::ExecuteHead() {
+    ScriptQueue::TickScope scope(parts_.queue);  // outside changes wait for the item's end
     keepHead_ = false;
     std::optional<ScriptQueueEntry> head = parts_.queue.head();
     if (!head) return;
