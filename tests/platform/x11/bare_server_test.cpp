@@ -6,13 +6,13 @@
 // After gtest: Xlib defines None and Bool as macros.
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <cstdio>
+#include <cstring>
 
 extern char** environ;
 
