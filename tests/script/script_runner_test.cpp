@@ -198,6 +198,23 @@ TEST_F(ScriptRunnerTest, ATildeWaitEndsWhenTheWindowIsGoneAndShiftsTheLaterItems
     EXPECT_TRUE(desktop.focused.empty()) << "a disappearing window is not focused";
 }
 
+TEST_F(ScriptRunnerTest, AWindowWaitAcrossMidnightShiftsByTheTimeReallyWaited) {
+    clock.set(kDay, kLastTimeOfDay - 1000);  // 23:59:50
+    load({wait(0, "And", "Editor"), setValue("A", "1")});
+    tick();
+    tick();
+    tick();
+    ASSERT_EQ(queuedActions().front(), "Wait");
+    const Time waitStart = clock.now();
+    const ScriptQueueEntry before = queue.snapshot()[1];
+    clock.set(kDay + 1, 2001);  // 00:00:20 the next day
+    desktop.open("Editor");
+    runner.RunnerTick();
+    const ScriptQueueEntry after = queue.snapshot()[0];
+    EXPECT_EQ(after.DueDate, before.DueDate);
+    EXPECT_EQ(after.DueTime, before.DueTime + (kLastTimeOfDay - waitStart) + 2001);
+}
+
 TEST_F(ScriptRunnerTest, AStopDuringAWindowWaitLeavesNoStaleStartForTheNextWait) {
     load({wait(0, "And", "Editor"), setValue("A", "1")});
     for (int i = 0; i < 40; ++i) tick();  // 20 seconds of waiting
