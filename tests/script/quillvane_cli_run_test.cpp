@@ -2,16 +2,19 @@
 // boxes printed) and on the test desktop (typing into the target program).
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -126,6 +129,39 @@ TEST_F(CliRunTest, RunsAgainstTheDesktopTypingIntoTheTargetProgram) {
     EXPECT_NE(result.out.find("text: typed by cli\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Send Keystrokes\ttyped by cli[Enter]\n"), std::string::npos);
     EXPECT_NE(result.out.find("Wait\t~CLI Target\n"), std::string::npos) << result.out;
+}
+
+TEST_F(CliRunTest, WithADisplayAMessageBoxIsAWindowThatHoldsTheScriptUntilAnswered) {
+    if (std::getenv("QV_TEST_DESKTOP") == nullptr) GTEST_SKIP() << "needs the test desktop";
+    const std::string script = writeScript({
+        R"("Display Message","Press Enter","CLI Box Caption","","","")",
+        R"("Set Value","AFTER","1","","","")",
+    });
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.file("config")));
+    process.setProcessEnvironment(env);
+    process.start(QUILLVANE_CLI_PATH,
+                  {"--data", QString::fromStdString(data), "run", QString::fromStdString(script)});
+    ASSERT_TRUE(process.waitForStarted());
+    std::unique_ptr<Desktop> desktop = openSystemDesktop();
+    ASSERT_NE(desktop, nullptr);
+    WindowId box = 0;
+    for (int i = 0; i < 100 && box == 0; ++i) {
+        for (const TopLevelWindow& window : desktop->topLevelWindows()) {
+            if (window.title == "CLI Box Caption") box = window.id;
+        }
+        if (box == 0) QThread::msleep(100);
+    }
+    ASSERT_NE(box, 0u) << "no message box window appeared";
+    QThread::msleep(1500);
+    EXPECT_EQ(process.state(), QProcess::Running) << "the script waits for the box";
+    process.waitForReadyRead(100);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString().find("Set Value"), std::string::npos);
+    desktop->giveFocus(box);
+    desktop->sendKeyCode(13);  // Enter answers OK
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 0);
 }
 
 }  // namespace

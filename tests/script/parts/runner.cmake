@@ -23,7 +23,7 @@ target_compile_definitions(script_runner_desktop_test
 add_dependencies(script_runner_desktop_test qv_target_window)
 qv_add_test(quillvane_cli_run_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/quillvane_cli_run_test.cpp
-    LIBS Qt6::Core GTest::gtest_main)
+    LIBS qv_platform_x11 Qt6::Core GTest::gtest_main)
 target_compile_definitions(quillvane_cli_run_test PRIVATE
     QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>"
     QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
