@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/process/child_process.h"
 #include "platform/process/process_table.h"
@@ -176,8 +177,12 @@ int ProcessLauncher::shellOpen(const std::string& operation, const std::string& 
     if (verb == "open" && isProgram(path)) {
         // As the desktop shell runs a program it is asked to open; the program keeps no
         // process record (only process creation does).
-        StartResult started = spawn(path.front() == '/' ? path : "./" + path, parameters, folder,
-                                    ProcessPriority::Normal, mode);
+        // The child changes into the folder before exec: a relative path must not be read
+        // from there a second time.
+        std::error_code ec;
+        const std::string absolute = std::filesystem::absolute(path, ec).string();
+        StartResult started =
+            spawn(ec ? path : absolute, parameters, folder, ProcessPriority::Normal, mode);
         if (!started.started) return shellCodeForError(started.error);
         others_.push_back(started.pid);
         return kShellOk;

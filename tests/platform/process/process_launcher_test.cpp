@@ -213,6 +213,14 @@ TEST_F(ShellOpenTest, AProgramRunsWithItsParametersAsArguments) {
     fs::remove(record());
     EXPECT_GE(launcher.shellOpen("", "probe prog", {}, folder.file("My Programs"), {}), 32);
     EXPECT_TRUE(readProbeRecord(record()).found);
+    // A relative folder with a relative program name in it.
+    fs::remove(record());
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    int relative = launcher.shellOpen("open", "probe prog", {"r"}, "My Programs", {});
+    fs::current_path(before);
+    EXPECT_GE(relative, 32);
+    EXPECT_EQ(readProbeRecord(record()).arguments, std::vector<std::string>{"r"});
     // Shell starts leave the process record alone.
     EXPECT_EQ(launcher.lastProcessStatus().state, ProcessState::None);
 }
