@@ -63,7 +63,10 @@ void writeAll(int fd, const void* data, size_t size) {
         writeAll(statusFd, &tag, 1);
     }
     if (!spawn.folder.empty() && ::chdir(spawn.folder.c_str()) != 0) failInChild(statusFd);
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        // Older kernels: mark the usual range one by one.
+        for (int fd = 3; fd < 4096; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
     ::execve(spawn.program.c_str(), argv, environ);
     failInChild(statusFd);
 }

@@ -14,6 +14,7 @@ struct ProbeRecord {
     bool found = false;
     int nice = 0;
     std::string folder;
+    int inheritedDescriptors = -1;
     std::vector<std::string> arguments;
 };
 
@@ -33,7 +34,8 @@ inline ProbeRecord readProbeRecord(const std::string& file, int limitMs = 5000) 
     std::istringstream lines(text);
     std::string line;
     int count = 0;
-    for (int i = 0; i < 3 && std::getline(lines, line); ++i) {
+    for (int i = 0; i < 4 && std::getline(lines, line); ++i) {
+        if (line.rfind("fds=", 0) == 0) record.inheritedDescriptors = std::stoi(line.substr(4));
         if (line.rfind("nice=", 0) == 0) record.nice = std::stoi(line.substr(5));
         if (line.rfind("cwd=", 0) == 0) record.folder = line.substr(4);
         if (line.rfind("argc=", 0) == 0) count = std::stoi(line.substr(5));

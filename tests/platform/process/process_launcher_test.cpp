@@ -1,5 +1,6 @@
 // The Linux Launcher against real processes: arguments, priority, folder, exit codes,
 // shell open and ending programs by name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -146,6 +147,14 @@ TEST_F(LauncherTest, ExitCodeOfTheMostRecentStartIsReadLaterWithoutWaiting) {
     EXPECT_FALSE(missing.started);
     EXPECT_EQ(missing.error, ENOENT);
     EXPECT_EQ(launcher.lastProcessStatus().exitCode, 7);
+}
+
+TEST_F(LauncherTest, NoDescriptorIsHandedToTheProgram) {
+    int open = ::open("/dev/null", O_RDONLY);  // deliberately without close-on-exec
+    ASSERT_GE(open, 0);
+    ASSERT_TRUE(launcher.startProgram({probePath(), {}, {}, {}, {}}).started);
+    ::close(open);
+    EXPECT_EQ(readProbeRecord(record()).inheritedDescriptors, 0);
 }
 
 TEST_F(LauncherTest, RunsInTheGivenFolderAndFailsForAMissingOne) {
