@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("quillvane");
-    QApplication::setApplicationDisplayName("Quillvane");
     // The frame lives on in the tray when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -154,14 +155,14 @@ TEST_F(MainFrameTest, TheBannerStopsScriptsOnlyWhileOneRuns) {
     bool running = false;
     int stops = 0;
     frame.setScriptControl([&] { return running; }, [&] { ++stops; });
-    auto* banner = frame.findChild<QToolButton*>("Banner");
+    auto* banner = frame.findChild<QLabel*>("Banner");
     ASSERT_NE(banner, nullptr);
-    banner->click();
+    QTest::mouseClick(banner, Qt::LeftButton);
     EXPECT_EQ(stops, 0);
     running = true;
     frame.setScriptIndicator("*");
     EXPECT_EQ(frame.scriptIndicatorText(), "*");
-    banner->click();
+    QTest::mouseClick(banner, Qt::LeftButton);
     EXPECT_EQ(stops, 1);
 }
 

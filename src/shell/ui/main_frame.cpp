@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindowStateChangeEvent>
 
 #include "core/pictures.h"

@@ -18,10 +18,10 @@ class QMdiArea;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
-class QToolButton;
 
 namespace qv {
 
+class BannerLabel;
 class Clock;
 
 inline constexpr const char* kProductTitle = "Quillvane 98 1.7";
@@ -114,7 +114,7 @@ class MainFrame : public QMainWindow {
     bool inTick_ = false;
     std::array<QLabel*, 3> zones_{};  // zones 2, 3, 4
     QLabel* indicator_ = nullptr;
-    QToolButton* banner_ = nullptr;
+    BannerLabel* banner_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QAction* trayStop_ = nullptr;

@@ -5,10 +5,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "shell/ui/about_box.h"
 #include "shell/ui/main_frame.h"
@@ -29,6 +29,27 @@ QString submenuHelp(const QString& path) {
     if (path == "&Reports") return "Report data";
     return {};
 }
+
+}  // namespace
+
+// The banner picture; a click on it stops running scripts.
+class BannerLabel final : public QLabel {
+  public:
+    BannerLabel(std::function<void()> onClick, QWidget* parent)
+        : QLabel(parent), onClick_(std::move(onClick)) {}
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            onClick_();
+        }
+    }
+
+  private:
+    std::function<void()> onClick_;
+};
+
+namespace {
 
 QString trayIconPath(std::string_view name) {
     // The animation frames are also known by their short names.
@@ -124,15 +145,14 @@ void MainFrame::buildToolBar() {
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
-    banner_ = new QToolButton(bar);
+    banner_ = new BannerLabel(
+        [this] {
+            if (scriptRunning() && stopScripts_) stopScripts_();
+        },
+        bar);
     banner_->setObjectName("Banner");
-    banner_->setAutoRaise(true);
-    banner_->setIcon(QIcon(":/shell/icons/banner.svg"));
-    banner_->setIconSize(QSize(180, 28));
+    banner_->setPixmap(QIcon(":/shell/icons/banner.svg").pixmap(QSize(180, 28)));
     banner_->setStatusTip("Click here to stop running scripts");
-    connect(banner_, &QToolButton::clicked, this, [this] {
-        if (scriptRunning() && stopScripts_) stopScripts_();
-    });
     bar->addWidget(banner_);
 }
 
