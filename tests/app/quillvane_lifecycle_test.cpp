@@ -1,0 +1,124 @@
+// The real program's start-up and shutdown order as seen from outside: the log entries, the
+// Version row, the frame's placement saved on SIGTERM and restored at the next start, and a
+// start with "/I" that keeps the monitor inactive.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/ini_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+QString windowNamed(const QString& pattern) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+}
+
+QString waitForWindow(const QString& pattern) {
+    QString window;
+    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+        QThread::msleep(100);
+        window = windowNamed(pattern);
+    }
+    return window;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class ProgramLifecycle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+        std::filesystem::create_directories(dir.path() + "/config/quillvane");
+        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
+        ini.writeString("Settings", "LogEvents", "1");
+        ini.writeString("Settings", "StartUpSchedule", "1");
+    }
+    void start(QStringList extra = {}) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+        env.remove("QT_QPA_PLATFORM");
+        program.setProcessEnvironment(env);
+        program.start(QString::fromStdString(QUILLVANE_BINARY),
+                      QStringList{"--data", QString::fromStdString(data())} + extra);
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+    void stop() {
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    std::string data() const { return dir.path() + "/data"; }
+
+    qv::test::TempFolder dir;
+    QProcess program;
+};
+
+TEST_F(ProgramLifecycle, SigtermClosesInOrderAndThePlacementComesBack) {
+    start();
+    const QString window = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(window.isEmpty());
+    QProcess::execute("xdotool", {"windowsize", window, "640", "420"});
+    QProcess::execute("xdotool", {"windowmove", window, "200", "150"});
+    QThread::msleep(300);
+    stop();
+
+    const std::string log = readFile(data() + "/QV98Evnt.LOG");
+    const auto started = log.find("Started                       Quillvane 98 1.7");
+    const auto exited = log.find("Exit Quillvane");
+    ASSERT_NE(started, std::string::npos) << log;
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_LT(started, exited);
+    const qv::IniFile position(data() + "/POSITION.INI");
+    EXPECT_EQ(position.readString("Main", "Maximize"), "No");
+    EXPECT_EQ(position.readInt("Main", "Width", 0), 640);
+    EXPECT_EQ(position.readInt("Main", "Height", 0), 420);
+
+    start();
+    const QString again = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(again.isEmpty());
+    QProcess geometry;
+    geometry.start("xdotool", {"getwindowgeometry", "--shell", again});
+    geometry.waitForFinished(5000);
+    const QString shape = QString::fromUtf8(geometry.readAllStandardOutput());
+    EXPECT_TRUE(shape.contains("WIDTH=640")) << shape.toStdString();
+    EXPECT_TRUE(shape.contains("HEIGHT=420")) << shape.toStdString();
+    stop();
+}
+
+TEST_F(ProgramLifecycle, TheInactiveSwitchKeepsTheMonitorOff) {
+    start({"/I"});
+    EXPECT_FALSE(waitForWindow("^Quillvane 98 1\\.7 \\(Inactive\\)$").isEmpty())
+        << "the monitor shows it is inactive in the caption";
+    stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
