@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <fstream>
 
 #include "messaging/ui/view_log.h"
@@ -18,7 +19,9 @@ namespace {
 
 void waitForLoad(ViewLogWindow& w) {
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
-    if (done.isEmpty()) ASSERT_TRUE(done.wait(20000));
+    if (done.isEmpty()) {
+        ASSERT_TRUE(done.wait(20000));
+    }
 }
 
 TEST(ViewLog, AMissingFileShowsTheErrorCodeThenTheLoadError) {
@@ -72,7 +75,9 @@ TEST_F(LoadedLog, ALargeFileLoadsInStepsWhileTheWindowKeepsAnswering) {
     QTimer::singleShot(30, &w, [&] {
         answered = true;
         rowsWhenAnswered = w.list()->model()->rowCount();
-        if (w.progress()) EXPECT_TRUE(w.progress()->percentText().endsWith("% Completed"));
+        if (w.progress()) {
+            EXPECT_TRUE(w.progress()->percentText().endsWith("% Completed"));
+        }
     });
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(answered);
