@@ -34,7 +34,8 @@ void FrameMonitorAdapter::setTimerInterval(int hundredths) {
 }
 
 bool FrameMonitorAdapter::isMinimized() const {
-    return frame_.isMinimized();
+    // In the tray the window is hidden rather than iconified; for the monitor it is minimised.
+    return frame_.isMinimized() || frame_.isInTray();
 }
 
 void FrameMonitorAdapter::restoreFromMinimized() {
