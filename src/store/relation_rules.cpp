@@ -1,6 +1,8 @@
 // The delete and update rules with the referential rules between tables.
 #include "store/relation_rules.h"
 
+#include <memory>
+
 #include "core/fixed_text.h"
 #include "store/table_catalog.h"
 
@@ -61,6 +63,24 @@ struct ChildCursor {
     int key;
 };
 
+using ChildCursors = std::vector<std::unique_ptr<ChildCursor>>;
+
+// Opens the child table of every relation the rule will follow before its transaction begins:
+// a child table missing from the store is created here, and creating a table commits a
+// transaction of its own. False after a failure, with the warning shown.
+bool openChildren(Store& store, StoreWarnings& warnings,
+                  const std::vector<const Relation*>& relations, ChildCursors& children) {
+    for (const Relation* relation : relations) {
+        children.push_back(std::make_unique<ChildCursor>(store, *relation));
+        if (children.back()->cursor.open() != StoreCode::Ok) {
+            store.captureError();
+            warnings.Warning(WarningKind::RecordFetchError, children.back()->table.name);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<const TableDescriptor*> tablesOf(const TableDescriptor& table,
                                              const std::vector<const Relation*>& relations) {
     std::vector<const TableDescriptor*> out{&table};
@@ -73,14 +93,12 @@ std::vector<const TableDescriptor*> tablesOf(const TableDescriptor& table,
 // change fail (restrict, the field set back). 0 on success; 1 after a failure, with the
 // warning shown and the transaction rolled back.
 int carryChildren(Store& store, StoreWarnings& warnings, TableCursor& table,
-                  const Relation& relation, const KeyValue& oldValue, std::int64_t versionRead) {
+                  const Relation& relation, ChildCursor& child, const KeyValue& oldValue,
+                  std::int64_t versionRead) {
     const TableDescriptor& d = table.descriptor();
     const auto& parentField = d.fields[d.fieldIndex(relation.parentField)];
     const KeyValue newValue = FieldAccess::value(table.buffer(), parentField);
-    if (sameValue(newValue, oldValue, false)) return 0;
-    ChildCursor child(store, relation);
-    StoreCode code = child.cursor.open();
-    if (code == StoreCode::Ok) code = child.cursor.set(child.key, {oldValue});
+    StoreCode code = child.cursor.set(child.key, {oldValue});
     while (code == StoreCode::Ok) {
         code = child.cursor.next();
         if (code != StoreCode::Ok || !sameValue(child.value(), oldValue, child.noCase())) break;
@@ -131,6 +149,8 @@ int RelationRules::DeleteRule(TableCursor& table) {
     const TableDescriptor& d = table.descriptor();
     auto relations = relationsOf(d);
     RecordPosition position = table.position();
+    ChildCursors children;
+    if (!openChildren(store_, warnings_, relations, children)) return 1;
     if (store_.beginTransaction(tablesOf(d, relations)) != StoreCode::Ok) {
         store_.captureError();
         warnings_.Warning(WarningKind::TransactionError, "Delete", d.name);
@@ -141,12 +161,12 @@ int RelationRules::DeleteRule(TableCursor& table) {
         warnings_.Warning(WarningKind::RecordFetchError, d.name);
         return 1;
     }
-    for (const Relation* relation : relations) {
+    for (std::size_t r = 0; r < relations.size(); ++r) {
+        const Relation* relation = relations[r];
+        ChildCursor& child = *children[r];
         const KeyValue parentValue =
             FieldAccess::value(table.buffer(), d.fields[d.fieldIndex(relation->parentField)]);
-        ChildCursor child(store_, *relation);
-        StoreCode code = child.cursor.open();
-        if (code == StoreCode::Ok) code = child.cursor.set(child.key, {parentValue});
+        StoreCode code = child.cursor.set(child.key, {parentValue});
         while (code == StoreCode::Ok) {
             code = child.cursor.next();
             if (code != StoreCode::Ok || !sameValue(child.value(), parentValue, child.noCase()))
@@ -180,6 +200,17 @@ int RelationRules::DeleteRule(TableCursor& table) {
 int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
     const TableDescriptor& d = table.descriptor();
     auto relations = relationsOf(d);
+    auto old = oldValues_.find(d.containerName);
+    // Only the relations whose referenced value changed reach their children.
+    std::vector<const Relation*> carried;
+    for (const Relation* relation : relations) {
+        if (old == oldValues_.end()) break;
+        const auto& field = d.fields[d.fieldIndex(relation->parentField)];
+        if (!sameValue(FieldAccess::value(table.buffer(), field), old->second, false))
+            carried.push_back(relation);
+    }
+    ChildCursors children;
+    if (!openChildren(store_, warnings_, carried, children)) return 1;
     if (store_.beginTransaction(tablesOf(d, relations)) != StoreCode::Ok) {
         store_.captureError();
         warnings_.Warning(WarningKind::TransactionError, "Update", d.name);
@@ -204,10 +235,9 @@ int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
         warnings_.Warning(WarningKind::UpdateError, d.name);
         return 1;
     }
-    auto old = oldValues_.find(d.containerName);
-    for (const Relation* relation : relations) {
-        if (old == oldValues_.end()) break;
-        if (carryChildren(store_, warnings_, table, *relation, old->second, versionRead) != 0)
+    for (std::size_t r = 0; r < carried.size(); ++r) {
+        if (carryChildren(store_, warnings_, table, *carried[r], *children[r], old->second,
+                          versionRead) != 0)
             return 1;
     }
     if (store_.commit() != StoreCode::Ok) {

@@ -56,6 +56,38 @@ TEST_F(RelationRulesTest, DeletingATaskRemovesItsScriptItemsAndLinks) {
     EXPECT_TRUE(prompter.boxes().empty());
 }
 
+// A store that has never held script items or links: the rules create those tables
+// before their transaction instead of failing inside it.
+TEST_F(StoreFixture, RulesOnAStoreWithoutTheChildTablesCreateThemAndSucceed) {
+    ScriptedPrompter prompter;
+    RelationRules rules(store, prompter);
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(1, 80000, 1)), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(2, 80001, 1)), StoreCode::Ok);
+    ASSERT_FALSE(store.tableExists(linkTable()));
+    ASSERT_FALSE(store.tableExists(scriptingTable()));
+
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
+    EXPECT_EQ(rules.DeleteRule(tasks), 0) << store.capturedError().describe();
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::NotFound);
+    EXPECT_TRUE(store.tableExists(linkTable()));
+    EXPECT_TRUE(store.tableExists(scriptingTable()));
+
+    ASSERT_EQ(store.exec("DROP TABLE \"Link\"; DELETE FROM qv_tables WHERE name = 'Link'"),
+              StoreCode::Ok);
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {2}), StoreCode::Ok);
+    rules.RememberOldValues(tasks);
+    tasks.record().ID = 7;
+    EXPECT_EQ(rules.UpdateRule(tasks), 0) << store.capturedError().describe();
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {7}), StoreCode::Ok);
+    EXPECT_EQ(tasks.count(), 1);
+    EXPECT_TRUE(store.tableExists(linkTable()));
+    EXPECT_TRUE(prompter.boxes().empty());
+}
+
 struct InjectedFailure {
     const char* name;
     const char* trigger;  // makes one delete of the cascade fail
