@@ -11,6 +11,7 @@
 #include "script/runner_task_scripts.h"
 #include "script/script_queue.h"
 #include "script/script_runner.h"
+#include "script/task_program_starter.h"
 #include "script/value_list.h"
 #include "shell/ui/frame_monitor_adapter.h"
 #include "shell/ui/main_frame.h"
@@ -20,24 +21,6 @@
 namespace qv {
 
 namespace {
-
-// Starting a due task's program through RunProgram, on the task path.
-class TaskProgramStart final : public ProgramStart {
-  public:
-    explicit TaskProgramStart(ProgramParts parts) : parts_(parts) {}
-    bool RunProgram(std::string_view command, std::string_view folder, std::string_view operation,
-                    std::int32_t taskId) override {
-        RunProgramRequest request;
-        request.command = std::string(command);
-        request.folder = std::string(folder);
-        request.operation = std::string(operation);
-        request.taskId = taskId;
-        return qv::RunProgram(parts_, request).scriptFollows;
-    }
-
-  private:
-    ProgramParts parts_;
-};
 
 // The clipboard saver is not part of this program yet: with "Monitor clipboard" on, the
 // check finds nothing to save.
@@ -82,7 +65,7 @@ struct MonitorWiring::Parts {
     SendKeysTray trayFeedback;
     ScriptRunner runner;
     RunnerTaskScripts taskScripts;
-    TaskProgramStart programStart;
+    TaskProgramStarter programStart;
     MessageWindowCount messageCount;
     MessageWindows messages;
     ClipboardSaverAbsent clipboard;
