@@ -20,6 +20,7 @@
 
 #include "core/ini_file.h"
 #include "store/store.h"
+#include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
@@ -193,6 +194,22 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
     EXPECT_EQ(history[1], day + " " + time);
     EXPECT_EQ(history[4], "Release check");
     EXPECT_EQ(history[5], "disabled");
+
+    // The history record is the completed run; the task itself stays enabled.
+    qv::Store store;
+    ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+    ASSERT_EQ(tasks.set(qv::ScheduleKey::KeyID), qv::StoreCode::Ok);
+    int records = 0;
+    while (tasks.next() == qv::StoreCode::Ok) {
+        const qv::ScheduleRecord& record = tasks.record();
+        ++records;
+        const bool isHistory = QString::number(record.ID) == history[0];
+        EXPECT_EQ(record.Disabled, isHistory ? 1 : 0) << record.ID;
+        EXPECT_EQ(record.Completed, isHistory ? 1 : 0) << record.ID;
+    }
+    EXPECT_EQ(records, 2);
 }
 
 }  // namespace
