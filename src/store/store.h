@@ -112,6 +112,9 @@ class Store {
   private:
     StoreCode checkOwner(const std::string& password);
     StoreCode ensureMetadata();
+    // Runs statements that change the file's structure in a transaction of their own, or
+    // joined to the one already running.
+    StoreCode changeStructure(const std::string& statements);
     void finalizeStatements();
 
     sqlite3* db_ = nullptr;

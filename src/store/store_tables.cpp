@@ -108,27 +108,35 @@ void Store::closeTable(const TableDescriptor& table) {
     if (--found->second == 0) useCounts_.erase(found);
 }
 
-StoreCode Store::createTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
-    std::string script = "BEGIN IMMEDIATE; " + sql::createTable(table) + ";";
-    for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
-    script += "INSERT OR REPLACE INTO qv_tables VALUES (" + literal(table.containerName) + ", " +
-              std::to_string(table.version) + ", " + literal(sql::structureSignature(table)) +
-              "); COMMIT;";
-    StoreCode code = exec(script);
+StoreCode Store::changeStructure(const std::string& statements) {
+    // Inside a transaction or stream the change joins it through a savepoint: a failure undoes
+    // the change alone, and the caller's writes stay in its transaction.
+    const bool joining = transaction_ || streaming_;
+    StoreCode code = exec(joining ? "SAVEPOINT qv_structure;" + statements + "RELEASE qv_structure;"
+                                  : "BEGIN IMMEDIATE;" + statements + "COMMIT;");
     if (code != StoreCode::Ok) {
         StoreError keep = lastError_;
-        exec("ROLLBACK");
+        exec(joining ? "ROLLBACK TO qv_structure; RELEASE qv_structure;" : "ROLLBACK");
         lastError_ = keep;
-        // Another process may have created it meanwhile.
-        if (tableExists(table)) return StoreCode::Ok;
     }
+    return code;
+}
+
+StoreCode Store::createTable(const TableDescriptor& table) {
+    if (!db_) return fail(StoreCode::NotOpen);
+    std::string script = sql::createTable(table) + ";";
+    for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
+    script += "INSERT OR REPLACE INTO qv_tables VALUES (" + literal(table.containerName) + ", " +
+              std::to_string(table.version) + ", " + literal(sql::structureSignature(table)) + ");";
+    StoreCode code = changeStructure(script);
+    // Another process may have created it meanwhile.
+    if (code != StoreCode::Ok && tableExists(table)) return StoreCode::Ok;
     return code;
 }
 
 StoreCode Store::rebuildKeys(const TableDescriptor& table) {
     if (!db_) return fail(StoreCode::NotOpen);
-    std::string script = "BEGIN IMMEDIATE;";
+    std::string script;
     sqlite3_stmt* st = prepare(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
     if (!st) return StoreCode::StoreSpecific;
@@ -138,14 +146,7 @@ StoreCode Store::rebuildKeys(const TableDescriptor& table) {
                   sql::quote(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
     sqlite3_reset(st);
     for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
-    script += "COMMIT;";
-    StoreCode code = exec(script);
-    if (code != StoreCode::Ok) {
-        StoreError keep = lastError_;
-        exec("ROLLBACK");
-        lastError_ = keep;
-    }
-    return code;
+    return changeStructure(script);
 }
 
 StoreCode Store::emptyTable(const TableDescriptor& table) {

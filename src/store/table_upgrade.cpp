@@ -58,7 +58,7 @@ StoreCode Store::upgradeTable(const TableDescriptor& table) {
         values += ", coalesce(CAST(" + sql::quote(found->second) + " AS TEXT), '')";
     }
 
-    std::string script = "BEGIN IMMEDIATE;";
+    std::string script;
     sqlite3_stmt* ix = prepare(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
     if (!ix) return StoreCode::StoreSpecific;
@@ -75,16 +75,10 @@ StoreCode Store::upgradeTable(const TableDescriptor& table) {
     for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
     script += "INSERT OR REPLACE INTO qv_tables VALUES ('";
     for (char c : table.containerName) script += c == '\'' ? std::string("''") : std::string(1, c);
-    script += "', " + std::to_string(table.version) + ", '" + sql::structureSignature(table) +
-              "');COMMIT;";
+    script +=
+        "', " + std::to_string(table.version) + ", '" + sql::structureSignature(table) + "');";
     finalizeStatements();  // statements on the old table would keep it busy
-    StoreCode code = exec(script);
-    if (code != StoreCode::Ok) {
-        StoreError keep = lastError_;
-        exec("ROLLBACK");
-        lastError_ = keep;
-    }
-    return code;
+    return changeStructure(script);
 }
 
 }  // namespace qv

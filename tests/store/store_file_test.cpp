@@ -241,6 +241,37 @@ TEST_F(StoreFile, EmptyingATableAndRemovingTheWholeFile) {
         EXPECT_FALSE(std::ifstream(path + suffix).good()) << suffix;
 }
 
+// Creating a table inside a running transaction joins it: the caller's writes stay in its
+// transaction whether the creation succeeds or fails.
+TEST_F(StoreFile, TableCreatedInsideATransactionJoinsIt) {
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    // An index already holding the name of one of Todo's keys makes creating Todo fail.
+    ASSERT_EQ(store.exec("CREATE TABLE clash (a); CREATE INDEX \"Todo!" +
+                         todoTable().keys.front().name + "\" ON clash (a)"),
+              StoreCode::Ok);
+    ASSERT_EQ(store.beginTransaction({&scheduleTable(), &linkTable(), &todoTable()}),
+              StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(1, 80000, 1)), StoreCode::Ok);
+    Table<TodoRecord> todo(store);
+    EXPECT_EQ(todo.open(), StoreCode::StoreSpecific);
+    EXPECT_FALSE(store.tableExists(todoTable()));
+    Table<LinkRecord> links(store);
+    ASSERT_EQ(links.open(), StoreCode::Ok) << store.lastError().describe();
+    ASSERT_EQ(links.add(LinkRecord{1, 10}), StoreCode::Ok);
+    ASSERT_TRUE(store.inTransaction());
+    ASSERT_EQ(store.commit(), StoreCode::Ok) << store.lastError().describe();
+
+    Store other;
+    ASSERT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    Table<ScheduleRecord> seenTasks(other);
+    Table<LinkRecord> seenLinks(other);
+    ASSERT_EQ(seenTasks.open(), StoreCode::Ok);
+    ASSERT_EQ(seenLinks.open(), StoreCode::Ok);
+    EXPECT_EQ(seenTasks.count(), 1);
+    EXPECT_EQ(seenLinks.count(), 1);
+}
+
 TEST_F(StoreFile, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
