@@ -26,15 +26,9 @@ void removeScheduleRows(Store& store, Prompter& prompter, TaskSelection selectio
     constexpr const char* kTail = " error while removing history";
     RelationRules rules(store, prompter);
     Table<ScheduleRecord> tasks(store);
-    // The tables the delete rule reaches are opened (and created when missing) here, before
-    // the rule's transaction begins.
-    Table<LinkRecord> links(store);
-    Table<ScriptingRecord> items(store);
-    for (TableCursor* t : {&tasks.cursor(), &links.cursor(), &items.cursor()}) {
-        if (t->open() != StoreCode::Ok) {
-            showError(prompter, kCaption, t->lastError(), kTail);
-            return;
-        }
+    if (tasks.open() != StoreCode::Ok) {
+        showError(prompter, kCaption, tasks.lastError(), kTail);
+        return;
     }
     // Deleting the current row does not disturb a keyset walk: the next read continues after
     // the key values of the row just read.
