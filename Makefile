@@ -19,9 +19,10 @@ run: build
 test:
 	scripts/run-tests $(BUILD)
 
-# The same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same under AddressSanitizer and UndefinedBehaviorSanitizer (warnings not fatal here:
+# g++ 12 reports false -Wrestrict warnings in sanitized builds).
 test-asan:
-	scripts/run-tests build-asan -DQV_SANITIZE=ON
+	scripts/run-tests build-asan -DQV_SANITIZE=ON -DQV_WERROR=OFF
 
 clean:
 	rm -rf $(BUILD) build-asan
