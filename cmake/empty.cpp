@@ -1,1 +1,0 @@
-// Placeholder translation unit for a library whose windows have not arrived yet.
