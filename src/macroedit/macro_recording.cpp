@@ -113,4 +113,15 @@ std::size_t MacroRecording::dropTrailingClick() {
     return removed;
 }
 
+std::size_t MacroRecording::dropHeldKeys() {
+    std::vector<std::size_t> presses;
+    for (const Held& key : held_) presses.push_back(key.index);
+    std::sort(presses.rbegin(), presses.rend());
+    for (std::size_t index : presses) {
+        events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    held_.clear();
+    return presses.size();
+}
+
 }  // namespace qv

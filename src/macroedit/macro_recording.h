@@ -29,6 +29,9 @@ class MacroRecording {
     // Removes the click that ended the recording from a window: the last button release, its
     // press and the pointer moves that led to it. Returns the number of events removed.
     std::size_t dropTrailingClick();
+    // Removes the presses of keys still held (a recording ended by Ctrl+C in a terminal ends
+    // with Ctrl and C down). Returns the number of events removed.
+    std::size_t dropHeldKeys();
 
   private:
     struct Held {

@@ -11,6 +11,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/record.h>
 
+#include <chrono>
+
 namespace qv::x11 {
 
 X11InputRecorder::~X11InputRecorder() {
@@ -58,6 +60,12 @@ bool X11InputRecorder::start(std::function<void(const InputEvent&)> sink) {
             },
             reinterpret_cast<XPointer>(this));
     });
+    // Enabling is asynchronous: events before the server's start of data would be lost, so a
+    // caller that says "recording" must not be told so earlier.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!started_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return true;
 }
 

@@ -31,7 +31,7 @@ class X11InputRecorder final : public InputRecorder {
     std::thread thread_;
     std::function<void(const InputEvent&)> sink_;
     unsigned long startTime_ = 0;  // server time when recording began
-    bool started_ = false;
+    std::atomic<bool> started_{false};
     std::string error_;
 };
 
