@@ -87,6 +87,18 @@ TEST(MacroRecording, AStopClickedInTheWindowIsRemoved) {
     EXPECT_EQ(recording.events().size(), 2u);
 }
 
+TEST(MacroRecording, KeysStillHeldWhenInterruptedAreNotKept) {
+    MacroRecording recording;
+    recording.add(key(0x41, true, 1));
+    recording.add(key(0x11, true, 2));
+    recording.add(key(0x41, false, 3));
+    recording.add(key(0x43, true, 4));  // Ctrl+C in a terminal
+    EXPECT_EQ(recording.dropHeldKeys(), 2u);
+    ASSERT_EQ(recording.events().size(), 2u);
+    EXPECT_EQ(recording.events()[0].time, 1u);
+    EXPECT_EQ(recording.events()[1].time, 3u);
+}
+
 class RecordingPlayer final : public InputPlayer {
   public:
     bool keyEvent(int virtualKey, bool down) override {
