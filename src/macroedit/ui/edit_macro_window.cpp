@@ -61,8 +61,9 @@ EditMacroWindow::EditMacroWindow(Prompter& prompter, IniFile& settings, QWidget*
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
-    list_->header()->resizeSection(0, 160);
-    list_->header()->resizeSection(1, 160);
+    list_->header()->resizeSection(0, 170);
+    list_->header()->resizeSection(1, 150);
+    list_->setMinimumWidth(400);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &EditMacroWindow::editEvent);
     layout->addWidget(list_, 1);
 

@@ -197,6 +197,8 @@ void MacroEntryWindow::buildAdvanced() {
             QStringLiteral("%1 %2").arg(QString::fromLatin1(message.name)).arg(message.value),
             message.value);
     }
+    if (const int current = advancedChoice_->findData(event_.message); current > 0)
+        advancedChoice_->setCurrentIndex(current);
     connect(advancedChoice_, &QComboBox::activated, this, [this](int index) {
         const QVariant value = advancedChoice_->itemData(index);
         if (value.isValid()) messageField_->setText(QString::number(value.toUInt()));

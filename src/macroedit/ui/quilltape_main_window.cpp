@@ -20,6 +20,7 @@ QuilltapeMainWindow::QuilltapeMainWindow(Prompter& prompter, IniFile& settings, 
     editor_ = new EditMacroWindow(prompter, settings);
     QMdiSubWindow* sub = area_->addSubWindow(editor_);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(660, 470);
 
     QMenu* macro = menuBar()->addMenu(QStringLiteral("&Macro"));
     macro->addAction(QStringLiteral("Mer&ge..."), editor_, &EditMacroWindow::mergeMacro);
@@ -36,7 +37,7 @@ QuilltapeMainWindow::QuilltapeMainWindow(Prompter& prompter, IniFile& settings, 
             [this](const QString& text) { statusBar()->showMessage(text); });
     // Closing the Edit Macro window ends the program.
     connect(editor_, &EditMacroWindow::closed, this, &QMainWindow::close);
-    resize(720, 540);
+    resize(700, 560);
 }
 
 bool QuilltapeMainWindow::start(const std::string& path) {
