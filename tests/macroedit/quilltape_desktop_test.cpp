@@ -158,5 +158,31 @@ TEST_F(QuilltapeDesktopTest, SigintEndsARecordingWithoutTheKeysStillHeld) {
     target->send("quit");
 }
 
+// Letters are played by the key that carries them on the active layout, and a key the layout
+// lacks unshifted is bound to a spare key while held: a macro recorded on a US keyboard types
+// the same on a German one, where Y and Z trade places and ";" needs Shift.
+TEST_F(QuilltapeDesktopTest, PlayingIsSafeAcrossKeyboardLayouts) {
+    ASSERT_EQ(QProcess::execute("setxkbmap", {"de"}), 0);
+    struct Restore {
+        ~Restore() { QProcess::execute("setxkbmap", {"us"}); }
+    } restore;
+    const std::string macro = folder.file("layout.MAC");
+    std::vector<MacroEvent> events;
+    std::uint32_t time = 0;
+    for (std::uint32_t key : {0x59u, 0x5Au, 0xBAu, 0x60u}) {  // Y, Z, ";", keypad 0
+        events.push_back({256, key, 1, time += 30, 0});
+        events.push_back({257, key, 1, time += 30, 0});
+    }
+    ASSERT_EQ(writeMacroFile(macro, events), 0);
+    auto target = startTarget("Quilltape Layout Target");
+    QProcess player;
+    player.start(QUILLTAPE_PATH, {"--play", QString::fromStdString(macro)});
+    ASSERT_TRUE(player.waitForFinished(30000));
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "yz;0"; }))
+        << target->lineEditText().value_or("(none)");
+    target->send("quit");
+}
+
 }  // namespace
 }  // namespace qv

@@ -280,8 +280,9 @@ bool X11Keyboard::holdKey(int virtualKey, bool down) {
     const unsigned long keysym = keysymForVirtualKey(virtualKey);
     if (!keysym) return false;
     loadLayout();
+    // Only a key that gives the symbol without modifiers will do: the recording pressed its
+    // modifiers itself. Otherwise (";" is Shift+"," on some layouts) a spare key is bound.
     unsigned keycode = findKey(keysym, false).keycode;
-    if (!keycode) keycode = XKeysymToKeycode(dpy, keysym);
     if (!keycode) {
         if (!down) return false;  // a release of a key never pressed here
         bind({keysym}, {});
