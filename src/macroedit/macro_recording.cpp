@@ -43,6 +43,9 @@ bool MacroRecording::add(const InputEvent& input) {
         case InputEvent::Kind::KeyUp: {
             const bool down = input.kind == InputEvent::Kind::KeyDown;
             const int key = input.virtualKey & 0xFF;
+            // The release of a key pressed before the recording began (the keys that started
+            // it) belongs to no press of the macro.
+            if (!down && !held(key)) return false;
             auto anyHeld = [&](bool (*test)(int)) {
                 return std::any_of(held_.begin(), held_.end(),
                                    [&](const Held& h) { return test(h.virtualKey); });

@@ -28,6 +28,7 @@ InputEvent mouse(InputEvent::Kind kind, int x, int y, std::uint32_t time, int bu
 
 TEST(MacroRecording, WritesTheRecordsAJournalRecorderWould) {
     MacroRecording recording;
+    recording.add(key(0x4F, false, 1));  // the release of the key that started the recording
     recording.add(key(0x41, true, 5));
     recording.add(key(0x41, false, 9));
     recording.add(mouse(InputEvent::Kind::Motion, 300, 200, 12));
