@@ -16,6 +16,7 @@
 #include "core/ini_file.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
+#include "exchange_windows.h"
 #include "monitor_wiring.h"
 #include "platform/qt/window_placement_qt.h"
 #include "script/script_queue.h"
@@ -178,6 +179,7 @@ void QuillvaneProgram::wireCommands() {
         dialog.setWindowTitle("Print Setup");
         dialog.exec();
     });
+    wireExchangeWindows(*frame_, store_, prompter_, dataFolder_);
     frame_->setCommandHandler(FrameCommand::HelpContents, [this] { showHelp(0); });
     frame_->setCommandHandler(FrameCommand::HelpSearch, [this] { showHelp(1); });
     frame_->setCommandHandler(FrameCommand::HelpHowTo, [this] { showHelp(2); });
