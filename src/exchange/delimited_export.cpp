@@ -45,6 +45,8 @@ bool DelimitedExport::begin(const std::string& path) {
     static constexpr std::size_t kBuffer = 1 << 16;
     std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
     total_ = cursor_->count();
+    for (const DelimitedColumn& column : columns_)
+        pictured_.push_back(resolvePicturedField(*operation_.table, column.field, column.picture));
     if (header_) {
         std::string line;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -83,7 +85,6 @@ bool DelimitedExport::writeLine(const std::string& line) {
 
 bool DelimitedExport::step(int count) {
     if (!started_ || ended_) return false;
-    const TableDescriptor& table = *operation_.table;
     for (int i = 0; i < count; ++i) {
         const StoreCode code = cursor_->next();
         if (code == StoreCode::NoRecord) {
@@ -97,13 +98,12 @@ bool DelimitedExport::step(int count) {
             ended_ = true;
             return false;
         }
-        std::string line;
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (c) line += ',';
-            line +=
-                writeDelimitedValue(record_.get(), table, columns_[c].field, columns_[c].picture);
+        line_.clear();
+        for (std::size_t c = 0; c < pictured_.size(); ++c) {
+            if (c) line_ += ',';
+            appendDelimitedValue(line_, record_.get(), pictured_[c]);
         }
-        if (!writeLine(line)) return false;
+        if (!writeLine(line_)) return false;
         ++written_;
     }
     return true;

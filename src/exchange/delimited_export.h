@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/delimited_operations.h"
+#include "exchange/delimited_picture.h"
 #include "platform/prompter.h"
 #include "store/store.h"
 #include "store/table_cursor.h"
@@ -43,6 +44,8 @@ class DelimitedExport {
     Store& store_;
     const DelimitedOperation& operation_;
     std::vector<DelimitedColumn> columns_;
+    std::vector<PicturedField> pictured_;
+    std::string line_;
     bool header_;
     Prompter& prompter_;
     std::shared_ptr<void> record_;

@@ -188,6 +188,13 @@ bool DelimitedImport::begin() {
         ended_ = true;
         return false;
     }
+    for (std::size_t t = 0; t < operation_.importTargets.size(); ++t) {
+        const int column = assignment_.assigned(t);
+        if (column < 0) continue;
+        const auto c = static_cast<std::size_t>(column);
+        plan_.push_back({c, resolvePicturedField(*operation_.table, operation_.importTargets[t],
+                                                 assignment_.columns()[c].picture)});
+    }
     return true;
 }
 
@@ -195,18 +202,30 @@ bool DelimitedImport::addRecord() {
     const TableDescriptor& table = *operation_.table;
     table.copyRecord(record_.get(), blank_.get());
     const auto& fields = assignment_.file().record(position_);
-    const auto& columns = assignment_.columns();
-    for (std::size_t t = 0; t < operation_.importTargets.size(); ++t) {
-        const int column = assignment_.assigned(t);
-        if (column < 0) continue;
-        const auto c = static_cast<std::size_t>(column);
-        const std::string text = c < fields.size() ? fields[c].text : std::string{};
-        readDelimitedValue(record_.get(), table, operation_.importTargets[t], columns[c].picture,
-                           text);
+    static const std::string blank;
+    for (const Assigned& assigned : plan_) {
+        readDelimitedValue(record_.get(), assigned.target,
+                           assigned.column < fields.size() ? fields[assigned.column].text : blank);
     }
     fitRecord(table, record_.get());
-    const StoreCode code =
-        table.identityField >= 0 ? addWithNextIdentity(*cursor_) : cursor_->add();
+    StoreCode code = StoreCode::Ok;
+    if (table.identityField < 0) {
+        code = cursor_->add();
+    } else if (nextId_ > 0) {
+        // Inside a batch the store is ours to write: the identity after the last one added
+        // is free unless the record says otherwise.
+        FieldAccess::setNumber(
+            record_.get(), table.fields[static_cast<std::size_t>(table.identityField)], nextId_);
+        code = cursor_->add();
+        if (code == StoreCode::DuplicateKey) code = addWithNextIdentity(*cursor_);
+    } else {
+        code = addWithNextIdentity(*cursor_);
+    }
+    if (code == StoreCode::Ok && table.identityField >= 0) {
+        nextId_ = static_cast<std::int32_t>(FieldAccess::number(
+                      record_.get(), table.fields[static_cast<std::size_t>(table.identityField)])) +
+                  1;
+    }
     if (code == StoreCode::Ok) return true;
     prompter_.message(
         "Cannot ADD to " + operation_.tableLabel + "!",
@@ -218,10 +237,15 @@ bool DelimitedImport::addRecord() {
 bool DelimitedImport::step(int count) {
     if (ended_ || !cursor_) return false;
     const std::size_t total = assignment_.file().recordCount();
-    if (store_.stream() != StoreCode::Ok) {
-        failed_ = true;
-        ended_ = true;
-        return false;
+    if (!store_.inTransaction()) {
+        if (store_.stream() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            ended_ = true;
+            return false;
+        }
+        batchStart_ = std::chrono::steady_clock::now();
+        nextId_ = 0;
     }
     for (int i = 0; i < count && position_ < total; ++i, ++position_) {
         if (!addRecord()) {
@@ -232,8 +256,14 @@ bool DelimitedImport::step(int count) {
         }
         ++imported_;
     }
-    store_.flush();
     if (position_ >= total) ended_ = true;
+    if (ended_ || std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(250)) {
+        if (store_.flush() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            ended_ = true;
+        }
+    }
     return !ended_;
 }
 
@@ -245,6 +275,8 @@ int DelimitedImport::percent() const {
 }
 
 void DelimitedImport::finish() {
+    // A cancelled pass keeps what it imported.
+    if (store_.inTransaction()) store_.flush();
     if (cursor_) {
         cursor_->close();
         cursor_.reset();

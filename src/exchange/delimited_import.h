@@ -8,11 +8,13 @@
 // line named, and the table is not touched. Cancel keeps the records imported so far.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "exchange/delimited_operations.h"
+#include "exchange/delimited_picture.h"
 #include "exchange/delimited_text.h"
 #include "platform/prompter.h"
 #include "store/store.h"
@@ -96,7 +98,8 @@ class DelimitedImport {
 
     // Opens the table. False when it cannot be opened (the user has been told).
     bool begin();
-    // Imports up to `count` records in one batch. False once the pass has ended.
+    // Imports up to `count` records. Records are written in batches of at most a quarter of a
+    // second, so other stations never wait long for the store. False once the pass has ended.
     bool step(int count = 25);
     int percent() const;
     bool failed() const { return failed_; }
@@ -113,6 +116,13 @@ class DelimitedImport {
     std::shared_ptr<void> record_;
     std::shared_ptr<void> blank_;
     std::unique_ptr<TableCursor> cursor_;
+    struct Assigned {
+        std::size_t column;
+        PicturedField target;
+    };
+    std::vector<Assigned> plan_;
+    std::chrono::steady_clock::time_point batchStart_;
+    std::int32_t nextId_ = 0;  // the identity for the next record of this batch; 0: look it up
     std::size_t position_ = 0;
     std::size_t first_ = 0;
     std::size_t imported_ = 0;

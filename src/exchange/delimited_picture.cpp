@@ -68,67 +68,92 @@ std::string pictureKindLabel(std::string_view picture) {
     }
 }
 
-std::string writeDelimitedValue(const void* record, const TableDescriptor& table,
-                                std::string_view fieldName, std::string_view picture) {
-    const PictureKind kind = pictureKind(picture);
+PicturedField resolvePicturedField(const TableDescriptor& table, std::string_view fieldName,
+                                   std::string_view picture) {
+    PicturedField out;
+    out.kind = pictureKind(picture);
+    out.named = namedPicture(picture);
     const int memo = table.memoIndex(fieldName);
     if (memo >= 0) {
-        const std::string& text =
-            FieldAccess::memo(record, table.memos[static_cast<std::size_t>(memo)]);
-        return quoteDelimited(cutToCharacters(text, kDelimitedValueLimit));
+        out.memo = &table.memos[static_cast<std::size_t>(memo)];
+        return out;
     }
     const int index = table.fieldIndex(fieldName);
-    if (index < 0) return "\"\"";
-    const FieldDescriptor& field = table.fields[static_cast<std::size_t>(index)];
+    if (index >= 0) out.field = &table.fields[static_cast<std::size_t>(index)];
+    return out;
+}
+
+void appendDelimitedValue(std::string& line, const void* record, const PicturedField& pictured) {
+    if (pictured.memo) {
+        line += quoteDelimited(
+            cutToCharacters(FieldAccess::memo(record, *pictured.memo), kDelimitedValueLimit));
+        return;
+    }
+    if (!pictured.field) {
+        line += "\"\"";
+        return;
+    }
+    const FieldDescriptor& field = *pictured.field;
     if (isTextKind(field.kind)) {
-        const std::string value =
-            cutToCharacters(FieldAccess::text(record, field), kDelimitedValueLimit);
-        if (kind == PictureKind::Number) {
-            const std::size_t end = value.find_last_not_of(' ');
-            return end == std::string::npos ? std::string{} : value.substr(0, end + 1);
+        const std::string& text = FieldAccess::text(record, field);
+        const std::string cut = characterCount(text) > kDelimitedValueLimit
+                                    ? cutToCharacters(text, kDelimitedValueLimit)
+                                    : text;
+        if (pictured.kind == PictureKind::Number) {
+            line += withoutTrailingBlanks(cut);
+        } else {
+            line += quoteDelimited(cut);
         }
-        return quoteDelimited(value);
+        return;
     }
     const std::int64_t number = FieldAccess::number(record, field);
-    switch (kind) {
+    switch (pictured.kind) {
         case PictureKind::Number:
-            return std::to_string(number);
+            line += std::to_string(number);
+            return;
         case PictureKind::Date:
-            return quoteDelimited(
-                formatDatePicture(static_cast<Date>(number), namedPicture(picture)));
+            line += quoteDelimited(formatDatePicture(static_cast<Date>(number), pictured.named));
+            return;
         case PictureKind::Time:
-            return quoteDelimited(
-                formatTimePicture(static_cast<Time>(number), namedPicture(picture)));
+            line += quoteDelimited(formatTimePicture(static_cast<Time>(number), pictured.named));
+            return;
         default:
-            return quoteDelimited(std::to_string(number));
+            line += quoteDelimited(std::to_string(number));
+            return;
     }
+}
+
+std::string writeDelimitedValue(const void* record, const TableDescriptor& table,
+                                std::string_view fieldName, std::string_view picture) {
+    std::string out;
+    appendDelimitedValue(out, record, resolvePicturedField(table, fieldName, picture));
+    return out;
 }
 
 bool readDelimitedValue(void* record, const TableDescriptor& table, std::string_view fieldName,
                         std::string_view picture, const std::string& text) {
-    const int memo = table.memoIndex(fieldName);
-    if (memo >= 0) {
-        FieldAccess::setMemo(record, table.memos[static_cast<std::size_t>(memo)],
-                             cutToCharacters(text, kDelimitedValueLimit));
+    return readDelimitedValue(record, resolvePicturedField(table, fieldName, picture), text);
+}
+
+bool readDelimitedValue(void* record, const PicturedField& pictured, const std::string& text) {
+    if (pictured.memo) {
+        FieldAccess::setMemo(record, *pictured.memo, cutToCharacters(text, kDelimitedValueLimit));
         return true;
     }
-    const int index = table.fieldIndex(fieldName);
-    if (index < 0) return false;
-    const FieldDescriptor& field = table.fields[static_cast<std::size_t>(index)];
-    const PictureKind kind = pictureKind(picture);
+    if (!pictured.field) return false;
+    const FieldDescriptor& field = *pictured.field;
     if (isTextKind(field.kind)) {
-        // Cut to the field's width by the store's own rule.
-        FieldAccess::setText(record, field,
-                             cutToCharacters(text, static_cast<std::size_t>(field.width)));
+        // The store cuts texts to their widths as it writes them.
+        FieldAccess::setText(record, field, text);
         return true;
     }
     std::int64_t value = 0;
-    if (kind == PictureKind::Date) {
-        const auto date = parseDatePicture(text, namedPicture(picture));
+    if (pictured.kind == PictureKind::Date) {
+        const auto date = parseDatePicture(text, pictured.named);
         if (!date) return false;
         value = *date;
-    } else if (kind == PictureKind::Time) {
-        const auto time = parseTimePicture(text, namedPicture(picture));
+    } else if (pictured.kind == PictureKind::Time) {
+        const auto time = parseTimePicture(text, pictured.named);
         if (!time) return false;
         value = *time;
     } else {

@@ -19,14 +19,27 @@ bool isValidPicture(std::string_view picture);
 // "Alpha-num" for text pictures, "Numeric" for number pictures, else the picture itself.
 std::string pictureKindLabel(std::string_view picture);
 
-// One field or memo of a record written through a picture, quoted or not as the file wants
-// it: texts and dates quoted, numbers as plain digits.
+// A field or memo of a table with the picture it is written or read through, looked up once
+// for a whole pass.
+struct PicturedField {
+    const FieldDescriptor* field = nullptr;  // null for a memo or an unknown name
+    const MemoDescriptor* memo = nullptr;
+    PictureKind kind = PictureKind::Other;
+    std::string named;  // the named picture behind a date or time picture: "@d6b" -> "d6"
+};
+PicturedField resolvePicturedField(const TableDescriptor& table, std::string_view fieldName,
+                                   std::string_view picture);
+
+// Appends one field or memo of a record written through its picture, quoted or not as the
+// file wants it: texts and dates quoted, numbers as plain digits.
+void appendDelimitedValue(std::string& line, const void* record, const PicturedField& field);
 std::string writeDelimitedValue(const void* record, const TableDescriptor& table,
                                 std::string_view fieldName, std::string_view picture);
 
 // Stores a column's text in a field or memo. Text and number pictures store the text as it is
 // (a number field takes the number its leading digits spell); date and time pictures convert
 // the text first. False when a date or time text does not fit its picture.
+bool readDelimitedValue(void* record, const PicturedField& field, const std::string& text);
 bool readDelimitedValue(void* record, const TableDescriptor& table, std::string_view fieldName,
                         std::string_view picture, const std::string& text);
 

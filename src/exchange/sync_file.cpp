@@ -1,6 +1,7 @@
 // Send and Receive of synchronisation files.
 #include "exchange/sync_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -241,34 +242,58 @@ bool SyncReceive::begin(const std::string& path) {
 
 bool SyncReceive::step(int count) {
     if (!tables_ || failed_) return false;
-    for (int i = 0; i < count; ++i) {
-        const StoreCode code = tables_->syncSchedule.next();
-        if (code == StoreCode::NoRecord) return false;
-        if (code != StoreCode::Ok) {
-            StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "SyncSchedule");
-            return false;
-        }
-        if (!receiveTask()) {
+    // Tasks are written in batches of at most a quarter of a second, so other stations never
+    // wait long for the store.
+    if (!main_.inTransaction()) {
+        if (main_.stream() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
             failed_ = true;
             return false;
         }
-        ++handled_;
+        batchStart_ = std::chrono::steady_clock::now();
     }
-    return true;
+    bool more = true;
+    for (int i = 0; i < count && more; ++i) {
+        const StoreCode code = tables_->syncSchedule.next();
+        if (code == StoreCode::NoRecord) {
+            more = false;
+        } else if (code != StoreCode::Ok) {
+            StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "SyncSchedule");
+            more = false;
+        } else if (!receiveTask()) {
+            failed_ = true;
+            return false;
+        } else {
+            ++handled_;
+        }
+    }
+    if (!more || std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(250)) {
+        if (main_.flush() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            return false;
+        }
+    }
+    return more;
 }
 
 bool SyncReceive::receiveTask() {
     Tables& t = *tables_;
     const ScheduleRecord incoming = t.syncSchedule.record();
-    if (main_.beginTransaction({&scheduleTable(), &scriptingTable(), &linkTable()}) !=
-        StoreCode::Ok) {
+    // Each task is received whole or not at all: a savepoint inside the running batch.
+    if (main_.exec("SAVEPOINT qv_receive_task") != StoreCode::Ok) {
         StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
         return false;
     }
     auto fail = [&] {
-        main_.captureError();
-        StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
-        if (main_.inTransaction()) main_.rollback();
+        const StoreError error = main_.lastError();
+        main_.exec("ROLLBACK TO qv_receive_task");
+        main_.exec("RELEASE qv_receive_task");
+        // The tasks received before this one stay.
+        main_.flush();
+        StoreWarnings warnings(prompter_);
+        warnings.setError(error);
+        warnings.Warning(WarningKind::TransactionError);
         return false;
     };
 
@@ -300,7 +325,7 @@ bool SyncReceive::receiveTask() {
     }
     if (newerLocal && older.empty()) {
         ++keptLocal_;
-        return main_.commit() == StoreCode::Ok || fail();
+        return main_.exec("RELEASE qv_receive_task") == StoreCode::Ok || fail();
     }
 
     t.schedule.record() = incoming;
@@ -331,7 +356,7 @@ bool SyncReceive::receiveTask() {
             }
         }
     }
-    if (main_.commit() != StoreCode::Ok) return fail();
+    if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
     if (older.empty()) {
         ++added_;
     } else {
@@ -367,6 +392,8 @@ void SyncReceive::mergeTodos() {
 
 void SyncReceive::finish() {
     if (!tables_) return;
+    // A cancelled pass keeps the tasks received so far.
+    if (main_.inTransaction()) main_.flush();
     mergeTodos();
     tables_.reset();
     file_.close();

@@ -5,11 +5,12 @@
 //
 // Send writes a temporary file beside the chosen one and renames it into place only when
 // complete, so a cancelled or broken Send leaves the old file as it was. Receive replaces
-// each task in one transaction (the local copy, its items and the incoming copy's items
-// together), matches regardless of category, and moves contacts' links to the identity the
-// incoming task gets.
+// each task all at once (the local copy, its items and the incoming copy's items together,
+// under a savepoint inside a short batch), matches regardless of category, and moves contacts'
+// links to the identity the incoming task gets.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,7 @@ class SyncReceive final : public SyncPass {
     StoreOptions fileOptions_;
     Store file_;
     std::unique_ptr<Tables> tables_;
+    std::chrono::steady_clock::time_point batchStart_;
     std::int64_t replaced_ = 0;
     std::int64_t added_ = 0;
     std::int64_t keptLocal_ = 0;

@@ -231,6 +231,32 @@ TEST(SyncFile, AFailedReplacementKeepsTheLocalTaskWhole) {
     EXPECT_EQ(b.tasks(), a.tasks());
 }
 
+TEST(SyncFile, AFailureInTheMiddleOfAReplacementUndoesThatTaskOnly) {
+    Station a;
+    Station b;
+    a.addTask("First", "C", kMonday, timeFromHms(10, 0), 1);
+    a.addTask("Backup", "C", kMonday, timeFromHms(10, 0), 2);
+    b.addTask("Backup", "C", kMonday, timeFromHms(9, 0), 3);
+    const std::string path = a.folder.file("m.SYN");
+    ASSERT_TRUE(a.send(path));
+    // The second incoming item of Backup fails to be written, after the local copy has been
+    // deleted and the incoming task added.
+    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON Script WHEN NEW.Keystrokes = "
+                           "'Backup item 2' BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              StoreCode::Ok);
+    b.prompter.expect(kButtonOk);
+    SyncReceive pass(b.store, b.prompter);
+    ASSERT_TRUE(pass.begin(path));
+    while (pass.step()) {
+    }
+    pass.finish();
+    EXPECT_TRUE(pass.failed());
+    const auto tasks = b.tasks();
+    EXPECT_EQ(tasks.size(), 2U);
+    EXPECT_EQ(tasks.at("First/C").size(), 1U);   // received before the failure, kept
+    EXPECT_EQ(tasks.at("Backup/C").size(), 3U);  // the local copy, whole
+}
+
 TEST(SyncFile, TwoProcessesSynchroniseBothWaysThroughOneFile) {
     TempFolder shared;
     const std::string path = shared.file("laptop.SYN");
