@@ -210,6 +210,26 @@ TEST(SyncFile, FilesThatCannotBeReadChangeNothing) {
     EXPECT_EQ(a.tasks(), before);
 }
 
+TEST(SyncFile, AFileOfAnOlderStructureIsConvertedAndReceived) {
+    Station a;
+    Station b;
+    a.addTask("Old format", "C", kMonday, 0, 2);
+    const std::string path = a.folder.file("old.SYN");
+    ASSERT_TRUE(a.send(path));
+    {
+        // The file as an older program wrote it: another structure, with a column this
+        // program no longer knows.
+        Store file;
+        ASSERT_EQ(file.open(path, StoreFileKind::Sync), StoreCode::Ok);
+        ASSERT_EQ(file.exec("ALTER TABLE s ADD COLUMN Retired TEXT NOT NULL DEFAULT ''"),
+                  StoreCode::Ok);
+        ASSERT_EQ(file.exec("UPDATE qv_tables SET structure = 'older' WHERE name = 's'"),
+                  StoreCode::Ok);
+    }
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks(), a.tasks());
+}
+
 TEST(SyncFile, AFailedReplacementKeepsTheLocalTaskWhole) {
     Station a;
     Station b;
