@@ -7,11 +7,17 @@
 #include "core/data_folder.h"
 #include "platform/qt/unix_signal_quit.h"
 #include "quillvane_program.h"
+#include "schedule/task_tables.h"
+#include "script/script_files.h"
 #include "shell/startup_options.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string dataFolder = qv::resolveDataFolder(qv::dataOptionFromArgs(args));
+
+    // Deleting, completing and copying tasks carry their script items through these passes.
+    qv::ScriptFileTaskItems scriptItems;
+    qv::setTaskScriptItems(&scriptItems);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("quillvane");

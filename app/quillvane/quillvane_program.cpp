@@ -16,14 +16,15 @@
 #include "core/ini_file.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
+#include "exchange_windows.h"
 #include "monitor_wiring.h"
+#include "platform/qt/window_placement_qt.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/setup_window.h"
-#include "shell/ui/window_placement_qt.h"
 #include "store/configuration.h"
 #include "store/open_table.h"
 
@@ -178,6 +179,7 @@ void QuillvaneProgram::wireCommands() {
         dialog.setWindowTitle("Print Setup");
         dialog.exec();
     });
+    wireExchangeWindows(*frame_, store_, prompter_, dataFolder_);
     frame_->setCommandHandler(FrameCommand::HelpContents, [this] { showHelp(0); });
     frame_->setCommandHandler(FrameCommand::HelpSearch, [this] { showHelp(1); });
     frame_->setCommandHandler(FrameCommand::HelpHowTo, [this] { showHelp(2); });

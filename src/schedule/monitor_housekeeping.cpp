@@ -91,7 +91,7 @@ bool TaskMonitor::RemoveExpiredHistory() {
     for (std::int32_t id : expired) {
         StoreCode removed = tasks_.get(ScheduleKey::KeyID, {std::int64_t{id}});
         if (removed == StoreCode::Ok && settings_.SaveScripts)
-            removed = deleteScriptItems(items_, id);
+            removed = deleteScriptItems(items_, id, prompter_);
         if (removed == StoreCode::Ok) removed = tasks_.remove();
         if (removed != StoreCode::Ok && removed != StoreCode::NotFound)
             showFailure(store_.lastError());

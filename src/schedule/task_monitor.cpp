@@ -225,7 +225,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
 
     if (task.Completed) {
         if (task.NoHistory) {
-            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID),
+            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID, prompter_),
                                WarningKind::DeleteError);
             return;
         }
@@ -239,7 +239,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.AdvanceWarned = 1;
         reportStoreFailure(storeTask(tasks_, history), WarningKind::UpdateError);
         if (!settings_.SaveScripts)
-            reportStoreFailure(deleteScriptItems(items_, task.ID), WarningKind::DeleteError,
+            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_), WarningKind::DeleteError,
                                "Scripting");
         return;
     }
@@ -274,7 +274,7 @@ void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskI
         return;
     }
     if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID), WarningKind::InsertError,
+        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_), WarningKind::InsertError,
                            "Scripting");
 }
 

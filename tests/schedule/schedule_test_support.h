@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "schedule/monitor_handoffs.h"
 #include "schedule/task_tables.h"
+#include "script/script_files.h"
 #include "store/store.h"
 #include "temp_folder.h"
 
@@ -35,7 +36,9 @@ class StoreFixture : public ::testing::Test {
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         ASSERT_EQ(holidays.open(), StoreCode::Ok);
+        setTaskScriptItems(&scriptPasses);
     }
+    void TearDown() override { setTaskScriptItems(nullptr); }
 
     // Adds the task under the next identity and returns that identity.
     std::int32_t addTask(ScheduleRecord task) {
@@ -80,6 +83,7 @@ class StoreFixture : public ::testing::Test {
     bool inMemory = false;  // set before SetUp for a store that lives in memory
     StoreOptions options;   // how the store is opened
     TempFolder folder;
+    ScriptFileTaskItems scriptPasses;  // DeleteScript and CopyScript, as the program installs
     Store store;
     ScheduleTable tasks{store};
     ScriptingTable items{store};

@@ -14,7 +14,7 @@ class ScriptedDesktop final : public Desktop {
   public:
     std::vector<TopLevelWindow> windows;                  // front-most first
     std::map<WindowId, std::vector<ChildText>> children;  // per window
-    std::vector<std::string> sent;                        // "type:..." and "key:<code>"
+    std::vector<std::string> sent;  // "type:...", "key:<code>", "down:<vk>", "up:<vk>"
     std::vector<WindowId> focusCalls;
     int childReads = 0;
 
@@ -29,7 +29,10 @@ class ScriptedDesktop final : public Desktop {
     }
     WindowId focusedWindow() override { return focusCalls.empty() ? 0 : focusCalls.back(); }
     std::string focusedWindowTitle() override { return {}; }
-    bool keyEvent(int, bool) override { return true; }
+    bool keyEvent(int virtualKey, bool down) override {
+        sent.push_back((down ? "down:" : "up:") + std::to_string(virtualKey));
+        return true;
+    }
     bool sendKeyCode(int keyCode) override {
         sent.push_back("key:" + std::to_string(keyCode));
         return true;

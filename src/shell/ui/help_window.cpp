@@ -14,7 +14,7 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 
