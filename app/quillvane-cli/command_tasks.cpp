@@ -20,12 +20,18 @@ int runTasks(CliContext& context) {
     if (!context.openExistingStore(store)) return kExitFailure;
     if (!store.tableExists(scheduleTable())) return kExitOk;
     Table<ScheduleRecord> tasks(store);
-    if (tasks.open() != StoreCode::Ok || tasks.set(ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
+    // The enabled tasks in the monitor's order; every task by identity with --all, since the
+    // date key leaves out tasks without a date.
+    if (tasks.open() != StoreCode::Ok ||
+        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
         return context.fail(kExitFailure, "cannot read the tasks: " + store.lastError().describe());
     StoreCode code;
     while ((code = tasks.next()) == StoreCode::Ok) {
         const ScheduleRecord& task = tasks.record();
-        if (task.Disabled && !all) break;
+        if (task.Disabled && !all) {
+            code = StoreCode::NoRecord;  // the disabled ones follow the enabled ones
+            break;
+        }
         context.out << task.ID << '\t' << isoDate(task.Date) << ' ' << isoTime(task.Time) << '\t'
                     << withoutTrailingBlanks(task.TaskType) << '\t'
                     << withoutTrailingBlanks(task.ScheduleType) << '\t'
@@ -40,8 +46,10 @@ int runTasks(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"tasks", "[--all]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
-     "schedule type, description. With --all, disabled tasks and history records follow,\n"
-     "marked \"disabled\" in a sixth field.",
+     "schedule type, description. With --all, every task in the order of its identity,\n"
+     "tasks without a date, disabled tasks and history records included (the last two marked\n"
+     "\"disabled\" in a sixth field). Exits 0 when the list is complete, 1 when the store\n"
+     "cannot be read.",
      runTasks});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Quillvane: the scheduler's main program.
 #include <QApplication>
 #include <QMessageBox>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Answered before any display is opened or folder created.
+    if (const qv::CommandLineAnswer answer = qv::checkCommandLine(args);
+        answer.kind != qv::CommandLineAnswer::Kind::Run) {
+        (answer.kind == qv::CommandLineAnswer::Kind::Refuse ? std::cerr : std::cout) << answer.text;
+        return answer.exitCode;
+    }
     const std::string dataFolder = qv::resolveDataFolder(qv::dataOptionFromArgs(args));
 
     // Deleting, completing and copying tasks carry their script items through these passes.
@@ -26,6 +33,7 @@ int main(int argc, char** argv) {
 
     const auto entered = qv::enterDataFolder(dataFolder);
     if (!entered.error.empty()) {
+        std::cerr << "quillvane: " << entered.error << std::endl;
         QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(entered.error));
         return 1;
     }

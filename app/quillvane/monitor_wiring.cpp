@@ -5,6 +5,7 @@
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/sound/qt_sound.h"
 #include "schedule/task_monitor.h"
@@ -35,9 +36,8 @@ struct MonitorWiring::Parts {
     Parts(Store& store, const Settings& settings, const Clock& clock, Prompter& prompter,
           EventLogSink& log, MainFrame& frame, std::unique_ptr<Desktop> desktopIn)
         : desktop(std::move(desktopIn)),
-          launcher(desktop.get()),
-          values(clock, settings.DateFormat,
-                 [this] { return desktop ? desktop->focusedWindowTitle() : std::string(); }),
+          launcher(desktop->hasWindowAccess() ? desktop.get() : nullptr),
+          values(clock, settings.DateFormat, [this] { return desktop->focusedWindowTitle(); }),
           pacer(clock),
           trayFeedback(frame),
           runner(RunnerParts{queue, clock, prompter, log, values, *desktop, launcher, bus, settings,
@@ -76,8 +76,8 @@ struct MonitorWiring::Parts {
 std::unique_ptr<MonitorWiring> MonitorWiring::create(Store& store, const Settings& settings,
                                                      const Clock& clock, Prompter& prompter,
                                                      EventLogSink& log, MainFrame& frame) {
-    std::unique_ptr<Desktop> desktop = openSystemDesktop();
-    if (!desktop) return nullptr;
+    // Without a display the monitor runs all the same: only steps that need windows fail.
+    std::unique_ptr<Desktop> desktop = openDesktopOrNull(&log);
     return std::unique_ptr<MonitorWiring>(new MonitorWiring(
         std::make_unique<Parts>(store, settings, clock, prompter, log, frame, std::move(desktop))));
 }

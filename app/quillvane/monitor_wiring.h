@@ -18,7 +18,7 @@ class ScriptQueue;
 
 class MonitorWiring {
   public:
-    // Null when the desktop cannot be reached (no display): the monitor then cannot run.
+    // Without a display the desktop is a NullDesktop: steps that need windows fail and log.
     static std::unique_ptr<MonitorWiring> create(Store& store, const Settings& settings,
                                                  const Clock& clock, Prompter& prompter,
                                                  EventLogSink& log, MainFrame& frame);

@@ -11,6 +11,7 @@
 #include "platform/qt/qt_prompter.h"
 #include "shell/read_all_settings.h"
 #include "shell/startup_options.h"
+#include "store/open_table.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -35,11 +36,15 @@ class QuillvaneProgram : public QObject {
     // Runs the start-up. Returns 0 when the frame is up, else the exit code (the user has
     // been told why).
     int start();
-    // Closes the frame in the shutdown order (Exit, log-off, SIGTERM).
+    // A termination request (SIGTERM, the session's end): open boxes and dialogs close as
+    // their Cancel or No would, no further box is shown, and once the code that opened them
+    // has returned the frame closes in the shutdown order.
     void requestClose();
 
   private:
     bool openStore();
+    bool reportFatal(const OpenOutcome& outcome);
+    void closeWhenUnwound();
     void openFrameTables();
     void releaseTables();
     void onOpened();
@@ -69,6 +74,9 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Housekeeping> housekeeping_;
     HelpWindow* help_ = nullptr;
     bool finished_ = false;
+    bool startedUp_ = false;
+    bool closeRequested_ = false;
+    int closeAttempts_ = 0;
 };
 
 }  // namespace qv

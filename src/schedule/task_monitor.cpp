@@ -151,8 +151,14 @@ void TaskMonitor::RestoreFrameForTask(const ScheduleRecord& task) {
 }
 
 void TaskMonitor::soundAlarm(const ScheduleRecord& task) {
-    // A sound that cannot be played is ignored.
-    if (task.Alarm) handoffs_.sound.soundAlarm(task.AlarmFile);
+    // A sound that cannot be played is ignored; an alarm without a sound file would otherwise
+    // be silent, so it sounds the built-in tone.
+    if (!task.Alarm) return;
+    if (withoutTrailingBlanks(task.AlarmFile).empty()) {
+        handoffs_.sound.beep();
+    } else {
+        handoffs_.sound.soundAlarm(task.AlarmFile);
+    }
 }
 
 // The missed-task and confirmation questions; false when the user answers No. The monitor

@@ -95,6 +95,10 @@ bool StartProgramItem(ProgramItemParts& parts, ScriptQueueEntry& entry) {
     request.operation = withOperation ? item.DDEApplicationTopic : std::string();
     request.useOpen = !withOperation;
     const RunProgramResult result = RunProgram(parts.program, request);
+    if (!result.started && result.shellResult < 32 && parts.failed &&
+        !withoutTrailingBlanks(item.Command).empty()) {
+        parts.failed("cannot start " + std::string(withoutTrailingBlanks(item.Command)));
+    }
     if (parts.debugBox) {
         parts.debugBox(withOperation ? "Debug - Full Command Sent" : "Debug - No Operation Sent",
                        debugText(item, result, options));

@@ -18,6 +18,11 @@ std::string_view actionOf(const ScriptQueueEntry& entry) {
 }  // namespace
 
 void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
+    // A window test that cannot be made does not hold either way: its block is skipped.
+    if (!windowsReachable()) {
+        conditionResult(entry, false);
+        return;
+    }
     const WindowId window = FindWindowByPattern(parts_.desktop, entry.item.WindowTitleToCheckFor,
                                                 entry.item.FocusOnWindow);
     // "Window Exists" asks for existence; "Window Doesn't Exist" (no "Exists") for absence.

@@ -33,6 +33,8 @@ void ScriptRunner::waitItem(ScriptQueueEntry& entry) {
     }
     // The seconds of an "And" wait were spent in the due moments already.
     if (withoutTrailingBlanks(item.WaitForWindow).empty()) return;
+    // Without windows the wait could only last for ever: it ends here and the script goes on.
+    if (!windowsReachable()) return;
     if (!waiting()) {
         waitingFlag_ = true;
         waitStartDate_ = today;

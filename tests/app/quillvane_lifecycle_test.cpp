@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -113,6 +114,41 @@ TEST_F(ProgramLifecycle, TheInactiveSwitchKeepsTheMonitorOff) {
     EXPECT_FALSE(waitForWindow("^Quillvane 98 1\\.7 \\(Inactive\\)$").isEmpty())
         << "the monitor shows it is inactive in the caption";
     stop();
+}
+
+// A box open at start (Debug) holds neither the signal nor lets the monitor run under it: the
+// task due at start does not run, and SIGTERM closes the box and the program in order.
+TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnderTheBox) {
+    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI").writeString("Settings", "Debug", "1");
+    const std::string marker = dir.path() + "/ran";
+    QProcess cli;
+    cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
+              {"--data", QString::fromStdString(data()), "add", "SCH:Description=Early",
+               "SCH:TaskType=Run Program",
+               "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    start();
+    ASSERT_FALSE(waitForWindow("^Debug$").isEmpty()) << "no Debug box";
+    QThread::msleep(3000);  // the frame's timer would have ticked twice by now
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a task ran under the start-up's box";
+
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by the box";
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    const std::string log = readFile(data() + "/QV98Evnt.LOG");
+    const auto started = log.find("Started");
+    const auto exited = log.find("Exit Quillvane");
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_LT(started, exited);
+    EXPECT_NE(qv::IniFile(data() + "/POSITION.INI").readString("Main", "Width"), "")
+        << "the frame's placement is saved";
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class MessageWindowsTest : public StoreFixture {
     ManualClock clock{ymd(2026, 12, 14), hm(23, 55)};
     ScriptedPrompter prompter;
     Settings settings;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
     ProcessLauncher launcher;
     MessageWindowCount count;

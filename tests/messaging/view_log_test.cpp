@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -24,18 +26,39 @@ void waitForLoad(ViewLogWindow& w) {
     }
 }
 
-TEST(ViewLog, AMissingFileShowsTheErrorCodeThenTheLoadError) {
+TEST(ViewLog, AMissingFileShowsTheLoadErrorAndItsCodeInOneBox) {
     test::TempFolder dir;
     test::ScriptedPrompter prompter;
-    prompter.expect(kButtonOk);
     prompter.expect(kButtonOk, "File Load Error");
     ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
     waitForLoad(w);
-    ASSERT_EQ(prompter.boxes().size(), 2u);
-    EXPECT_EQ(prompter.boxes()[0].text.rfind("Please note this errorcode:  2; ", 0), 0u)
-        << prompter.boxes()[0].text;
-    EXPECT_EQ(prompter.boxes()[1].text.rfind("QV98Evnt.LOG File Load Error.  Error: ", 0), 0u);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    const std::string& text = prompter.boxes()[0].text;
+    EXPECT_EQ(text.rfind("QV98Evnt.LOG File Load Error.  Error: ", 0), 0u) << text;
+    EXPECT_NE(text.find(".\r\rPlease note this errorcode:  2; "), std::string::npos) << text;
     EXPECT_FALSE(w.list()->isEnabled());
+}
+
+// Close takes the whole window out of the frame's child area, not only its contents.
+TEST(ViewLog, CloseRemovesTheWholeChildWindow) {
+    test::TempFolder dir;
+    std::ofstream(dir.file("QV98Evnt.LOG")) << "DEC 14,2026 2:00 PM   Started\r\n";
+    test::ScriptedPrompter prompter;
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    QPointer<ViewLogWindow> w = ViewLog(prompter, &area, dir.file("QV98Evnt.LOG"));
+    waitForLoad(*w);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QPushButton* closeButton = nullptr;
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+        if (button->text() == "&Close") closeButton = button;
+    }
+    ASSERT_NE(closeButton, nullptr);
+    closeButton->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST(ViewLog, AnEmptyFileContainsNoText) {

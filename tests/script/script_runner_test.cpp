@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/fixed_text.h"
+#include "platform/null_desktop.h"
 #include "runner_fakes.h"
 #include "script/script_timing.h"
 #include "scripted_prompter.h"
@@ -512,6 +513,41 @@ TEST_F(ScriptRunnerTest, SetFocusGivesTheMatchingWindowTheFocus) {
     runUntilEmpty();
     EXPECT_EQ(desktop.focused, (std::vector<WindowId>{target}));
     EXPECT_TRUE(prompter.boxes().empty()) << "no debug box outside debug mode";
+}
+
+// Where no window can be reached, each step that needs one says so once in the log and fails
+// as it would for a missing window; everything else in the script runs.
+TEST_F(ScriptRunnerTest, WithoutWindowAccessWindowStepsFailOnceEachAndTheRestRuns) {
+    NullDesktop nowhere(&log);
+    ScriptRunner blind{
+        {queue, clock, prompter, log, values, nowhere, launcher, bus, settings, pacer}};
+    ScriptItem focus = item("Set Focus");
+    focus.FocusOnWindow = "Editor";
+    ScriptItem closeFront = item("Close Program");
+    ScriptItem message = item("Display Message");
+    message.DDEApplicationTopic = "Note";
+    message.DDEApplicationName = "done";
+    load({focus, keys("Hello[Enter]"), ifWindow("Editor", "Window Exists"),
+          setValue("Skipped", "1"), endIf(), wait(0, "And", "Editor"), closeFront,
+          setValue("A", "1"), startProgram("job", ""), message});
+    prompter.expect(kButtonOk, "Note");
+    for (int i = 0; i < 400 && !queue.isEmpty(); ++i) {
+        clock.advance(50);
+        blind.RunnerTick();
+    }
+    ASSERT_TRUE(queue.isEmpty()) << "a window wait without windows must not last for ever";
+    EXPECT_EQ(scriptLog(),
+              (std::vector<std::string>{
+                  std::string(kNoWindowAccess), "Set Focus", std::string(kNoWindowAccess),
+                  "Send Keystrokes", std::string(kNoWindowAccess), "If Window...", "...End If",
+                  std::string(kNoWindowAccess), "Wait", std::string(kNoWindowAccess),
+                  "Close Program", "Set Value", "Start Program", "Display Message", "**End**"}));
+    EXPECT_EQ(values.GetValue("A"), "1");
+    EXPECT_EQ(values.GetValue("Skipped"), "")
+        << "a window test that cannot be made skips its block";
+    EXPECT_EQ(launcher.starts.size(), 1u);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "done");
 }
 
 }  // namespace

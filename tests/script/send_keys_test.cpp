@@ -1,7 +1,7 @@
 // SendKeys pieces, pauses, key names, values and tray feedback, on a recording desktop.
 #include <gtest/gtest.h>
 
-#include "keys_windows_fakes.h"
+#include "recording_desktop.h"
 #include "script/send_keys.h"
 
 namespace qv::testing {
@@ -43,7 +43,7 @@ class SendKeysTest : public ::testing::Test {
     }
     ManualClock clock{dateFromYmd(2026, 12, 14), 3600000};
     ValueList values{clock, "d1"};
-    ScriptedDesktop desktop;
+    test::RecordingDesktop desktop;
     JumpingPacer pacer{clock};
     RecordingTray tray;
 };

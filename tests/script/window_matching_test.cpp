@@ -1,7 +1,8 @@
 // Title patterns and the child-text test against a scripted list of windows.
 #include <gtest/gtest.h>
 
-#include "keys_windows_fakes.h"
+#include "recording_desktop.h"
+#include "script/send_keys.h"
 #include "script/window_matching.h"
 
 namespace qv::testing {
@@ -21,7 +22,7 @@ class WindowMatchingTest : public ::testing::Test {
         desktop.children[13] = {{"push button", "Cancel"}, {"label", "<>"}};
         desktop.children[15] = {{"push button", "&Connect"}, {"label", "Server unreachable"}};
     }
-    ScriptedDesktop desktop;
+    test::RecordingDesktop desktop;
 };
 
 struct PatternCase {
@@ -76,7 +77,7 @@ TEST_F(WindowMatchingTest, WindowListCutsTitlesAndSkipsUntitled) {
 TEST_F(WindowMatchingTest, GiveFocusIgnoresNoWindow) {
     GiveFocus(desktop, 0);
     GiveFocus(desktop, 12);
-    EXPECT_EQ(desktop.focusCalls, (std::vector<WindowId>{12}));
+    EXPECT_EQ(desktop.focused, (std::vector<WindowId>{12}));
 }
 
 }  // namespace

@@ -144,7 +144,14 @@ ViewLogWindow::ViewLogWindow(Prompter& prompter, std::string path, QWidget* pare
     connect(printButton, &QPushButton::clicked, this, &ViewLogWindow::print);
     connect(findButton, &QPushButton::clicked, this, &ViewLogWindow::openFindDialog);
     connect(findNext_, &QPushButton::clicked, this, &ViewLogWindow::findNext);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Inside the frame the window is the sub-window around this widget: both go.
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->close();
+        } else {
+            close();
+        }
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(printButton);
     buttons->addWidget(findButton);
@@ -165,12 +172,12 @@ void ViewLogWindow::startLoading() {
     const auto result = reader_.open(path_);
     const std::string name = path_.substr(path_.find_last_of('/') + 1);
     if (result == LogFileReader::OpenResult::Failed) {
-        prompter_.message("View Log",
-                          "Please note this errorcode:  " + std::to_string(reader_.errorNumber()) +
-                              "; " + reader_.errorText(),
-                          BoxIcon::Exclamation);
+        // Both texts in one box: a log that does not exist (logging off) is one fault, not two.
         prompter_.message("File Load Error",
-                          name + " File Load Error.  Error: " + reader_.errorText() + ".");
+                          name + " File Load Error.  Error: " + reader_.errorText() +
+                              ".\r\rPlease note this errorcode:  " +
+                              std::to_string(reader_.errorNumber()) + "; " + reader_.errorText(),
+                          BoxIcon::Exclamation);
         list_->setEnabled(false);
         emit loadFinished();
         return;
