@@ -119,7 +119,14 @@ void SendKeys(const SendKeysContext& context, std::string_view keystrokes) {
             text.remove(0, close + 1);
             continue;
         }
-        const qsizetype count = std::min<qsizetype>(bracket, burst);
+        // A burst counts characters, not UTF-16 units: a character above U+FFFF is never
+        // split across two bursts.
+        qsizetype count = 0;
+        for (int characters = 0; count < bracket && characters < burst; ++characters)
+            count += (text[count].isHighSurrogate() && count + 1 < bracket &&
+                      text[count + 1].isLowSurrogate())
+                         ? 2
+                         : 1;
         typePlain(context, text.left(count));
         text.remove(0, count);
     }

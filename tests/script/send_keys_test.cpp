@@ -86,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"[ShiftMouseLeft]", 7, {"down:16", "key:1", "up:16"}, 1},
         Case{"[CtrlAltMouseRight2]", 7, {"down:17", "down:18", "key:6", "up:18", "up:17"}, 1},
         Case{"[MouseCenter]", 7, {"key:3"}, 1},
-        Case{"Grüße[Enter]", 3, {"type:Grü", "type:ße", "key:13"}, 3}));
+        Case{"Grüße[Enter]", 3, {"type:Grü", "type:ße", "key:13"}, 3},
+        // a character above U+FFFF at a burst boundary stays whole
+        Case{"abcdef\U0001F600xyz[Enter]", 7, {"type:abcdef\U0001F600", "type:xyz", "key:13"}, 3},
+        Case{"\U0001F600\U0001F601\U0001F602[Tab]",
+             2,
+             {"type:\U0001F600\U0001F601", "type:\U0001F602", "key:9"},
+             3}));
 
 TEST_F(SendKeysTest, BracketedValueNamesTypeTheirValues) {
     values.SetValue("Account", "4711");

@@ -74,6 +74,20 @@ TEST_F(WindowMatchingTest, WindowListCutsTitlesAndSkipsUntitled) {
     EXPECT_EQ(list.front().handle, 11u);
 }
 
+TEST_F(WindowMatchingTest, WindowListCutsTitlesAndChildTextsOnWholeCharacters) {
+    std::string emojis;
+    for (int i = 0; i < 300; ++i) emojis += "\U0001F600";
+    desktop.windows = {{21, emojis, 0}};
+    desktop.children[21] = {{"label", emojis}};
+    const std::string expected = emojis.substr(0, 4 * kWindowTextWidth);
+    const auto list = BuildWindowList(desktop);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, expected);
+    const auto children = BuildChildWindowList(desktop, 21);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].text, expected);
+}
+
 TEST_F(WindowMatchingTest, GiveFocusIgnoresNoWindow) {
     GiveFocus(desktop, 0);
     GiveFocus(desktop, 12);
