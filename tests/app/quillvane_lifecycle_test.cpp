@@ -151,6 +151,22 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
         << "the frame's placement is saved";
 }
 
+// A store that cannot be opened ends the program with its short exit text: in a box on the
+// display and on standard error.
+TEST_F(ProgramLifecycle, AFatalStoreFailureEndsWithItsExitTextInABoxAndOnStderr) {
+    std::filesystem::create_directories(data() + "/QV97");  // a folder where the file should be
+    start();
+    const QString warning = waitForWindow("^File Access Error$");
+    ASSERT_FALSE(warning.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", warning, "key", "Return"});
+    EXPECT_FALSE(waitForWindow("^Quillvane$").isEmpty()) << "no box with the exit text";
+    program.terminate();  // the box answers as closed
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_NE(program.readAllStandardError().toStdString().find("quillvane: Disk Error\n"),
+              std::string::npos);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
