@@ -167,6 +167,23 @@ TEST_F(ProgramLifecycle, AFatalStoreFailureEndsWithItsExitTextInABoxAndOnStderr)
               std::string::npos);
 }
 
+// Setup open from the menu (a dialog with its own loop) when SIGTERM comes: it closes as
+// Cancel would and the program ends in order.
+TEST_F(ProgramLifecycle, SigtermWithSetupOpenClosesItAsCancelAndEndsInOrder) {
+    start();
+    const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(frame.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", frame, "key", "alt+f", "s"});
+    ASSERT_FALSE(waitForWindow("^Quillvane Setup \\(Preferences\\)$").isEmpty()) << "no Setup";
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by Setup";
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
