@@ -34,7 +34,8 @@ void printHelp(std::ostream& out) {
         out << "  " << command->name << " " << command->usage << "\n      " << command->summary
             << "\n";
     out << "\nDates are written YYYY-MM-DD and times HH:MM or HH:MM:SS (24-hour).\n"
-           "Exit status: 0 success, 1 failure (no store, no such task), 2 bad arguments.\n";
+           "Exit status: 0 success, 1 failure (no store, no such task, a damaged store, a faulty\n"
+           "schedule), 2 bad arguments, 3 a script run that ended with failed items.\n";
 }
 
 void printCommandHelp(const CliCommand& command, std::ostream& out) {

@@ -151,6 +151,39 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
         << "the frame's placement is saved";
 }
 
+// A store that cannot be opened ends the program with its short exit text: in a box on the
+// display and on standard error.
+TEST_F(ProgramLifecycle, AFatalStoreFailureEndsWithItsExitTextInABoxAndOnStderr) {
+    std::filesystem::create_directories(data() + "/QV97");  // a folder where the file should be
+    start();
+    const QString warning = waitForWindow("^File Access Error$");
+    ASSERT_FALSE(warning.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", warning, "key", "Return"});
+    EXPECT_FALSE(waitForWindow("^Quillvane$").isEmpty()) << "no box with the exit text";
+    program.terminate();  // the box answers as closed
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_NE(program.readAllStandardError().toStdString().find("quillvane: Disk Error\n"),
+              std::string::npos);
+}
+
+// Setup open from the menu (a dialog with its own loop) when SIGTERM comes: it closes as
+// Cancel would and the program ends in order.
+TEST_F(ProgramLifecycle, SigtermWithSetupOpenClosesItAsCancelAndEndsInOrder) {
+    start();
+    const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(frame.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", frame, "key", "alt+f", "s"});
+    ASSERT_FALSE(waitForWindow("^Quillvane Setup \\(Preferences\\)$").isEmpty()) << "no Setup";
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by Setup";
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

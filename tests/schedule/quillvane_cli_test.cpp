@@ -3,7 +3,9 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/clock.h"
 #include "schedule_test_support.h"
@@ -182,6 +184,27 @@ TEST_F(QuillvaneCliTest, MissingStoreIsAnError) {
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardError().toStdString(),
               "quillvane-cli: no store in " + empty.path() + "\n");
+}
+
+// A store that is not a store any more (its first pages overwritten) is named, not used.
+TEST_F(QuillvaneCliTest, ADamagedStoreIsRefusedInOneLine) {
+    TempFolder damaged;
+    std::ofstream(mainStorePath(damaged.path()), std::ios::binary) << std::string(8192, '\xA5');
+    for (const char* command : {"tasks", "add"}) {
+        QProcess process;
+        QStringList args{"--data", QString::fromStdString(damaged.path()), command};
+        if (std::string(command) == "add") args << "SCH:Description=x";
+        process.start(QStringLiteral(QV_CLI_PATH), args);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 1) << command;
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(
+            err.rfind("quillvane-cli: the store " + mainStorePath(damaged.path()) + " is damaged (",
+                      0),
+            0u)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST_F(QuillvaneCliTest, EveryFieldCanBeSetAndIdentitiesFollow) {
