@@ -1,7 +1,7 @@
 #include "macroedit/ui/placement.h"
 
 #include "macroedit/macro_editor.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 
