@@ -4,14 +4,12 @@
 
 namespace qv {
 
-Date SystemClock::today() const {
-    const QDate d = QDate::currentDate();
-    return dateFromYmd(d.year(), d.month(), d.day());
-}
-
-Time SystemClock::now() const {
-    const QTime t = QTime::currentTime();
-    return timeFromHms(t.hour(), t.minute(), t.second(), t.msec() / 10);
+Moment SystemClock::moment() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {dateFromYmd(d.year(), d.month(), d.day()),
+            timeFromHms(t.hour(), t.minute(), t.second(), t.msec() / 10)};
 }
 
 }  // namespace qv

@@ -68,8 +68,7 @@ ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const Due
 
 void appendTaskScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay,
                       std::vector<ScriptItem> items) {
-    const Date today = clock.today();
-    const Time now = clock.now();
+    const auto [today, now] = clock.moment();
     queue.appendTimed([=, items = std::move(items)](const ScriptQueueEntry* last) {
         DueMoment moment = scriptStartMoment(today, now, scriptingDelay, last);
         const DueMoment base = moment;

@@ -129,8 +129,9 @@ QString MainFrame::scriptIndicatorText() const {
 }
 
 void MainFrame::updateClockZones() {
-    zones_[1]->setText(QString::fromStdString(statusDateText(clock_.today())));
-    zones_[2]->setText(QString::fromStdString(formatTimePicture(clock_.now(), "T3")));
+    const Moment now = clock_.moment();
+    zones_[1]->setText(QString::fromStdString(statusDateText(now.date)));
+    zones_[2]->setText(QString::fromStdString(formatTimePicture(now.time, "T3")));
 }
 
 QString MainFrame::zoneText(int zone) const {
