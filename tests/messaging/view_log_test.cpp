@@ -92,10 +92,17 @@ TEST_F(LoadedLog, CancelAsksAndStopsWithWhatWasRead) {
     w.show();
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
     prompter.expect(kButtonOk, "Cancel Request");
-    QTimer::singleShot(20, &w, [&] {
-        ASSERT_NE(w.progress(), nullptr);
-        emit w.progress()->cancelRequested();
-    });
+    // Cancel as soon as the first lines are in the list.
+    bool cancelled = false;
+    QObject::connect(
+        w.list()->model(), &QAbstractItemModel::rowsInserted, &w,
+        [&] {
+            if (cancelled) return;
+            cancelled = true;
+            ASSERT_NE(w.progress(), nullptr);
+            emit w.progress()->cancelRequested();
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Are you certain you want to stop loading QV98Evnt.LOG?");
