@@ -3,6 +3,8 @@
 // time begins and ends, in a time zone set by the test.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -181,6 +183,20 @@ TEST(LocalTime, RealTimeAcrossTheDaylightSavingChanges) {
     EXPECT_EQ(realHundredthsBetween({ymd(2026, 12, 14), timeFromHms(23, 59, 59, 99)},
                                     {ymd(2026, 12, 15), hm(0, 0)}),
               1);
+}
+
+TEST(SystemClock, ReadsTheLocalDateAndTime) {
+    const QDateTime before = QDateTime::currentDateTime();
+    const Moment read = SystemClock().moment();
+    const QDateTime after = QDateTime::currentDateTime();
+    const auto asQt = [](Moment m) {
+        const YearMonthDay d = ymdFromDate(m.date);
+        const HourMinuteSecond t = hmsFromTime(m.time);
+        return QDateTime(QDate(d.year, d.month, d.day),
+                         QTime(t.hour, t.minute, t.second, t.hundredths * 10));
+    };
+    EXPECT_GE(asQt(read), before.addMSecs(-10));
+    EXPECT_LE(asQt(read), after.addMSecs(10));
 }
 
 }  // namespace
