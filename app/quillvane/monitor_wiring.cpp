@@ -1,6 +1,7 @@
 // Builds the task monitor and its hand-offs from the real implementations.
 #include "monitor_wiring.h"
 
+#include "core/window_placement.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
 #include "platform/dbus/session_bus.h"
@@ -16,7 +17,6 @@
 #include "shell/ui/frame_monitor_adapter.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/send_keys_tray.h"
-#include "shell/window_placement.h"
 
 namespace qv {
 

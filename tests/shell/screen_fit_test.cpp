@@ -4,17 +4,17 @@
 
 #include <QCoreApplication>
 #include <QScreen>
-#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
+#include "core/window_placement.h"
 #include "scripted_prompter.h"
 #include "shell/read_all_settings.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/screen_fit.h"
 #include "shell/ui/setup_window.h"
-#include "shell/window_placement.h"
 #include "store/store.h"
 #include "temp_folder.h"
 

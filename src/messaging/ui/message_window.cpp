@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/open_table.h"
 
 namespace qv {

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/prompter.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 

@@ -14,8 +14,8 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include "platform/qt/window_placement_qt.h"
 #include "shell/ui/screen_fit.h"
-#include "shell/ui/window_placement_qt.h"
 
 namespace qv {
 

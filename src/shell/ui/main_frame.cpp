@@ -16,7 +16,7 @@
 
 #include "core/pictures.h"
 #include "platform/clock.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 static void initShellResources() {
     Q_INIT_RESOURCE(shell_icons);

@@ -19,10 +19,10 @@
 
 #include "core/pictures.h"
 #include "platform/prompter.h"
+#include "platform/qt/window_placement_qt.h"
 #include "shell/housekeeping.h"
 #include "shell/setup_settings.h"
 #include "shell/ui/screen_fit.h"
-#include "shell/ui/window_placement_qt.h"
 
 namespace qv {
 

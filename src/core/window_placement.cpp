@@ -1,5 +1,5 @@
 // Placement rules shared by every window.
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 
 #include <iterator>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 // The Qt side of window placement: reads a widget's state and applies a stored one.
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>
