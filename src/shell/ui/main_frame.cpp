@@ -138,7 +138,11 @@ QString MainFrame::scriptIndicatorText() const {
 }
 
 void MainFrame::updateClockZones() {
+    // The zones show minutes: nothing to format again within the same minute.
     const Moment now = clock_.moment();
+    const Moment minute{now.date, now.time - (now.time - 1) % kHundredthsPerMinute};
+    if (minute == shownZones_) return;
+    shownZones_ = minute;
     setLabelText(zones_[1], statusDateText(now.date));
     setLabelText(zones_[2], formatTimePicture(now.time, "T3"));
 }
