@@ -49,8 +49,9 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
     };
     NextArguments parsed;
     SystemClock clock;
-    parsed.input.fromDate = clock.today();
-    parsed.input.fromTime = clock.now();
+    const Moment now = clock.moment();
+    parsed.input.fromDate = now.date;
+    parsed.input.fromTime = now.time;
     bool haveTask = false;
     const std::vector<std::string>& args = context.args;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -114,8 +114,9 @@ void queueStartScript(ScriptQueue& queue, const Clock& clock, const std::string&
     start.item.Action = std::string(kActionStartScript);
     start.item.Command = file;
     start.item.Path = "Jump to (Execute and skip)";
-    start.DueDate = clock.today();
-    start.DueTime = clock.now();
+    const Moment now = clock.moment();
+    start.DueDate = now.date;
+    start.DueTime = now.time;
     queue.append({start});
 }
 

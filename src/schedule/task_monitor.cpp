@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "core/local_time.h"
 #include "core/pictures.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
@@ -34,15 +35,10 @@ bool runsProgram(const ScheduleRecord& task) {
     return isTaskType(task, "Run Program") || isTaskType(task, "Both");
 }
 
-// (today, now) less ten minutes, borrowing from the date when the time passes midnight.
-bool moreThanTenMinutesLate(const ScheduleRecord& task, Date today, Time now) {
-    Date date = today;
-    Time time = now - kMissedAfter;
-    if (time < 1) {
-        time += kHundredthsPerDay;
-        date -= 1;
-    }
-    return CompareDateTime(date, time, task.Date, task.Time) > 0;
+// Late counts real time since the wall clock first reached the task's moment: over the night
+// daylight-saving time begins, a task in the skipped hour is due at the jump, not late.
+bool moreThanTenMinutesLate(const ScheduleRecord& task, Moment now) {
+    return realHundredthsBetween({task.Date, task.Time}, now) > kMissedAfter;
 }
 
 }  // namespace
@@ -135,7 +131,8 @@ void TaskMonitor::CheckNextTask() {
     frame.setTitle(title);
     if (handoffs_.scripts.isEmpty()) frame.setStatusText("Next: " + description);
     if (!settings_.NoTray) frame.setTrayTip(fitText(title, kTrayTipWidth));
-    if (CompareDateTime(clock_.today(), clock_.now(), task.Date, task.Time) >= 0) {
+    const Moment now = clock_.moment();
+    if (CompareDateTime(now.date, now.time, task.Date, task.Time) >= 0) {
         RunDueTask(task);
         RefreshScheduleLists();
     } else if (settings_.MonitorWindows) {
@@ -210,12 +207,13 @@ void TaskMonitor::RunDueTask(ScheduleRecord task) {
     if (!task.SkipNextTime) {
         RestoreFrameForTask(task);
         soundAlarm(task);
-        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.today(), clock_.now()))
+        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.moment()))
             skipDecision = true;
         else
             skipDecision = !askToRun(task, true);
-        task.LastRunDate = clock_.today();
-        task.LastRunTime = clock_.now();
+        const Moment ran = clock_.moment();
+        task.LastRunDate = ran.date;
+        task.LastRunTime = ran.time;
         if (showsMessage(task) && !skipDecision) showTaskMessage(task, true);
         if (runsProgram(task) && !skipDecision) startTaskProgram(task);
     }
@@ -226,8 +224,8 @@ void TaskMonitor::RunDueTask(ScheduleRecord task) {
 void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     const std::int32_t runTaskId = task.ID;
     const ScheduleRecord before = task;
-    const Date today = clock_.today();
-    moveOnAfterRun(task, today, clock_.now(), prompter_);
+    const Moment now = clock_.moment();
+    moveOnAfterRun(task, now.date, now.time, prompter_);
 
     if (task.Completed) {
         if (task.NoHistory) {
@@ -291,8 +289,9 @@ void TaskMonitor::RefreshScheduleLists() {
 void TaskMonitor::RunTaskNow(ScheduleRecord task) {
     soundAlarm(task);
     const bool skip = !askToRun(task, false);
-    task.LastRunDate = clock_.today();
-    task.LastRunTime = clock_.now();
+    const Moment ran = clock_.moment();
+    task.LastRunDate = ran.date;
+    task.LastRunTime = ran.time;
     if (showsMessage(task) && !skip) showTaskMessage(task, false);
     if (runsProgram(task) && !skip && !task.SkipNextTime) startTaskProgram(task);
 }

@@ -105,8 +105,8 @@ bool StartProgramItem(ProgramItemParts& parts, ScriptQueueEntry& entry) {
     }
     if (!options.waitForEnd) return false;
     if (waitLimit != 0) {
-        Date date = parts.clock.today();
-        Time time = parts.clock.now() + waitLimit * 100;
+        auto [date, time] = parts.clock.moment();
+        time += waitLimit * 100;
         NormalizeDateTime(date, time);
         item.NextTaskID = date;
         item.TimeElapsed = time;

@@ -40,10 +40,14 @@ void ScriptRunner::RunnerTick() {
     ScriptQueue::TickScope scope(parts_.queue);
     const std::optional<ScriptQueueEntry> head = parts_.queue.head();
     if (!head) return;
-    const Date today = parts_.clock.today();
-    const Time now = parts_.clock.now();
-    if (today < head->DueDate) return;
-    if (today > head->DueDate || now > head->DueTime) {
+    const auto [today, now] = parts_.clock.moment();
+    // A window wait that has begun is checked on every tick, even when the clock was set back
+    // behind the moment it came due.
+    if (waiting() && withoutTrailingBlanks(head->item.Action) == kActionWait) {
+        ExecuteHead();
+    } else if (today < head->DueDate) {
+        return;
+    } else if (today > head->DueDate || now > head->DueTime) {
         ExecuteHead();
     } else if (now + 100 <= head->DueTime) {
         return;

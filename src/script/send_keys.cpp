@@ -59,8 +59,9 @@ void pressModifiedClick(Desktop& desktop, int code) {
 
 void EventLoopPacer::waitUntil(Time target) {
     const Date day = clock_.today();
-    while (clock_.today() == day && clock_.now() < target) {
-        const int wait = std::min<int>(target - clock_.now(), kPollHundredths * 5) * 10;
+    for (Moment now = clock_.moment(); now.date == day && now.time < target;
+         now = clock_.moment()) {
+        const int wait = std::min<int>(target - now.time, kPollHundredths * 5) * 10;
         if (QCoreApplication::instance()) {
             QEventLoop loop;
             QTimer::singleShot(std::max(wait, 1), &loop, &QEventLoop::quit);

@@ -92,16 +92,20 @@ TEST_F(LoadedLog, ALargeFileLoadsInStepsWhileTheWindowKeepsAnswering) {
     ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
     w.show();
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
-    // Events are handled while the file loads: a timer set now fires long before the end.
+    // Events are handled while the file loads: an event posted when the first lines are shown
+    // is handled long before the end.
     bool answered = false;
     int rowsWhenAnswered = -1;
-    QTimer::singleShot(30, &w, [&] {
-        answered = true;
-        rowsWhenAnswered = w.list()->model()->rowCount();
-        if (w.progress()) {
+    QObject::connect(
+        w.list()->model(), &QAbstractItemModel::rowsInserted, &w,
+        [&] {
+            if (answered) return;
+            answered = true;
+            rowsWhenAnswered = w.list()->model()->rowCount();
+            ASSERT_NE(w.progress(), nullptr);
             EXPECT_TRUE(w.progress()->percentText().endsWith("% Completed"));
-        }
-    });
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(answered);
     EXPECT_LT(rowsWhenAnswered, 200000) << "the whole file was read in one go";
@@ -115,10 +119,17 @@ TEST_F(LoadedLog, CancelAsksAndStopsWithWhatWasRead) {
     w.show();
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
     prompter.expect(kButtonOk, "Cancel Request");
-    QTimer::singleShot(20, &w, [&] {
-        ASSERT_NE(w.progress(), nullptr);
-        emit w.progress()->cancelRequested();
-    });
+    // Cancel as soon as the first lines are in the list.
+    bool cancelled = false;
+    QObject::connect(
+        w.list()->model(), &QAbstractItemModel::rowsInserted, &w,
+        [&] {
+            if (cancelled) return;
+            cancelled = true;
+            ASSERT_NE(w.progress(), nullptr);
+            emit w.progress()->cancelRequested();
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Are you certain you want to stop loading QV98Evnt.LOG?");

@@ -216,6 +216,28 @@ TEST_F(ScriptRunnerTest, AWindowWaitAcrossMidnightShiftsByTheTimeReallyWaited) {
     EXPECT_EQ(after.DueTime, before.DueTime + (kLastTimeOfDay - waitStart) + 2001);
 }
 
+// The clock is set back an hour while a window wait runs: the wait still sees the window come
+// and the items behind it keep their distance from the wait's end instead of waiting an hour.
+TEST_F(ScriptRunnerTest, AClockSetBackDuringAWindowWaitNeitherStallsNorDelaysTheScript) {
+    clock.set(kDay, timeFromHms(10, 0));
+    load({wait(0, "And", "Editor"), setValue("A", "1")});
+    for (int i = 0; i < 4; ++i) tick();
+    ASSERT_EQ(queuedActions().front(), "Wait");
+    const ScriptQueueEntry before = queue.snapshot()[1];
+    const Time gap = before.DueTime - clock.now();
+    clock.set(kDay, timeFromHms(9, 0));
+    tick();
+    desktop.open("Editor");
+    tick();
+    ASSERT_EQ(queuedActions().front(), "Set Value") << "the wait ended when the window came";
+    const ScriptQueueEntry after = queue.snapshot()[0];
+    EXPECT_EQ(after.DueDate, kDay);
+    EXPECT_LE(after.DueTime - clock.now(), gap + 100);
+    for (int i = 0; i < 10 && !queue.isEmpty(); ++i) tick();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(values.GetValue("A"), "1");
+}
+
 TEST_F(ScriptRunnerTest, AStopDuringAWindowWaitLeavesNoStaleStartForTheNextWait) {
     load({wait(0, "And", "Editor"), setValue("A", "1")});
     for (int i = 0; i < 40; ++i) tick();  // 20 seconds of waiting

@@ -25,8 +25,11 @@ namespace qv {
 
 namespace {
 // Bytes per read; several reads fit in one timer tick while the tick stays short.
-constexpr std::size_t kBytesPerRead = 20000;
+constexpr std::size_t kBytesPerRead = 1 << 20;
 constexpr qint64 kTickBudgetMs = 15;
+// The list learns of new lines this often while loading, not on every tick: each time it
+// lays out all its rows again, which with a million rows costs more than the reading.
+constexpr qint64 kListCatchUpMs = 250;
 }  // namespace
 
 int LogLinesModel::rowCount(const QModelIndex& parent) const {
@@ -199,9 +202,15 @@ void ViewLogWindow::startLoading() {
 void ViewLogWindow::loadStep() {
     QElapsedTimer budget;
     budget.start();
-    bool more = true;
-    while (more && budget.elapsed() < kTickBudgetMs) more = reader_.step(kBytesPerRead);
-    model_->catchUp();
+    bool more = reader_.step(kBytesPerRead);
+    while (more && model_->rowCount() > 0 && budget.elapsed() < kTickBudgetMs)
+        more = reader_.step(kBytesPerRead);
+    // The first lines are shown at once; later ones join the list every so often.
+    if (model_->rowCount() == 0 || !sinceCatchUp_.isValid() ||
+        sinceCatchUp_.elapsed() >= kListCatchUpMs) {
+        model_->catchUp();
+        sinceCatchUp_.start();
+    }
     const int percent = reader_.percent();
     if (percent != shownPercent_ && progress_) {
         shownPercent_ = percent;

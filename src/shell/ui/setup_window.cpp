@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "core/pictures.h"
@@ -19,6 +22,7 @@
 #include "platform/qt/window_placement_qt.h"
 #include "shell/housekeeping.h"
 #include "shell/setup_settings.h"
+#include "shell/ui/screen_fit.h"
 
 namespace qv {
 
@@ -87,7 +91,15 @@ SetupWindow::SetupWindow(Settings& settings, SettingsStorage& storage, SettingsF
     layout->addWidget(tabs_);
     layout->addWidget(active);
     layout->addWidget(buttons);
+    // A tab widget asks for little width and scrolls its tabs; Setup is wide enough to show
+    // every tab (as far as the screen allows), whatever size was stored for it.
+    const QMargins margins = layout->contentsMargins();
+    const int tabsWidth = tabs_->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    setMinimumWidth(std::min(tabsWidth, availableScreenArea(this).width()));
+    openInsideScreen(this, sizeHint().expandedTo(QSize(tabsWidth, 0)));
     restorePlacement(this, "Setup");
+    keepInsideScreen(this);
 }
 
 QWidget* SetupWindow::startUpTab() {
