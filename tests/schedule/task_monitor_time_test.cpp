@@ -89,9 +89,9 @@ class MonitorTimeTest : public StoreFixture {
     FakePrograms programs;
     FakeScripts scripts;
     FakeClipboard clipboard;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
-    FakeDesktop desktop;
+    RecordingDesktop desktop;
     TaskMonitor monitor{store,
                         settings,
                         clock,
