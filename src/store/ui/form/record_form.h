@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,9 @@ class RecordForm : public QDialog {
     // refused with its warning and false is returned; without, such a value is left out
     // (the buffer keeps the field's last value) so that rules can run while the user types.
     bool collect(bool warn);
+    // A field action: takes the widgets' values into the buffer (leaving out refused ones),
+    // runs `action` on the buffer, shows the fields it changed, then calls recordShown().
+    void act(const std::function<void()>& action);
 
     // The form's own rules once the record is shown (visibility, enabling).
     virtual void recordShown() {}
