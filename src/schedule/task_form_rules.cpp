@@ -55,6 +55,15 @@ TaskFormLayout taskFormLayout(const ScheduleRecord& task) {
     return layout;
 }
 
+ExceptionsLayout exceptionsLayout(const ScheduleRecord& task) {
+    ExceptionsLayout layout;
+    layout.weekends = task.ExceptWeekdays == 0;
+    layout.weekdays = task.ExceptWeekends == 0;
+    layout.action = task.ExceptWeekends || task.ExceptWeekdays || task.ExceptHolidays;
+    layout.timeRange = task.ExceptTime != 0;
+    return layout;
+}
+
 bool skipsCommandPage(const ScheduleRecord& task) {
     return isTaskType(task, "Display Message");
 }

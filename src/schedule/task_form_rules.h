@@ -47,6 +47,16 @@ struct TaskFormLayout {
 };
 TaskFormLayout taskFormLayout(const ScheduleRecord& task);
 
+// What ScheduleExceptions enables: weekends and weekdays exclude each other, the action
+// needs a day exception, the times need the time range.
+struct ExceptionsLayout {
+    bool weekends = true;
+    bool weekdays = true;
+    bool action = false;
+    bool timeRange = false;
+};
+ExceptionsLayout exceptionsLayout(const ScheduleRecord& task);
+
 // In the wizards that ask for the task type, the page of the command is passed over for a
 // message task and the page of the message for a program task.
 bool skipsCommandPage(const ScheduleRecord& task);
