@@ -54,6 +54,10 @@ class RecordForm : public QDialog {
     // The placement section restored by start() and saved when the window closes.
     void setPlacement(std::string section, std::string iniPath);
 
+    // The buttons a form lays out where it likes ("&OK" and "Cancel").
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
     // The bound field of that name, or null.
     BoundField* field(std::string_view name) const;
 
@@ -96,10 +100,6 @@ class RecordForm : public QDialog {
     // Called with the opened request before the record is first shown (defaults that
     // depend on the reserved record).
     virtual void opened() {}
-
-    // The buttons a form lays out where it likes ("&OK"/"Cancel" by default texts).
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
   private:
     template <class F, class... A>
