@@ -14,6 +14,7 @@
 namespace qv {
 
 class MainFrame;
+class MessageWindows;
 class ScriptQueue;
 
 class MonitorWiring {
@@ -31,6 +32,7 @@ class MonitorWiring {
     bool scriptRunning() const;
     // Closes the message windows still open, at shutdown.
     void closeWindows();
+    MessageWindows& messageWindows();
 
   private:
     struct Parts;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -462,6 +463,31 @@ TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
     EXPECT_EQ(task.Path, "Reply to: /home/alice/qv");
     EXPECT_EQ(task.TaskType, "Display Message");
     EXPECT_EQ(task.Description, "Re: lunch");
+}
+
+TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
+    TempFolder replyFolder;
+    const QString current = QDir::currentPath();
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->description()->edit()->setText("Answer");
+        form->ok();
+    });
+    EXPECT_TRUE(ReplyWithFastAdd(parts, nullptr, replyFolder.path()));
+    EXPECT_EQ(QDir::currentPath(), current);
+    EXPECT_EQ(tasks.count(), 0);
+    Store there;
+    ASSERT_EQ(there.open(mainStorePath(replyFolder.path()), StoreFileKind::Main), StoreCode::Ok);
+    ScheduleTable replies(there);
+    ASSERT_EQ(replies.open(), StoreCode::Ok);
+    ASSERT_EQ(replies.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
+    EXPECT_EQ(replies.record().Description, "Answer");
+    EXPECT_EQ(replies.record().Path, "Reply to: /home/alice/qv");
+
+    prompter.expect(kButtonOk, "File Access Error");
+    EXPECT_FALSE(ReplyWithFastAdd(parts, nullptr, replyFolder.file("missing/folder")));
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
 }  // namespace

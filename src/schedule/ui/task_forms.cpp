@@ -46,6 +46,18 @@ TaskForm* openWizard(TaskFormParts& parts, TaskFormKind kind) {
     return present(parts, form, form->startTask(FormRequest::Insert, nullptr, 0));
 }
 
+bool runFastAdd(TaskFormParts& parts, QWidget* parent) {
+    auto tables = openTables(parts, {});
+    if (!tables) return false;
+    TaskForm form(TaskFormKind::FastAdd, parts, std::move(tables));
+    if (parent) {
+        form.setParent(parent, Qt::Dialog);
+        form.setWindowModality(Qt::WindowModal);
+    }
+    if (!form.startTask(FormRequest::Insert, nullptr, 0)) return false;
+    return form.exec() == QDialog::Accepted;
+}
+
 }  // namespace
 
 TaskForm* UpdateSchedule(TaskFormParts& parts, FormRequest request, std::int32_t taskId,
@@ -90,11 +102,33 @@ TaskForm* SpecialEventWizard(TaskFormParts& parts, std::int32_t taskId) {
 }
 
 bool FastAdd(TaskFormParts& parts) {
-    auto tables = openTables(parts, {});
-    if (!tables) return false;
-    TaskForm form(TaskFormKind::FastAdd, parts, std::move(tables));
-    if (!form.startTask(FormRequest::Insert, nullptr, 0)) return false;
-    return form.exec() == QDialog::Accepted;
+    return runFastAdd(parts, nullptr);
+}
+
+bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::string& replyFolder) {
+    // The reply folder comes from a task: its store is opened by path and never replaces the
+    // program's own, and a failure only ends the reply.
+    Store replyStore;
+    const std::string path = mainStorePath(replyFolder);
+    if (replyFolder.empty() || replyStore.open(path, StoreFileKind::Main) != StoreCode::Ok) {
+        StoreWarnings(parts.prompter, &replyStore).Warning(WarningKind::DiskError, path);
+        return false;
+    }
+    TaskFormParts there{replyStore,
+                        parts.prompter,
+                        parts.clock,
+                        parts.settings,
+                        parts.sound,
+                        parts.settingsIni,
+                        parts.placementIni,
+                        parts.startFolder,
+                        nullptr,
+                        parts.calendar,
+                        parts.openScript,
+                        parts.openHolidays,
+                        parts.chooseFile,
+                        {}};
+    return runFastAdd(there, parent);
 }
 
 }  // namespace qv

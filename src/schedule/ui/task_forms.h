@@ -66,5 +66,9 @@ TaskForm* SpecialEventWizard(TaskFormParts& parts, std::int32_t taskId);
 // "Reply...": adds a task to the store in `parts` (the reply folder's). Runs modally and
 // returns true when a task was stored.
 bool FastAdd(TaskFormParts& parts);
+// "&Reply" of a message window: FastAdd on the store in `replyFolder`, opened there by its
+// path for as long as the form is open (the program's own store and current folder stay as
+// they are). A store that cannot be opened is reported and nothing is added.
+bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::string& replyFolder);
 
 }  // namespace qv
