@@ -25,6 +25,7 @@ class MainFrame;
 class MonitorWiring;
 class ScriptQueue;
 class StoreSettingsStorage;
+class TaskWindows;
 
 class QuillvaneProgram : public QObject {
     Q_OBJECT
@@ -67,6 +68,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
     bool finished_ = false;
 };

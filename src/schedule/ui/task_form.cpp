@@ -97,7 +97,9 @@ TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<Task
     if (kind == TaskFormKind::UpdateSchedule) setPlacement("UpdateSchedule", parts.placementIni);
 }
 
-TaskForm::~TaskForm() = default;
+TaskForm::~TaskForm() {
+    abandon();  // the entry form and its tables go with this window
+}
 
 FlagField* TaskForm::flag(const char* fieldName) const {
     return dynamic_cast<FlagField*>(field(fieldName));
