@@ -377,6 +377,10 @@ void TaskForm::buildWizard() {
         default:
             break;
     }
+    for (int i = 0; i < pager_->pageCount(); ++i) {
+        // Each page's fields keep to its top.
+        if (auto* box = qobject_cast<QBoxLayout*>(pager_->page(i)->layout())) box->addStretch();
+    }
     pager_->restart();
 }
 

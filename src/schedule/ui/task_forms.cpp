@@ -2,10 +2,12 @@
 #include "schedule/ui/task_forms.h"
 
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 #include "schedule/ui/task_form.h"
 #include "store/open_table.h"
+#include "store/ui/form/form_pager.h"
 
 namespace qv {
 
@@ -36,6 +38,14 @@ TaskForm* present(TaskFormParts& parts, TaskForm* form, bool started) {
         sub->adjustSize();
     }
     form->show();
+    if (parts.area)
+        parts.area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    form->activateWindow();
+    if (form->pager()) {
+        form->pager()->restart();  // now that it is shown: the keyboard goes to the first entry
+    } else if (form->description()) {
+        form->description()->edit()->setFocus();
+    }
     return form;
 }
 
