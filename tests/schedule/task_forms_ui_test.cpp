@@ -465,6 +465,35 @@ TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
     EXPECT_EQ(task.Description, "Re: lunch");
 }
 
+TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Sunday = weekly.Monday = weekly.Tuesday = weekly.Wednesday = weekly.Thursday =
+        weekly.Friday = weekly.Saturday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, FormRequest::Change, 1);
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Weekly");
+    form->ok();
+    EXPECT_TRUE(prompter.boxes().empty());  // no other station: our own write is not one
+    EXPECT_FALSE(form->editing());
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.Description, "Weekly");
+    EXPECT_EQ(task.Date, dateFromYmd(2026, 12, 19));
+    EXPECT_EQ(task.SkipNextTime, 1);
+    EXPECT_EQ(task.ExceptionLink, 2);
+    EXPECT_EQ(task.NetworkUser, "alice");
+    const ScheduleRecord copy = stored(2);
+    EXPECT_EQ(copy.ScheduleType, "Once");
+    EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
+}
+
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
     TempFolder replyFolder;
     const QString current = QDir::currentPath();
