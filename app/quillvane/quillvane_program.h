@@ -27,6 +27,8 @@ class ScriptQueue;
 class StoreSettingsStorage;
 class TaskWindows;
 
+class ScheduleWindows;
+
 class QuillvaneProgram : public QObject {
     Q_OBJECT
   public:
@@ -70,6 +72,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
+    ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
     bool finished_ = false;
 };
 
