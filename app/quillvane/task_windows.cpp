@@ -49,11 +49,11 @@ void connectScheduleLists(TaskFormParts& parts, ScheduleWindows& lists) {
         return lists.Calendar(start, title.toStdString(), anyDay ? "None" : "", task, parent);
     };
     parts.openHolidays = [&lists](QWidget* parent) { lists.BrowseHolidays(parent); };
-    if (lists.forms().scripting) {
-        parts.openScript = [&lists](QWidget* parent, std::int32_t taskId) {
-            lists.forms().scripting(taskId, parent);
-        };
-    }
+    // The script list may be wired after this: it is looked for when a form opens.
+    parts.openScript = [&lists](QWidget* parent, std::int32_t taskId) {
+        if (lists.forms().scripting) lists.forms().scripting(taskId, parent);
+    };
+    parts.scriptingAvailable = [&lists] { return static_cast<bool>(lists.forms().scripting); };
     parts.taskStored = [&lists](std::int32_t) { lists.RefreshScheduleLists(); };
     lists.forms().updateSchedule = [&parts](const ScheduleTaskRequest& request, QWidget* parent) {
         UpdateScheduleRequest form;

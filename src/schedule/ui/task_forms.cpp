@@ -140,20 +140,11 @@ bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::st
         StoreWarnings(parts.prompter, &replyStore).Warning(WarningKind::DiskError, path);
         return false;
     }
-    TaskFormParts there{replyStore,
-                        parts.prompter,
-                        parts.clock,
-                        parts.settings,
-                        parts.sound,
-                        parts.settingsIni,
-                        parts.placementIni,
-                        parts.startFolder,
-                        nullptr,
-                        parts.calendar,
-                        parts.openScript,
-                        parts.openHolidays,
-                        parts.chooseFile,
-                        {}};
+    TaskFormParts there{replyStore,         parts.prompter,    parts.clock,
+                        parts.settings,     parts.sound,       parts.settingsIni,
+                        parts.placementIni, parts.startFolder, nullptr,
+                        parts.calendar,     parts.openScript,  parts.scriptingAvailable,
+                        parts.openHolidays, parts.chooseFile,  {}};
     return runFastAdd(there, parent);
 }
 
