@@ -513,6 +513,8 @@ TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     EXPECT_EQ(execUpdateSchedule(parts, add, nullptr), 1);
     EXPECT_EQ(stored(1).Date, dateFromYmd(2027, 1, 4));
     EXPECT_EQ(stored(1).Category, "Home");
+    const auto sections = IniFile(parts.placementIni).sections();
+    EXPECT_NE(std::find(sections.begin(), sections.end(), "UpdateSchedule"), sections.end());
 
     // Cancel stores nothing.
     QTimer::singleShot(0, [] {
