@@ -59,6 +59,14 @@ class TaskFormsTest : public ::testing::Test {
         };
     }
 
+    // Forms still open end with the test, while their store is there.
+    void TearDown() override {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TaskForm*>(w)) delete w;
+        }
+    }
+
     static void type(QLineEdit* edit, const QString& text) {
         edit->setText(text);
         edit->setModified(true);
@@ -105,6 +113,9 @@ TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
     EXPECT_EQ(form->taskType()->value(), "Both");
     EXPECT_EQ(form->date()->edit()->text(), "12/14/26");
     EXPECT_EQ(tasks.count(), 1);  // the identity is reserved at once
+    // ... by a record the monitor passes over until the form is done.
+    EXPECT_EQ(stored(1).Disabled, 1);
+    EXPECT_FALSE(form->flag("SCH:Disabled")->box()->isChecked());
 
     form->taskType()->button("Run Program")->click();
     EXPECT_FALSE(form->tabs()->isTabVisible(2));
@@ -124,6 +135,7 @@ TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
     EXPECT_EQ(task.NetworkUser, "alice");
     EXPECT_EQ(task.OriginalID, 1);
     EXPECT_EQ(task.LastChangeDate, clock.today());
+    EXPECT_EQ(task.Disabled, 0);
 }
 
 TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
@@ -271,6 +283,15 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     items.set(ScriptingKey::KeyID, {6});
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
+
+    // A copy given up leaves neither the task nor its copied script items behind.
+    TaskForm* dropped = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->record().ID, 7);
+    dropped->reject();
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {7}), StoreCode::NotFound);
+    items.set(ScriptingKey::KeyID, {7});
+    EXPECT_TRUE(items.next() != StoreCode::Ok || items.record().ID != 7);
 
     TaskForm* change = UpdateSchedule(parts, {FormRequest::Change, 5});
     ASSERT_NE(change, nullptr);
