@@ -20,8 +20,11 @@
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
+#include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
+#include "schedule/ui/task_forms_for_lists.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -615,6 +618,61 @@ TEST_F(TaskFormsTest, TheCalendarButtonsPickDatesAsIfTyped) {
     form->ok();
     EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 20));
     EXPECT_EQ(stored(1).AdvanceWarnDate, dateFromYmd(2026, 12, 19));
+}
+
+TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
+    ScheduleWindows lists(ScheduleWindowParts{store, prompter, settings, clock, folder.path(),
+                                              nullptr, parts.placementIni, nullptr});
+    connectScheduleLists(parts, lists);
+    ScheduleRecord original;
+    original.ID = 5;
+    original.TaskType = "Display Message";
+    original.ScheduleType = "Day of Week";
+    original.Monday = 1;
+    original.Date = dateFromYmd(2026, 12, 21);
+    original.Description = "Original";
+    ASSERT_EQ(tasks.add(original), StoreCode::Ok);
+    for (int sequence : {1, 2}) {
+        ScriptingRecord item;
+        item.ID = 5;
+        item.Sequence = sequence;
+        item.Action = "Wait";
+        ASSERT_EQ(items.add(item), StoreCode::Ok);
+    }
+    BrowseScheduleWindow* browse = lists.BrowseSchedule();
+    ASSERT_NE(browse, nullptr);
+
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
+        EXPECT_EQ(form->description()->edit()->text(), "Original");
+        form->description()->edit()->setText("Copied");
+        form->ok();
+    });
+    lists.openTaskForm(*browse, {RecordAction::Copy, 5, {}, 0});
+    EXPECT_EQ(stored(6).Description, "Copied");
+    int copiedItems = 0;
+    items.set(ScriptingKey::KeyID, {6});
+    while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
+    EXPECT_EQ(copiedItems, 2);
+
+    QTimer::singleShot(0, [this] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Reschedule");
+        form->pager()->next();
+        form->pager()->next();
+        type(form->date()->edit(), "12/22/26");
+        form->skipNext()->box()->click();
+        form->pager()->next();
+        form->pager()->finishButton()->click();
+    });
+    ASSERT_TRUE(lists.forms().reschedule);
+    EXPECT_EQ(lists.forms().reschedule(5, browse), 7);
+    EXPECT_EQ(stored(7).ScheduleType, "Once");
+    EXPECT_EQ(stored(5).SkipNextTime, 1);
+    browse->close();
 }
 
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
