@@ -103,8 +103,20 @@ bool MonitorWiring::scriptRunning() const {
     return !parts_->queue.isEmpty();
 }
 
+MessageWindows& MonitorWiring::messageWindows() {
+    return parts_->messages;
+}
+
 void MonitorWiring::closeWindows() {
     parts_->messages.closeAll();
+}
+
+void MonitorWiring::RunTaskNow(const ScheduleRecord& task) {
+    parts_->monitor.RunTaskNow(task);
+}
+
+void MonitorWiring::setScheduleListRefresh(std::function<void()> refresh) {
+    parts_->frameAdapter.setRefreshLists(std::move(refresh));
 }
 
 }  // namespace qv

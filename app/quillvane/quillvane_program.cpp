@@ -23,6 +23,7 @@
 #include "monitor_wiring.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
+#include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
@@ -32,6 +33,7 @@
 #include "store/configuration.h"
 #include "store/open_table.h"
 #include "store/store_check.h"
+#include "task_windows.h"
 
 namespace qv {
 
@@ -209,11 +211,15 @@ void QuillvaneProgram::wireCommands() {
             ini.readString("Settings", kSupportAddressKey, kDefaultSupportAddress);
         QDesktopServices::openUrl(QUrl("mailto:" + QString::fromStdString(address)));
     });
+    scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
+                                           dataFolder_, monitor_.get());
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(
             QString::fromStdString(ini.readString("Settings", kHomePageKey, kDefaultHomePage))));
     });
+    taskWindows_ = wireTaskWindows(store_, prompter_, clock_, settings_, files_.settingsIni,
+                                   dataFolder_, *frame_, monitor_.get(), scheduleWindows_);
 }
 
 void QuillvaneProgram::showHelp(int page) {

@@ -26,6 +26,9 @@ class MainFrame;
 class MonitorWiring;
 class ScriptQueue;
 class StoreSettingsStorage;
+class TaskWindows;
+
+class ScheduleWindows;
 
 class QuillvaneProgram : public QObject {
     Q_OBJECT
@@ -72,7 +75,9 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
+    ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
     bool finished_ = false;
     bool startedUp_ = false;
     bool closeRequested_ = false;
