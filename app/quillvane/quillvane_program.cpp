@@ -17,6 +17,7 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "organizer_wiring.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
@@ -178,6 +179,7 @@ void QuillvaneProgram::wireCommands() {
         dialog.setWindowTitle("Print Setup");
         dialog.exec();
     });
+    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_);
     frame_->setCommandHandler(FrameCommand::HelpContents, [this] { showHelp(0); });
     frame_->setCommandHandler(FrameCommand::HelpSearch, [this] { showHelp(1); });
     frame_->setCommandHandler(FrameCommand::HelpHowTo, [this] { showHelp(2); });
