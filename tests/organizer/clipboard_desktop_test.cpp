@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
 #include <filesystem>
@@ -164,6 +165,24 @@ TEST_F(ClipboardDesktop, OwnerThatNeverAnswersHoldsNobody) {
     auto owner = xclip("after the hang");
     const ClipboardOffer offer = settledOffer(clipboard, reads);
     EXPECT_EQ(offer.text, "after the hang");
+}
+
+// "&Copy to Clipboard" writes through Qt: another program (xclip) reads the text back while
+// this program's event loop answers.
+TEST_F(ClipboardDesktop, WrittenTextIsReadBackByAnotherProgram) {
+    int argc = 1;
+    char name[] = "clipboard_desktop_test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    X11Clipboard clipboard(kClipContentsMaximum, 1000, false);
+    ASSERT_TRUE(clipboard.setText("Lovelace\rAda\r"));
+    QProcess reader;
+    reader.start("xclip", {"-o", "-selection", "clipboard"});
+    QElapsedTimer timer;
+    timer.start();
+    while (reader.state() != QProcess::NotRunning && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(reader.readAllStandardOutput().toStdString(), "Lovelace\rAda\r");
 }
 
 // The real program with "Monitor clipboard" on and a limit of 3: its own monitor ticks save

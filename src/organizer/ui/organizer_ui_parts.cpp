@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/ui/window_placement_qt.h"
 #include "store/ui/list/record_list_view.h"
 
 namespace qv {
@@ -48,7 +51,17 @@ void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context) {
     // The watch also sees the list's own writes; the refresh after them costs one page.
     new StoreChangeWatch(
         context.store, [window] { window->refresh(); }, window);
-    ShowListWindow(window, context.area);
+    // The list's own size is its first placement inside the frame; a saved one wins.
+    const QSize wanted = window->size();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = nullptr;
+    if (context.area) {
+        sub = context.area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
+    restorePlacement(window, window->placementSection());
 }
 
 RecordPicker::RecordPicker(Store& store, Prompter& prompter, const TableDescriptor& table,
