@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/event_log_sink.h"
+#include "messaging/message_rules.h"
 #include "organizer/ui/organizer_windows.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/process/process_launcher.h"
@@ -293,6 +294,26 @@ TEST_F(OrganizerWindows, ToDoToggleOrdersAndCategoryPick) {
     settings.UserID = "bob";
     RecordListWindow* second = ViewToDo(context);
     EXPECT_EQ(second->windowTitle(), "To Do List - bob");
+}
+
+// A message window's "&Add to To Do List" writes while the list is open: the list shows the
+// new item without being touched.
+TEST_F(OrganizerWindows, OpenToDoListShowsItemsAddedByAMessageWindow) {
+    RecordListWindow* list = ViewToDo(context);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rows(), 0);
+    TodoTable todos(store);
+    ASSERT_EQ(todos.open(), StoreCode::Ok);
+    MessageSlots message;
+    message.title = "Dentist at 3";
+    message.text = "Bring the forms";
+    ASSERT_EQ(AddMessageToDo(todos, message), StoreCode::Ok);
+    QElapsedTimer timer;
+    timer.start();
+    while (list->model()->rows() == 0 && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(column(list, 2), std::vector<std::string>{"Dentist at 3"});
+    EXPECT_EQ(column(list, 3), std::vector<std::string>{"General"});
 }
 
 // --- contacts ---
