@@ -460,6 +460,23 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
     });
     contacts->button("&Edit")->click();
     EXPECT_EQ(all<LinkRecord>(LinkKey::KeySchedule).size(), 1u);
+
+    // A link made in a new contact's form goes when the new contact is cancelled.
+    onModal([](QDialog* form) {
+        auto* links = form->findChild<RecordListWindow*>();
+        onModal([](QDialog* link) {
+            buttonOf(link, "&Relate Task to Contact")->click();
+            buttonOf(link, "OK")->click();
+        });
+        links->button("&Insert")->click();
+        EXPECT_EQ(links->model()->rows(), 1);
+        buttonOf(form, "Cancel")->click();
+    });
+    contacts->button("&Add")->click();
+    EXPECT_EQ(all<ContactRecord>(ContactKey::KeyClientID).size(), 1u);
+    const auto left = all<LinkRecord>(LinkKey::KeySchedule);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].ClientID, 1);
 }
 
 }  // namespace

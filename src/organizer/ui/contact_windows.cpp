@@ -248,6 +248,17 @@ class UpdateContacts : public RecordForm {
         contacts_.record().ContactCategory = fitText(ss(category->currentText()), kCategoryWidth);
         return true;
     }
+    // An added contact given up removes the links made meanwhile: they must not pass to the
+    // next contact that is given the same identity.
+    void reject() override {
+        if (editing() && request() == FormRequest::Insert) removeLinks(contacts_.record().ClientID);
+        RecordForm::reject();
+    }
+    void done(int result) override {
+        if (editing() && request() == FormRequest::Insert && result != QDialog::Accepted)
+            removeLinks(contacts_.record().ClientID);
+        RecordForm::done(result);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == category->lineEdit() && event->type() == QEvent::FocusOut && !checking_ &&
             isVisible()) {
@@ -259,6 +270,13 @@ class UpdateContacts : public RecordForm {
     }
 
   private:
+    void removeLinks(std::int32_t clientId) {
+        Table<LinkRecord> table(context_.store);
+        if (clientId == 0 || table.open() != StoreCode::Ok) return;
+        while (table.get(LinkKey::KeyClient, {std::int64_t{clientId}}) == StoreCode::Ok) {
+            if (table.remove() != StoreCode::Ok) return;
+        }
+    }
     void fillCategories() {
         const QString keep = category->currentText();
         category->clear();
