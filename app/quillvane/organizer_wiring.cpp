@@ -6,6 +6,7 @@
 #include "organizer/ui/organizer_windows.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/process/process_launcher.h"
+#include "schedule/ui/schedule_windows.h"
 #include "shell/ui/main_frame.h"
 
 namespace qv {
@@ -40,9 +41,20 @@ class OrganizerParts : public QObject {
 }  // namespace
 
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
-                          const Settings& settings, const Clock& clock, EventLogSink& log) {
+                          const Settings& settings, const Clock& clock, EventLogSink& log,
+                          ScheduleWindows* schedules) {
     auto* parts = new OrganizerParts(frame, store, prompter, settings, clock, log);
     OrganizerContext& context = parts->context;
+    if (schedules) {
+        context.selectCategory = [schedules](QWidget* parent, const std::string&) {
+            return schedules->SelectCategories(parent);
+        };
+        context.selectSchedule = [schedules](QWidget* parent) -> std::optional<std::int32_t> {
+            const std::int32_t task = schedules->SelectSchedule(parent);
+            if (task == 0) return std::nullopt;
+            return task;
+        };
+    }
     frame.setCommandHandler(FrameCommand::ToDoList, [&context] { ViewToDo(context); });
     frame.setCommandHandler(FrameCommand::Contacts, [&context] { BrowseContacts(context); });
     frame.setCommandHandler(FrameCommand::ClipboardSaver, [&context] { BrowseClipboard(context); });

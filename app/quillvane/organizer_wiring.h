@@ -12,10 +12,12 @@
 namespace qv {
 
 class MainFrame;
+class ScheduleWindows;
 
 // Everything outlives the frame's commands; what the windows need besides is owned by the
-// frame.
+// frame. `schedules` (may be null) gives the category and task pickers.
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
-                          const Settings& settings, const Clock& clock, EventLogSink& log);
+                          const Settings& settings, const Clock& clock, EventLogSink& log,
+                          ScheduleWindows* schedules);
 
 }  // namespace qv

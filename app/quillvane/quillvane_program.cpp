@@ -18,6 +18,7 @@
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
 #include "organizer_wiring.h"
+#include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
@@ -179,7 +180,6 @@ void QuillvaneProgram::wireCommands() {
         dialog.setWindowTitle("Print Setup");
         dialog.exec();
     });
-    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_);
     frame_->setCommandHandler(FrameCommand::HelpContents, [this] { showHelp(0); });
     frame_->setCommandHandler(FrameCommand::HelpSearch, [this] { showHelp(1); });
     frame_->setCommandHandler(FrameCommand::HelpHowTo, [this] { showHelp(2); });
@@ -189,6 +189,9 @@ void QuillvaneProgram::wireCommands() {
             ini.readString("Settings", kSupportAddressKey, kDefaultSupportAddress);
         QDesktopServices::openUrl(QUrl("mailto:" + QString::fromStdString(address)));
     });
+    scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
+                                           dataFolder_, monitor_.get());
+    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

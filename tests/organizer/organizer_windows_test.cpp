@@ -24,6 +24,7 @@
 #include "organizer/ui/organizer_windows.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/process/process_launcher.h"
+#include "schedule/ui/schedule_windows.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
@@ -258,6 +259,11 @@ TEST_F(OrganizerWindows, ToDoToggleOrdersAndCategoryPick) {
     add(item("Water the plants", 2, "general"));
     add(item("Write the report", 1, "Work"));
     add(item("Call the bank", 4, "General"));
+    // The schedule's own category picker.
+    ScheduleWindows schedules(ScheduleWindowParts{store, prompter, settings, clock, folder.path()});
+    context.selectCategory = [&schedules](QWidget* parent, const std::string&) {
+        return schedules.SelectCategories(parent);
+    };
     RecordListWindow* list = ViewToDo(context);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(column(list, 2),
@@ -373,6 +379,25 @@ TEST_F(OrganizerWindows, ContactCardAndTypedCategoryAddedOnYes) {
     auto categories = all<ContactCategoriesRecord>(ContactCategoriesKey::KeyContactCategories);
     ASSERT_EQ(categories.size(), 2u);
     EXPECT_EQ(categories[0].ContactCategory, "Colleagues");
+}
+
+TEST_F(OrganizerWindows, ContactCategoryTabShowsThePickedCategoryInAnyCase) {
+    add(ContactCategoriesRecord{"Colleagues"});
+    add(ContactCategoriesRecord{"Friends"});
+    add(contact(1, "Lovelace", "friends"));
+    add(contact(2, "Hopper", "Colleagues"));
+    add(contact(3, "Turing", "Friends"));
+    RecordListWindow* list = BrowseContacts(context);
+    list->setCurrentTab(6);
+    EXPECT_TRUE(list->button("&Pick")->isVisible());
+    onModal([](QDialog* picker) {
+        EXPECT_EQ(picker->windowTitle(), "Contact Categories");
+        auto* rows = picker->findChild<RecordListWindow*>();
+        rows->view()->selectRow(1);  // "Friends"
+        buttonOf(picker, "&Select")->click();
+    });
+    list->button("&Pick")->click();
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Lovelace", "Turing"}));
 }
 
 // A category in use can be neither deleted nor renamed; a contact's links go with it.

@@ -576,13 +576,32 @@ RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
 
 std::optional<std::string> SelectContactCategories(OrganizerContext& context,
                                                    const std::string& preset, QWidget* parent) {
-    RecordPicker picker(context.store, context.prompter, contactCategoriesTable(),
-                        contactCategoryColumns(), QStringLiteral("Contact Categories"),
-                        "SelectContactCategories", QStringLiteral("&Select"), parent);
-    picker.list()->setOrder({static_cast<int>(ContactCategoriesKey::KeyContactCategories)});
-    std::shared_ptr<void> chosen = picker.choose(preset.empty() ? KeyValues{} : KeyValues{preset});
+    RecordListWindow window(context.store, context.prompter, contactCategoriesTable(),
+                            contactCategoryColumns(), QStringLiteral("Contact Categories"),
+                            "SelectContactCategories");
+    window.setOrder({static_cast<int>(ContactCategoriesKey::KeyContactCategories)});
+    QAction* select = window.addCommand({QStringLiteral("&Select"),
+                                         QStringLiteral("Select the highlighted category"),
+                                         [&window] { window.acceptPick(); }, true});
+    window.addButtonStretch();
+    window.addButton(select);
+    window.addButton(
+        window.closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close without choosing")));
+    window.setActivateCommand(select);
+    window.resize(320, 340);
+    if (window.open() != StoreCode::Ok) {
+        StoreWarnings(context.prompter, &context.store)
+            .Warning(WarningKind::RecordFetchError, "ContactCategories");
+        return std::nullopt;
+    }
+    if (!preset.empty()) {
+        window.model()->locate({preset});
+        window.view()->selectRow(std::max(0, window.model()->anchorRow()));
+    }
+    if (ExecListDialog(&window, parent) != QDialog::Accepted) return std::nullopt;
+    const auto* chosen = window.highlightedRecord<ContactCategoriesRecord>();
     if (!chosen) return std::nullopt;
-    return static_cast<const ContactCategoriesRecord*>(chosen.get())->ContactCategory;
+    return chosen->ContactCategory;
 }
 
 OrganizerReports& organizerReports() {

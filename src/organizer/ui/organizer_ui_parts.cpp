@@ -64,43 +64,4 @@ void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context) {
     restorePlacement(window, window->placementSection());
 }
 
-RecordPicker::RecordPicker(Store& store, Prompter& prompter, const TableDescriptor& table,
-                           std::vector<ListColumn> columns, const QString& caption,
-                           std::string placementSection, const QString& selectCaption,
-                           QWidget* parent)
-    : QDialog(parent),
-      list_(new RecordListWindow(store, prompter, table, std::move(columns), caption,
-                                 std::move(placementSection), this)) {
-    setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list_);
-    QAction* select = list_->addCommand({selectCaption, QStringLiteral("Select this record"),
-                                         [this] {
-                                             const void* record = list_->highlightedRecord();
-                                             if (!record) return;
-                                             const TableDescriptor& t = list_->model()->table();
-                                             chosen_ = t.newRecord();
-                                             t.copyRecord(chosen_.get(), record);
-                                             accept();
-                                         },
-                                         true});
-    QAction* close = list_->addCommand(
-        {QStringLiteral("Cl&ose"), QStringLiteral("Close without choosing"), [this] { reject(); }});
-    list_->addButton(select);
-    list_->addButton(close);
-    connect(list_->view(), &RecordListView::rowActivated, select, &QAction::trigger);
-    resize(420, 360);
-}
-
-std::shared_ptr<void> RecordPicker::choose(const KeyValues& preset) {
-    if (list_->open() != StoreCode::Ok) return nullptr;
-    if (!preset.empty()) {
-        list_->model()->locate(preset);
-        list_->view()->selectRow(std::max(0, list_->model()->anchorRow()));
-    }
-    exec();
-    return chosen_;
-}
-
 }  // namespace qv

@@ -46,22 +46,4 @@ class StoreChangeWatch : public QObject {
 // changes under it.
 void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context);
 
-// A modal "Select" window over a list: "&Select" (and a double click) picks the highlighted
-// record, "Cl&ose" picks nothing.
-class RecordPicker : public QDialog {
-    Q_OBJECT
-  public:
-    RecordPicker(Store& store, Prompter& prompter, const TableDescriptor& table,
-                 std::vector<ListColumn> columns, const QString& caption,
-                 std::string placementSection, const QString& selectCaption, QWidget* parent);
-    RecordListWindow* list() const { return list_; }
-    // Runs the window, highlighting the first record at or after `preset` (key values of
-    // its order); the chosen record (a copy) or null.
-    std::shared_ptr<void> choose(const KeyValues& preset = {});
-
-  private:
-    RecordListWindow* list_;
-    std::shared_ptr<void> chosen_;
-};
-
 }  // namespace qv

@@ -34,8 +34,8 @@ struct OrganizerContext {
     SystemClipboard& clipboard;
     ProgramParts programs;     // "&Run" starts through RunProgram
     QMdiArea* area = nullptr;  // the frame's child area; null: top-level windows
-    // The schedule categories' picker (SelectCategories) in select mode, preset to a name;
-    // nullopt when cancelled. Null: the organizer's own list of the Categories table.
+    // The schedule categories' picker (SelectCategories) in select mode, given the current
+    // category; nullopt when cancelled. Null: "&Pick" of the To Do list is greyed.
     std::function<std::optional<std::string>(QWidget* parent, const std::string& preset)>
         selectCategory;
     // The task picker (SelectSchedule): the chosen task's identity; nullopt when cancelled.

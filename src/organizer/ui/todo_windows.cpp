@@ -292,19 +292,8 @@ void ToDoList::toggle() {
 }
 
 void ToDoList::pick() {
-    std::optional<std::string> chosen;
-    if (context_.selectCategory) {
-        chosen = context_.selectCategory(window_, currentCategory_);
-    } else {
-        RecordPicker picker(context_.store, context_.prompter, categoriesTable(),
-                            {{QStringLiteral("Category"), "CAT:Category", {}, {}, 20}},
-                            QStringLiteral("Select Category"), "SelectCategories",
-                            QStringLiteral("&Select"), window_);
-        picker.list()->setOrder({static_cast<int>(CategoriesKey::KeyCategory)});
-        if (auto record =
-                picker.choose(currentCategory_.empty() ? KeyValues{} : KeyValues{currentCategory_}))
-            chosen = static_cast<const CategoriesRecord*>(record.get())->Category;
-    }
+    if (!context_.selectCategory) return;
+    const std::optional<std::string> chosen = context_.selectCategory(window_, currentCategory_);
     if (!chosen) return;
     currentCategory_ = *chosen;
     window_->setTabOrder(static_cast<int>(ToDoTab::Category), orderOf(ToDoTab::Category));

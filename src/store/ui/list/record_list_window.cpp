@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,8 +54,8 @@ RecordListWindow::RecordListWindow(Store& store, Prompter& prompter, const Table
     });
     connect(view_, &RecordListView::currentChanged, this, &RecordListWindow::updateCommands);
     connect(view_, &RecordListView::rowActivated, this, [this] {
-        QAction* change = recordActions_[slot(RecordAction::Change)];
-        if (change && change->isEnabled()) change->trigger();
+        QAction* command = activate_ ? activate_ : recordActions_[slot(RecordAction::Change)];
+        if (command && command->isEnabled()) command->trigger();
     });
     connect(view_, &RecordListView::menuRequested, this, [this](const QPoint& at) {
         updateCommands();
@@ -136,7 +137,7 @@ QAction* RecordListWindow::closeCommand(const QString& caption, const QString& h
                            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
                                sub->close();
                            } else {
-                               close();
+                               window()->close();
                            }
                        }});
 }
@@ -233,6 +234,10 @@ void RecordListWindow::updateCommands() {
     }
 }
 
+void RecordListWindow::acceptPick() {
+    if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
+}
+
 void RecordListWindow::closeEvent(QCloseEvent* event) {
     savePlacement(this, section_);
     event->accept();
@@ -247,6 +252,27 @@ void ShowListWindow(RecordListWindow* window, QMdiArea* area) {
     }
     restorePlacement(window, window->placementSection());
     window->show();
+}
+
+}  // namespace qv
+
+namespace qv {
+
+int ExecListDialog(RecordListWindow* window, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(window->windowTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(window);
+    dialog.resize(window->size());
+    restorePlacement(&dialog, window->placementSection());
+    QObject::connect(&dialog, &QDialog::finished, &dialog,
+                     [&dialog, window] { savePlacement(&dialog, window->placementSection()); });
+    window->view()->setFocus();
+    const int result = dialog.exec();
+    layout->removeWidget(window);
+    window->setParent(nullptr);
+    return result;
 }
 
 }  // namespace qv

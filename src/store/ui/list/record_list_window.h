@@ -98,6 +98,8 @@ class RecordListWindow : public QWidget {
     QMenu* contextMenu() const { return menu_; }
 
     void setFormHandler(RecordAction action, RecordFormHandler handler);
+    // What Enter and a double click on a row trigger: Change unless set otherwise.
+    void setActivateCommand(QAction* command) { activate_ = command; }
     // Delete through the entry-form protocol: "Confirm Delete", then the delete rule.
     void useStandardDelete();
     void runRecordAction(RecordAction action);
@@ -116,6 +118,8 @@ class RecordListWindow : public QWidget {
     void showRecord(RecordPosition position);
     // Brings every command's enabled state up to date.
     void updateCommands();
+    // In a pick list run by ExecListDialog: ends the dialog with the highlighted record chosen.
+    void acceptPick();
 
   signals:
     void closed();
@@ -144,6 +148,7 @@ class RecordListWindow : public QWidget {
     std::vector<Command> commands_;
     std::vector<std::pair<QAction*, QPushButton*>> buttonList_;
     QAction* recordActions_[4] = {};
+    QAction* activate_ = nullptr;
     RecordFormHandler handlers_[4];
     std::unique_ptr<RelationRules> rules_;
 };
@@ -151,5 +156,11 @@ class RecordListWindow : public QWidget {
 // Puts the window into the frame's child area (on its own without one), restores its
 // placement and shows it.
 void ShowListWindow(RecordListWindow* window, QMdiArea* area);
+
+// Runs the window as a modal dialog (pick lists, and lists opened from a modal form), its
+// placement kept under the window's section. Returns QDialog::Accepted when the window called
+// acceptPick(). The window stays the caller's (it is handed back without a parent), so the
+// pick can be read from it afterwards.
+int ExecListDialog(RecordListWindow* window, QWidget* parent);
 
 }  // namespace qv
