@@ -4,6 +4,8 @@
 #include "core/window_placement.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
+#include "organizer/clipboard_saver.h"
+#include "platform/clipboard/x11_clipboard.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
@@ -21,17 +23,6 @@
 
 namespace qv {
 
-namespace {
-
-// The clipboard saver is not part of this program yet: with "Monitor clipboard" on, the
-// check finds nothing to save.
-class ClipboardSaverAbsent final : public ClipboardCheck {
-  public:
-    void CheckClipboard() override {}
-};
-
-}  // namespace
-
 struct MonitorWiring::Parts {
     Parts(Store& store, const Settings& settings, const Clock& clock, Prompter& prompter,
           EventLogSink& log, MainFrame& frame, std::unique_ptr<Desktop> desktopIn)
@@ -48,6 +39,8 @@ struct MonitorWiring::Parts {
                                       ProgramParts{launcher, prompter, log}, messageCount,
                                       defaultExternalMessageProgram(),
                                       std::string(kPositionIniName), &frame}),
+          systemClipboard(kClipContentsMaximum),
+          clipboard(store, settings, clock, systemClipboard),
           frameAdapter(frame),
           monitor(store, settings, clock, prompter,
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
@@ -68,7 +61,8 @@ struct MonitorWiring::Parts {
     TaskProgramStarter programStart;
     MessageWindowCount messageCount;
     MessageWindows messages;
-    ClipboardSaverAbsent clipboard;
+    X11Clipboard systemClipboard;
+    ClipboardSaver clipboard;
     FrameMonitorAdapter frameAdapter;
     TaskMonitor monitor;
 };

@@ -23,6 +23,7 @@
 #include "monitor_wiring.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
+#include "organizer_wiring.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
@@ -213,6 +214,7 @@ void QuillvaneProgram::wireCommands() {
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
+    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

@@ -198,7 +198,13 @@ QWidget* SetupWindow::clipboardTab() {
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow("Maximum number of entries to retain:",
                  numberField(settings_.MaxClipboardEntries, 0, INT_MAX, row));
-    return column(this, {flagBox("Monitor clipboard", settings_.MonitorClipboard, this), row});
+    auto* note = new QLabel(
+        "Copies that a password manager marks as secret are never saved. Saved texts are kept "
+        "in the data folder, readable by you alone.",
+        this);
+    note->setWordWrap(true);
+    return column(this,
+                  {flagBox("Monitor clipboard", settings_.MonitorClipboard, this), row, note});
 }
 
 QWidget* SetupWindow::emailTab() {
