@@ -1,0 +1,16 @@
+# Mail and news: the request, its MIME text, SMTP through libcurl, NNTP posting on Qt's
+# sockets, transcript logs, and SendMailMessage with the body translation.
+find_package(CURL REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+target_sources(qv_messaging PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_request.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_result.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_result.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_message.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_message.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_transcript.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_transcript.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_protocols.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/smtp_client.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/nntp_client.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_transmit.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender.h
+)
+target_link_libraries(qv_messaging PUBLIC qv_script qv_store Qt6::Network CURL::libcurl)

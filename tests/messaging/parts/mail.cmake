@@ -1,0 +1,10 @@
+# Mail and news against real servers on loopback (aiosmtpd and the NNTP responder of
+# mail_servers/, started and stopped by each test).
+qv_add_test(mail_sender_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.h
+    LIBS qv_messaging)
+target_include_directories(mail_sender_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(mail_sender_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
