@@ -15,6 +15,8 @@ namespace qv {
 
 class MainFrame;
 class ScriptQueue;
+class ScriptRunner;
+class ValueList;
 
 class MonitorWiring {
   public:
@@ -28,6 +30,8 @@ class MonitorWiring {
     bool open();
     void tick();
     ScriptQueue& queue();
+    ScriptRunner& runner();
+    ValueList& values();
     bool scriptRunning() const;
     // Closes the message windows still open, at shutdown.
     void closeWindows();

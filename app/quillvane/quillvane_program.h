@@ -21,6 +21,7 @@ class EventLogFile;
 class FrameMonitorAdapter;
 class HelpWindow;
 class Housekeeping;
+class MailWindows;
 class MainFrame;
 class MonitorWiring;
 class ScriptQueue;
@@ -68,6 +69,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
     HelpWindow* help_ = nullptr;
+    MailWindows* mail_ = nullptr;  // a child of the frame
     bool finished_ = false;
 };
 

@@ -12,5 +12,10 @@ target_sources(qv_messaging PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/nntp_client.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_transmit.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_login.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_login.h
 )
 target_link_libraries(qv_messaging PUBLIC qv_script qv_store Qt6::Network CURL::libcurl)
+target_sources(qv_messaging_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.h
+)

@@ -8,3 +8,11 @@ qv_add_test(mail_sender_test LABEL unit
 target_include_directories(mail_sender_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(mail_sender_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
+# Passwords in the desktop's secret store: gnome-keyring on the test desktop's session bus.
+qv_add_test(mail_secrets_desktop_test LABEL desktop
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_secrets_desktop_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_messaging qv_shell_ui qv_platform_keychain Qt6::DBus)
+target_include_directories(mail_secrets_desktop_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(mail_secrets_desktop_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
