@@ -16,3 +16,13 @@ qv_add_test(mail_secrets_desktop_test LABEL desktop
 target_include_directories(mail_secrets_desktop_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(mail_secrets_desktop_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
+# The real program sends a due task's "Send Email" item to the loopback server.
+qv_add_test(mail_program_desktop_test LABEL desktop
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_program_desktop_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_core qv_store Qt6::Core)
+target_include_directories(mail_program_desktop_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(mail_program_desktop_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"
+    QUILLVANE_BINARY="$<TARGET_FILE:quillvane>")
+add_dependencies(mail_program_desktop_test quillvane)
