@@ -7,12 +7,12 @@
 #include "platform/keychain/keychain_secret_store.h"
 #include "script/script_runner.h"
 #include "shell/ui/main_frame.h"
+#include "store/configuration.h"
 
 namespace qv {
 
-MailWindows::MailWindows(Store& store, const Settings& settings, const Clock& clock,
-                         Prompter& prompter, EventLogSink& log, MainFrame& frame,
-                         MonitorWiring* monitor)
+MailWindows::MailWindows(Store& store, Settings& settings, const Clock& clock, Prompter& prompter,
+                         EventLogSink& log, MainFrame& frame, MonitorWiring* monitor)
     : QObject(&frame), secrets_(std::make_unique<KeychainSecretStore>("Quillvane")) {
     // Values set by scripts are the runner's; without a runner the reserved names still work.
     ValueList* values = monitor ? &monitor->values() : nullptr;
@@ -34,7 +34,7 @@ MailWindows::MailWindows(Store& store, const Settings& settings, const Clock& cl
 
 MailWindows::~MailWindows() = default;
 
-MailWindows* wireMailWindows(Store& store, const Settings& settings, const Clock& clock,
+MailWindows* wireMailWindows(Store& store, Settings& settings, const Clock& clock,
                              Prompter& prompter, EventLogSink& log, MainFrame& frame,
                              MonitorWiring* monitor) {
     return new MailWindows(store, settings, clock, prompter, log, frame, monitor);

@@ -99,6 +99,9 @@ void ReadAllSettings(Settings& s, SettingsStorage& storage, const SettingsFiles&
     s.NewsAllowCertificate = r.text("NewsAllowCertificate");
     s.SupportAddressLegacy = r.text("SupportAddressLegacy");
     s.SupportAddressCurrent = r.text("SupportAddressCurrent");
+    s.LastEmail = r.text("LastEmail");
+    s.LastNewsgroup = r.text("LastNewsgroup");
+    s.LastMassMailing = r.text("LastMassMailing");
     const std::string maxEntries = r.text("MaxClipboardEntries");
     s.MaxClipboardEntries =
         maxEntries.empty() ? kDefaultMaxClipboardEntries : intFromStored(maxEntries);

@@ -19,3 +19,15 @@ target_sources(qv_messaging_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.h
 )
+# The message list and form, on the shared record list and record form.
+target_sources(qv_messaging PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/message_form_rules.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/message_form_rules.h
+)
+target_sources(qv_messaging_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_messages_form.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_messages_form.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/message_picks.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/message_picks.h
+)
+target_link_libraries(qv_messaging_ui PUBLIC qv_record_list qv_record_form)

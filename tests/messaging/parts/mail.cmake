@@ -26,3 +26,11 @@ target_compile_definitions(mail_program_desktop_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"
     QUILLVANE_BINARY="$<TARGET_FILE:quillvane>")
 add_dependencies(mail_program_desktop_test quillvane)
+# The message list and form offscreen, "&Send Now" through aiosmtpd.
+qv_add_test(email_messages_ui_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/email_messages_ui_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_messaging_ui)
+target_include_directories(email_messages_ui_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(email_messages_ui_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
