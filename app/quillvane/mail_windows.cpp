@@ -30,6 +30,18 @@ MailWindows::MailWindows(Store& store, Settings& settings, const Clock& clock, P
         monitor->runner().setMessageSender(
             [this](std::int32_t emailId) { SendMailMessage(*parts_, emailId, false, true); });
     }
+    windows_ = std::make_unique<MessageWindowsParts>(MessageWindowsParts{
+        store, prompter, settings, clock, parts_.get(), monitor ? &monitor->queue() : nullptr});
+    windows_->statusFlash = parts_->statusFlash;
+    windows_->remember = [&store, &prompter, &settings](std::string_view key,
+                                                        const std::string& value) {
+        writeSetting(store, prompter, key, value);
+        if (key == "LastEmail") settings.LastEmail = value;
+        if (key == "LastNewsgroup") settings.LastNewsgroup = value;
+        if (key == "LastMassMailing") settings.LastMassMailing = value;
+    };
+    windows_->area = frame.childArea();
+    frame.setCommandHandler(FrameCommand::EmailMessages, [this] { BrowseMessages(*windows_); });
 }
 
 MailWindows::~MailWindows() = default;

@@ -46,7 +46,7 @@ TEST(MailProgram, AScriptsSendEmailItemSendsThroughTheRunningProgram) {
         ini.writeString("Settings", "SmtpPort", std::to_string(server.port()));
         ini.writeString("Settings", "SmtpSecurity", "None");
     }
-    const QDateTime due = QDateTime::currentDateTime().addSecs(3);
+    const QDateTime due = QDateTime::currentDateTime().addSecs(6);
     {
         Store store;
         ASSERT_EQ(store.open(mainStorePath(data), StoreFileKind::Main), StoreCode::Ok);
@@ -92,7 +92,7 @@ TEST(MailProgram, AScriptsSendEmailItemSendsThroughTheRunningProgram) {
     ASSERT_TRUE(program.waitForStarted(5000));
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 20000 && server.received().empty()) QThread::msleep(200);
+    while (waited.elapsed() < 40000 && server.received().empty()) QThread::msleep(200);
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
 

@@ -152,6 +152,36 @@ TEST_F(MailSecrets, SetupKeepsThePasswordOnlyInTheSecretStoreAndASendUsesIt) {
     EXPECT_FALSE(secrets.read(mailSecretKey(false, "127.0.0.1", "mailuser")));
 }
 
+// A desktop without a secret service: Setup says so and keeps no password.
+class NoSecretService final : public SecretStore {
+  public:
+    bool available() override { return false; }
+    std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+    bool write(const std::string&, const std::string&) override {
+        ++writes;
+        return false;
+    }
+    bool remove(const std::string&) override { return true; }
+    int writes = 0;
+};
+
+TEST_F(MailSecrets, WithoutASecretStoreSetupSaysSoAndALoginAsks) {
+    NoSecretService none;
+    SetupWindow w(settings, storage, files, prompter, nullptr, nullptr, &none);
+    EXPECT_NE(w.findChild<QLabel*>("NoSecretStore"), nullptr);
+    EXPECT_FALSE(w.findChild<QLineEdit*>("MailPassword")->isEnabled());
+    EXPECT_FALSE(w.findChild<QLineEdit*>("NewsPassword")->isEnabled());
+    w.accept();
+    EXPECT_EQ(none.writes, 0);
+    std::string asked;
+    auto source = mailPasswordSource(&none, [&asked](const std::string& prompt) {
+        asked = prompt;
+        return std::optional<std::string>("typed");
+    });
+    EXPECT_EQ(source(MailKind::News, "news.example", "reader"), "typed");
+    EXPECT_EQ(asked, "Password for reader on news.example:");
+}
+
 }  // namespace
 }  // namespace qv::test
 

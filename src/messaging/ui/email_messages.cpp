@@ -6,8 +6,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 
+#include "core/ini_file.h"
 #include "messaging/ui/update_messages_form.h"
+#include "shell/window_placement.h"
 #include "store/open_table.h"
 #include "store/ui/list/record_list_window.h"
 #include "store/warnings.h"
@@ -107,7 +110,14 @@ RecordListWindow* BrowseMessages(MessageWindowsParts& parts) {
         delete list;
         return nullptr;
     }
+    const bool placed =
+        !IniFile(std::string(kPositionIniName)).readString("BrowseMessages", "Width").empty();
     ShowListWindow(list, parts.area);
+    // Until the user has placed it, wide enough for its columns.
+    if (!placed) {
+        QWidget* frame = list->parentWidget() ? list->parentWidget() : list;
+        frame->resize(std::max(frame->width(), 780), std::max(frame->height(), 360));
+    }
     return list;
 }
 
