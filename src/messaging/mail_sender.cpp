@@ -44,8 +44,9 @@ std::string translatedSubject(const MessagesRecord& m, const ValueList& values) 
     return rtrim(values.TranslateValues(rtrim(m.Subject)));
 }
 
-void addBodyAndAttachment(MailRequest& r, const MessagesRecord& m, const ValueList& values) {
-    std::string body = rtrim(TranslateBody(values, m.Message));
+void addBodyAndAttachment(MailRequest& r, const MessagesRecord& m, const ValueList& values,
+                          const StatusFlash& flash) {
+    std::string body = rtrim(TranslateBody(values, m.Message, flash));
     if (!body.empty()) r.body = std::move(body);
     if (!isBlank(m.Attachment)) r.attachments.push_back({rtrim(m.Attachment), 8});
 }
@@ -127,8 +128,8 @@ MailConnection mailConnection(const Settings& s, MailKind kind) {
     return c;
 }
 
-MailRequest singleEmailRequest(const MessagesRecord& m, const Settings& s,
-                               const ValueList& values) {
+MailRequest singleEmailRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
+                               const StatusFlash& flash) {
     MailRequest r;
     r.kind = MailKind::Email;
     r.transcriptLog = std::string(kSingleTranscript);
@@ -150,12 +151,13 @@ MailRequest singleEmailRequest(const MessagesRecord& m, const Settings& s,
     }
     if (!isBlank(m.CC)) r.cc.push_back({rtrim(m.CC), rtrim(m.CC)});
     if (!isBlank(m.BCC)) r.bcc.push_back({std::string(), rtrim(m.BCC)});
-    addBodyAndAttachment(r, m, values);
+    addBodyAndAttachment(r, m, values, flash);
     return r;
 }
 
 MailRequest massMailingRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
-                               const std::vector<MailAddressEntry>& contacts) {
+                               const std::vector<MailAddressEntry>& contacts,
+                               const StatusFlash& flash) {
     MailRequest r;
     r.kind = MailKind::Email;
     r.host = rtrim(s.Host);
@@ -169,11 +171,12 @@ MailRequest massMailingRequest(const MessagesRecord& m, const Settings& s, const
     r.toIsBlind = true;
     const std::string primary = trim(m.EmailTo);
     if (!primary.empty() && upper(primary) != "N/A") r.shownTo = primary;
-    addBodyAndAttachment(r, m, values);
+    addBodyAndAttachment(r, m, values, flash);
     return r;
 }
 
-MailRequest newsRequest(const MessagesRecord& m, const Settings& s, const ValueList& values) {
+MailRequest newsRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
+                        const StatusFlash& flash) {
     MailRequest r;
     r.kind = MailKind::News;
     r.transcriptLog = std::string(kNewsTranscript);
@@ -185,7 +188,7 @@ MailRequest newsRequest(const MessagesRecord& m, const Settings& s, const ValueL
     r.subject = translatedSubject(m, values);
     const std::string group = rtrim(m.EmailTo);
     r.to.push_back({isBlank(m.EmailToName) ? group : rtrim(m.EmailToName), group});
-    addBodyAndAttachment(r, m, values);
+    addBodyAndAttachment(r, m, values, flash);
     return r;
 }
 
@@ -208,8 +211,10 @@ std::uint32_t transmit(MailSenderParts& parts, MailRequest& request, const std::
     if (parts.transmit) {
         result = parts.transmit(request, connection);
     } else {
-        result =
-            runOffThread([&request, &connection] { return transmitMail(request, connection); });
+        std::atomic<bool> cancel{false};
+        connection.cancel = &cancel;
+        result = runOffThread([&request, &connection] { return transmitMail(request, connection); },
+                              &cancel);
     }
     request.loginPassword.assign(request.loginPassword.size(), '\0');
     if (parts.statusFlash) parts.statusFlash(std::string());
@@ -255,7 +260,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
     std::uint32_t code = 0;
     const std::string to = rtrim(message.EmailTo);
     if (type == "News") {
-        MailRequest request = newsRequest(message, s, parts.values);
+        MailRequest request = newsRequest(message, s, parts.values, parts.statusFlash);
         code = transmit(parts, request, s.NewsUser);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
@@ -272,7 +277,8 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
         }
     } else if (type == "Mass Mailing") {
         MailRequest request = massMailingRequest(
-            message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup));
+            message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup),
+            parts.statusFlash);
         code = transmit(parts, request, s.SmtpUser);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
@@ -288,7 +294,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
                                    BoxIcon::Exclamation);
         }
     } else {
-        MailRequest request = singleEmailRequest(message, s, parts.values);
+        MailRequest request = singleEmailRequest(message, s, parts.values, parts.statusFlash);
         code = transmit(parts, request, s.SmtpUser);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);

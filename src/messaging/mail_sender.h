@@ -2,6 +2,7 @@
 // translation TranslateBody.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,20 +64,25 @@ std::string TranslateBody(const ValueList& values, std::string_view text,
                           const std::function<void(const std::string&)>& flash = {});
 
 // The request for each mail type, built from the message and the settings (no login yet).
+// `flash` shows the body translation's progress.
+using StatusFlash = std::function<void(const std::string&)>;
 MailRequest singleEmailRequest(const MessagesRecord& message, const Settings& settings,
-                               const ValueList& values);
+                               const ValueList& values, const StatusFlash& flash = {});
 MailRequest newsRequest(const MessagesRecord& message, const Settings& settings,
-                        const ValueList& values);
+                        const ValueList& values, const StatusFlash& flash = {});
 // `contacts` are (name, address) of the category's contacts in key order.
 MailRequest massMailingRequest(const MessagesRecord& message, const Settings& settings,
                                const ValueList& values,
-                               const std::vector<MailAddressEntry>& contacts);
+                               const std::vector<MailAddressEntry>& contacts,
+                               const StatusFlash& flash = {});
 
 // The connection options for a kind from the settings.
 MailConnection mailConnection(const Settings& settings, MailKind kind);
 
 // Runs blocking work on a worker thread; on the application's main thread its event loop
-// keeps running meanwhile. Elsewhere the work runs right here.
-std::uint32_t runOffThread(const std::function<std::uint32_t()>& work);
+// keeps running meanwhile. Elsewhere the work runs right here. When the program quits
+// before the work ends, `cancel` (may be null) is set and the work is waited for.
+std::uint32_t runOffThread(const std::function<std::uint32_t()>& work,
+                           std::atomic<bool>* cancel = nullptr);
 
 }  // namespace qv

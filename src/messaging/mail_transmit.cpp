@@ -16,18 +16,22 @@ std::uint32_t transmitMail(const MailRequest& request, const MailConnection& con
                                           : sendSmtp(request, connection, transcript);
 }
 
-std::uint32_t runOffThread(const std::function<std::uint32_t()>& work) {
+std::uint32_t runOffThread(const std::function<std::uint32_t()>& work, std::atomic<bool>* cancel) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return work();
     // The GUI thread keeps handling events (painting, timers) while the exchange runs.
     std::uint32_t result = 0;
+    std::atomic<bool> done{false};
     QEventLoop loop;
     std::thread worker([&] {
         result = work();
+        done = true;
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
+    // The loop also ends when the program quits: the exchange is then given up.
+    if (!done && cancel) *cancel = true;
     worker.join();
     return result;
 }

@@ -179,8 +179,11 @@ TEST_F(MailSender, SingleEmailArrivesWithEnvelopeHeadersUtf8BodyAndAttachment) {
 
     EXPECT_EQ(log.lines, (Lines{{"Email", "Sent dest@example.org"}}));
     EXPECT_EQ(lastDateSent(id), clock.today());
-    EXPECT_EQ(flashes, (std::vector<std::string>{"Sending Email...", ""}))
-        << "the body translation shows no progress here, only the send";
+    ASSERT_GE(flashes.size(), 4u);
+    EXPECT_EQ(flashes.front(), "0%") << "the body translation shows its progress";
+    EXPECT_EQ(flashes[flashes.size() - 3], "") << "and clears it";
+    EXPECT_EQ(flashes[flashes.size() - 2], "Sending Email...");
+    EXPECT_EQ(flashes.back(), "");
     const std::string transcript = readFile(folder.file("inmail.log"));
     EXPECT_NE(transcript.find("> MAIL FROM:<me@sender.example>"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("< 250"), std::string::npos);
