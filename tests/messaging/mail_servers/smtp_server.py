@@ -95,7 +95,7 @@ def main():
 
     port = free_port()
     controller = Controller(Recorder(a.folder), hostname="127.0.0.1", port=port,
-                            server_hostname="localhost", **kwargs)
+                            server_hostname="localhost", ready_timeout=15, **kwargs)
     controller.start()
     print("PORT %d" % port, flush=True)
 
