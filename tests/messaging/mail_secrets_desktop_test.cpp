@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDirIterator>
@@ -104,9 +105,22 @@ TEST_F(MailSecrets, SetupKeepsThePasswordOnlyInTheSecretStoreAndASendUsesIt) {
         settings.Sender = "me@sender.example";
         settings.SmtpUser = "mailuser";
         settings.SmtpSecurity = "None";
+        w.findChild<QCheckBox*>("MailAllowCertificate")->setChecked(true);
         w.accept();
     }
     EXPECT_EQ(secrets.read(mailSecretKey(false, "127.0.0.1", "mailuser")), password);
+    {
+        // The connection settings are stored beside the Part's; the permission is bound to
+        // the host it was given for.
+        Settings reread;
+        ReadAllSettings(reread, storage, files, std::string("alice"));
+        EXPECT_EQ(reread.SmtpUser, "mailuser");
+        EXPECT_EQ(reread.SmtpPort, 587);
+        EXPECT_EQ(reread.SmtpSecurity, "None");
+        EXPECT_EQ(reread.NewsSecurity, "None");
+        EXPECT_EQ(reread.SmtpAllowCertificate, "127.0.0.1");
+        EXPECT_EQ(reread.NewsAllowCertificate, "");
+    }
     EXPECT_FALSE(secrets.read(mailSecretKey(false, "other.host", "mailuser")));
     // Not in the store, the settings files, the keyring files or anywhere else here.
     store.close();
