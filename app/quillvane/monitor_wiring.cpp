@@ -93,6 +93,14 @@ ScriptQueue& MonitorWiring::queue() {
     return parts_->queue;
 }
 
+ScriptRunner& MonitorWiring::runner() {
+    return parts_->runner;
+}
+
+ValueList& MonitorWiring::values() {
+    return parts_->values;
+}
+
 bool MonitorWiring::scriptRunning() const {
     return !parts_->queue.isEmpty();
 }

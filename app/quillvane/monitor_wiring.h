@@ -18,6 +18,8 @@ namespace qv {
 class MainFrame;
 class MessageWindows;
 class ScriptQueue;
+class ScriptRunner;
+class ValueList;
 
 class MonitorWiring {
   public:
@@ -31,6 +33,8 @@ class MonitorWiring {
     bool open();
     void tick();
     ScriptQueue& queue();
+    ScriptRunner& runner();
+    ValueList& values();
     bool scriptRunning() const;
     // Closes the message windows still open, at shutdown.
     void closeWindows();

@@ -17,6 +17,7 @@
 
 #include "core/data_folder.h"
 #include "core/ini_file.h"
+#include "mail_windows.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "exchange_windows.h"
@@ -190,8 +191,10 @@ void QuillvaneProgram::wireCommands() {
     housekeeping_ =
         std::make_unique<Housekeeping>(prompter_, &store_, monitor_ ? &monitor_->queue() : nullptr,
                                        std::string(kPositionIniName), files_.settingsIni);
+    mail_ = wireMailWindows(store_, settings_, clock_, prompter_, *log_, *frame_, monitor_.get());
     frame_->setCommandHandler(FrameCommand::Setup, [this] {
-        runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get());
+        runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get(),
+                 mail_->secrets());
     });
     frame_->setCommandHandler(FrameCommand::ViewLog, [this] {
         ViewLog(prompter_, frame_->childArea(), std::string(kEventLogFileName));

@@ -17,7 +17,7 @@
 #include "core/pictures.h"
 #include "organizer/clipboard_run.h"
 #include "organizer/ui/organizer_ui_parts.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/warnings.h"

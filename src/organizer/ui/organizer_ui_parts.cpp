@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/ui/list/record_list_view.h"
 
 namespace qv {

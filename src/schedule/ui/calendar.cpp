@@ -12,7 +12,7 @@
 
 #include "core/fixed_text.h"
 #include "schedule/schedule_rules.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 namespace {

@@ -23,6 +23,7 @@
 #include "shell/housekeeping.h"
 #include "shell/setup_settings.h"
 #include "shell/ui/screen_fit.h"
+#include "shell/ui/setup_email_tab.h"
 
 namespace qv {
 
@@ -43,14 +44,6 @@ QSpinBox* numberField(int& value, int min, int max, QWidget* parent) {
     return field;
 }
 
-QLineEdit* textField(std::string& value, int maxLength, QWidget* parent) {
-    auto* field = new QLineEdit(QString::fromStdString(value), parent);
-    field->setMaxLength(maxLength);
-    QObject::connect(field, &QLineEdit::textChanged, parent,
-                     [&value](const QString& t) { value = t.toStdString(); });
-    return field;
-}
-
 QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
@@ -65,13 +58,15 @@ QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 }  // namespace
 
 SetupWindow::SetupWindow(Settings& settings, SettingsStorage& storage, SettingsFiles files,
-                         Prompter& prompter, Housekeeping* housekeeping, QWidget* parent)
+                         Prompter& prompter, Housekeeping* housekeeping, QWidget* parent,
+                         SecretStore* secrets)
     : QDialog(parent),
       settings_(settings),
       storage_(storage),
       files_(std::move(files)),
       prompter_(prompter),
-      housekeeping_(housekeeping) {
+      housekeeping_(housekeeping),
+      secrets_(secrets) {
     setObjectName("Setup");
     setWindowTitle("Quillvane Setup (Preferences)");
     tabs_ = new QTabWidget(this);
@@ -208,14 +203,8 @@ QWidget* SetupWindow::clipboardTab() {
 }
 
 QWidget* SetupWindow::emailTab() {
-    auto* page = new QWidget(this);
-    auto* form = new QFormLayout(page);
-    form->addRow("Sender Name", textField(settings_.SenderName, 255, page));
-    form->addRow("Email Reply-to Address", textField(settings_.Sender, 255, page));
-    form->addRow("SMTP Mail Host", textField(settings_.Host, 255, page));
-    form->addRow("News Reply-to Address", textField(settings_.NSender, 255, page));
-    form->addRow("News Host", textField(settings_.NHost, 255, page));
-    return page;
+    emailTab_ = new SetupEmailTab(settings_, secrets_, this);
+    return emailTab_;
 }
 
 QWidget* SetupWindow::housekeepingTab() {
@@ -255,6 +244,7 @@ void SetupWindow::accept() {
     entries.scriptingDelay = delay_->value();
     entries.burstSize = burst_->value();
     entries.dateSample = dateList_->currentText().toStdString();
+    emailTab_->commit();
     SaveSetupSettings(settings_, storage_, files_, entries, openingDateSample_.toStdString(),
                       prompter_);
     QDialog::accept();
@@ -271,12 +261,13 @@ void SetupWindow::done(int result) {
 }
 
 void runSetup(Settings& settings, SettingsStorage& storage, const SettingsFiles& files,
-              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent) {
+              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent,
+              SecretStore* secrets) {
     if (settings.inactivatedMode) {
         prompter.message("Warning", std::string(kSetupLockedText), BoxIcon::Exclamation);
         return;
     }
-    SetupWindow window(settings, storage, files, prompter, housekeeping, parent);
+    SetupWindow window(settings, storage, files, prompter, housekeeping, parent, secrets);
     window.exec();
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtGlobal>
 
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 

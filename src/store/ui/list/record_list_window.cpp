@@ -12,7 +12,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/entry_form.h"
 
 namespace qv {
