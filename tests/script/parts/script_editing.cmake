@@ -3,3 +3,7 @@ qv_add_test(script_editing_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_list_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor_test.cpp
     LIBS qv_script GTest::gtest_main)
+qv_add_test(script_editing_ui_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_editing_ui_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_fakes.h
+    LIBS qv_script_ui)
