@@ -107,4 +107,12 @@ void MonitorWiring::closeWindows() {
     parts_->messages.closeAll();
 }
 
+void MonitorWiring::RunTaskNow(const ScheduleRecord& task) {
+    parts_->monitor.RunTaskNow(task);
+}
+
+void MonitorWiring::setScheduleListRefresh(std::function<void()> refresh) {
+    parts_->frameAdapter.setRefreshLists(std::move(refresh));
+}
+
 }  // namespace qv

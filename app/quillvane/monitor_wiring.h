@@ -2,6 +2,7 @@
 // program starter, the script runner with its queue and values, sound and the desktop.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/event_log_sink.h"
@@ -9,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "store/records.h"
 #include "store/store.h"
 
 namespace qv {
@@ -31,6 +33,10 @@ class MonitorWiring {
     bool scriptRunning() const;
     // Closes the message windows still open, at shutdown.
     void closeWindows();
+    // "Run Now" of the schedule list.
+    void RunTaskNow(const ScheduleRecord& task);
+    // What the monitor's refresh of the open schedule lists calls.
+    void setScheduleListRefresh(std::function<void()> refresh);
 
   private:
     struct Parts;

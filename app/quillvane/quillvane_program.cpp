@@ -17,6 +17,7 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
@@ -187,6 +188,8 @@ void QuillvaneProgram::wireCommands() {
             ini.readString("Settings", kSupportAddressKey, kDefaultSupportAddress);
         QDesktopServices::openUrl(QUrl("mailto:" + QString::fromStdString(address)));
     });
+    scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
+                                           dataFolder_, monitor_.get());
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

@@ -26,6 +26,8 @@ class MonitorWiring;
 class ScriptQueue;
 class StoreSettingsStorage;
 
+class ScheduleWindows;
+
 class QuillvaneProgram : public QObject {
     Q_OBJECT
   public:
@@ -68,6 +70,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
     HelpWindow* help_ = nullptr;
+    ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
     bool finished_ = false;
 };
 
