@@ -103,6 +103,10 @@ bool MonitorWiring::scriptRunning() const {
     return !parts_->queue.isEmpty();
 }
 
+MessageWindows& MonitorWiring::messageWindows() {
+    return parts_->messages;
+}
+
 void MonitorWiring::closeWindows() {
     parts_->messages.closeAll();
 }

@@ -16,6 +16,7 @@
 namespace qv {
 
 class MainFrame;
+class MessageWindows;
 class ScriptQueue;
 
 class MonitorWiring {
@@ -37,6 +38,7 @@ class MonitorWiring {
     void RunTaskNow(const ScheduleRecord& task);
     // What the monitor's refresh of the open schedule lists calls.
     void setScheduleListRefresh(std::function<void()> refresh);
+    MessageWindows& messageWindows();
 
   private:
     struct Parts;

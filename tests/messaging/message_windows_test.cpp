@@ -177,6 +177,18 @@ TEST_F(MessageWindowsTest, ModalAndReplyWindowsStayOnTopAndAreNotCounted) {
     EXPECT_EQ(replyWindow->messageCopy().replyPath, "/srv/other");
     EXPECT_EQ(display.openMessageWindows(), 0);
     EXPECT_EQ(log.lines.size(), 2u);
+    // With the quick task form at hand "&Reply" opens it on the reply folder, blanks before
+    // the folder left out, and the message stays.
+    std::string folder;
+    display.setReplyHandler([&](QWidget*, const std::string& f) { folder = f; });
+    reply.replyPath = "  /srv/other";
+    display.ShowMessageWithReplyPath(reply);
+    MessageWindow* answerable = lastWindow();
+    ASSERT_NE(answerable, nullptr);
+    ASSERT_TRUE(answerable->replyButton()->isEnabled());
+    answerable->replyButton()->click();
+    EXPECT_EQ(folder, "/srv/other");
+    EXPECT_TRUE(answerable->isVisible());
 }
 
 TEST_F(MessageWindowsTest, TheAlarmRepeatsEveryIntervalWhileTheWindowIsOpen) {

@@ -26,6 +26,10 @@ class MessageWindows final : public MessageDisplay {
     std::vector<QWidget*> openWindows() const;
     // Closes every window, as at shutdown.
     void closeAll();
+    // What "&Reply" of the reply windows opens (see MessageWindowParts::reply).
+    void setReplyHandler(std::function<void(QWidget*, const std::string&)> reply) {
+        parts_.reply = std::move(reply);
+    }
 
   private:
     QWidget* showPlainBox(const MessageSlots& copy);

@@ -57,6 +57,10 @@ Date latestDate() {
     return dateFromYmd(2099, 12, 31);
 }
 
+bool sameField(const FieldDescriptor& field, const void* a, const void* b) {
+    return FieldAccess::value(a, field) == FieldAccess::value(b, field);
+}
+
 }  // namespace
 
 BoundField::~BoundField() = default;
@@ -119,6 +123,10 @@ void TextField::load(const void* record) {
     edit_->setModified(false);
 }
 
+bool TextField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
 bool TextField::save(void* record, StoreWarnings&) {
     // The entry never holds more than the field does; the store's own width is in bytes of
     // UTF-8 only for the fixed-text helpers, which cut at characters.
@@ -163,6 +171,10 @@ void MemoField::load(const void* record) {
     const QSignalBlocker block(edit_);
     edit_->setPlainText(fromStd(FieldAccess::memo(record, memo_)));
     edit_->document()->setModified(false);
+}
+
+bool MemoField::sameIn(const void* a, const void* b) const {
+    return FieldAccess::memo(a, memo_) == FieldAccess::memo(b, memo_);
 }
 
 bool MemoField::save(void* record, StoreWarnings&) {
@@ -227,6 +239,10 @@ void DateField::setShownValue(std::int32_t date) {
     emit accepted();
 }
 
+bool DateField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
 bool DateField::save(void* record, StoreWarnings& warnings) {
     const std::int64_t value = shownValue();
     if (value < 0) {
@@ -280,6 +296,10 @@ std::int64_t TimeField::shownValue() const {
     return time ? *time : -1;
 }
 
+bool TimeField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
 bool TimeField::save(void* record, StoreWarnings& warnings) {
     const std::int64_t value = shownValue();
     if (value < 0) {
@@ -307,6 +327,10 @@ QWidget* FlagField::widget() const {
 
 void FlagField::load(const void* record) {
     box_->setChecked(FieldAccess::number(record, field_) != 0);
+}
+
+bool FlagField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
 }
 
 bool FlagField::save(void* record, StoreWarnings&) {
@@ -343,6 +367,10 @@ QWidget* NumberField::widget() const {
 void NumberField::load(const void* record) {
     edit_->setText(QString::number(FieldAccess::number(record, field_)));
     edit_->setModified(false);
+}
+
+bool NumberField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
 }
 
 bool NumberField::save(void* record, StoreWarnings& warnings) {
@@ -415,6 +443,10 @@ void OptionField::load(const void* record) {
     setValue(fromStd(FieldAccess::text(record, field_)));
 }
 
+bool OptionField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
 bool OptionField::save(void* record, StoreWarnings&) {
     FieldAccess::setText(record, field_, value().left(textCapacity(field_)).toStdString());
     return true;
@@ -449,6 +481,10 @@ void DropListField::load(const void* record) {
         index = combo_->count() - 1;
     }
     combo_->setCurrentIndex(index);
+}
+
+bool DropListField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
 }
 
 bool DropListField::save(void* record, StoreWarnings&) {

@@ -47,6 +47,8 @@ class BoundField : public QObject {
     virtual bool save(void* record, StoreWarnings& warnings) = 0;
     // Whether the shown text can be taken as a value (for fields that take typed text).
     virtual bool acceptable() const { return true; }
+    // Whether two records hold the same value in this field.
+    virtual bool sameIn(const void* a, const void* b) const = 0;
 
   signals:
     // The user has finished changing the value (focus left a changed entry, a box was
@@ -70,6 +72,7 @@ class TextField : public BoundField {
     QLineEdit* edit() const { return edit_; }
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   private:
     FieldDescriptor field_;
@@ -85,6 +88,7 @@ class MemoField : public BoundField {
     QPlainTextEdit* edit() const { return edit_; }
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   signals:
     // The memo received the focus (forms fill a blank memo on entry).
@@ -111,6 +115,7 @@ class DateField : public BoundField {
     QToolButton* calendarButton() const { return calendar_; }  // null when not asked for
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
     bool acceptable() const override;
     // The date shown (0 when blank); nullopt-like -1 when the text does not fit the picture.
     std::int64_t shownValue() const;
@@ -136,6 +141,7 @@ class TimeField : public BoundField {
     QLineEdit* edit() const { return edit_; }
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
     bool acceptable() const override;
     std::int64_t shownValue() const;  // -1 when the text does not fit the picture
     void setShownValue(std::int32_t time);
@@ -157,6 +163,7 @@ class FlagField : public BoundField {
     QCheckBox* box() const { return box_; }
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   private:
     FieldDescriptor field_;
@@ -173,6 +180,7 @@ class NumberField : public BoundField {
     QLineEdit* edit() const { return edit_; }
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   private:
     FieldDescriptor field_;
@@ -195,6 +203,7 @@ class OptionField : public BoundField {
     void setValue(const QString& choice);
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   private:
     FieldDescriptor field_;
@@ -215,6 +224,7 @@ class DropListField : public BoundField {
     void setItems(const QStringList& items);
     void load(const void* record) override;
     bool save(void* record, StoreWarnings& warnings) override;
+    bool sameIn(const void* a, const void* b) const override;
 
   private:
     FieldDescriptor field_;

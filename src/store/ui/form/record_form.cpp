@@ -1,6 +1,7 @@
 // The record-form base: the entry-form protocol around widgets bound by field name.
 #include "store/ui/form/record_form.h"
 
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtGlobal>
 
@@ -109,6 +110,18 @@ bool RecordForm::collect(bool warn) {
         if (!f->save(buffer(), warnings_)) return false;
     }
     return true;
+}
+
+void RecordForm::act(const std::function<void()>& action) {
+    collect(false);
+    const TableDescriptor& table = form_.table().descriptor();
+    std::shared_ptr<void> before = table.newRecord();
+    table.copyRecord(before.get(), buffer());
+    action();
+    for (const auto& f : fields_) {
+        if (!f->sameIn(before.get(), buffer())) f->load(buffer());
+    }
+    recordShown();
 }
 
 void RecordForm::ok() {

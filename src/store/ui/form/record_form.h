@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class RecordForm : public QDialog {
     // The placement section restored by start() and saved when the window closes.
     void setPlacement(std::string section, std::string iniPath);
 
+    // The buttons a form lays out where it likes ("&OK" and "Cancel").
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
     // The bound field of that name, or null.
     BoundField* field(std::string_view name) const;
 
@@ -83,6 +88,9 @@ class RecordForm : public QDialog {
     // refused with its warning and false is returned; without, such a value is left out
     // (the buffer keeps the field's last value) so that rules can run while the user types.
     bool collect(bool warn);
+    // A field action: takes the widgets' values into the buffer (leaving out refused ones),
+    // runs `action` on the buffer, shows the fields it changed, then calls recordShown().
+    void act(const std::function<void()>& action);
 
     // The form's own rules once the record is shown (visibility, enabling).
     virtual void recordShown() {}
@@ -92,10 +100,6 @@ class RecordForm : public QDialog {
     // Called with the opened request before the record is first shown (defaults that
     // depend on the reserved record).
     virtual void opened() {}
-
-    // The buttons a form lays out where it likes ("&OK"/"Cancel" by default texts).
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
   private:
     template <class F, class... A>
