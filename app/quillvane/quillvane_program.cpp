@@ -19,6 +19,7 @@
 #include "monitor_wiring.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
+#include "script_windows.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
@@ -190,6 +191,8 @@ void QuillvaneProgram::wireCommands() {
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
+    openScriptList_ =
+        wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

@@ -2,6 +2,8 @@
 // frame and wires the task monitor to it; closes everything in order at the end.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <memory>
 #include <string>
@@ -71,6 +73,8 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Housekeeping> housekeeping_;
     HelpWindow* help_ = nullptr;
     ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
+    // "&Scripting" of the task form: the script list of a task (parent, task identity).
+    std::function<void(QWidget*, std::int32_t)> openScriptList_;
     bool finished_ = false;
 };
 

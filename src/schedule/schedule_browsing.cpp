@@ -23,8 +23,7 @@ bool isActiveTask(const ScheduleRecord& task) {
 }
 
 StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
-                     Time interval, Date today, Time now, std::int32_t& newId,
-                     Prompter& prompter) {
+                     Time interval, Date today, Time now, std::int32_t& newId, Prompter& prompter) {
     const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}});
     if (found != StoreCode::Ok) return found;
     ScheduleRecord copy = tasks.record();

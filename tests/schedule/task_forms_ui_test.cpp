@@ -16,8 +16,10 @@
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
+#include "schedule/task_tables.h"
 #include "schedule/ui/schedule_exceptions_window.h"
 #include "schedule/ui/task_form.h"
+#include "script/script_files.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -40,6 +42,7 @@ class TaskFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        setTaskScriptItems(&scriptPasses);  // copies carry their items as in the program
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
@@ -71,7 +74,10 @@ class TaskFormsTest : public ::testing::Test {
         QStringList filters;
     };
 
+    void TearDown() override { setTaskScriptItems(nullptr); }
+
     TempFolder folder;
+    ScriptFileTaskItems scriptPasses;
     Store store;
     ScheduleTable tasks{store};
     ScriptingTable items{store};

@@ -191,6 +191,8 @@ void BrowseScript::updateButtons() {
     for (QAction* action : menu_->actions())
         action->setEnabled(any || action->text() == QStringLiteral("&Add"));
     for (QToolButton* a : arrows_) a->setEnabled(any);
+    if (QPushButton* print = button(QStringLiteral("&Print")))
+        print->setEnabled(static_cast<bool>(services_.printScript));
 }
 
 bool BrowseScript::editInForm(ScriptingRecord& item, bool adding) {
@@ -353,7 +355,7 @@ void BrowseScript::clearItems() {
 }
 
 void BrowseScript::printItems() {
-    if (onPrint) onPrint(task_, items_.items());
+    if (services_.printScript) services_.printScript(this, task_, items_.items());
 }
 
 void BrowseScript::done(int result) {

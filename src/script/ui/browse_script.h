@@ -50,8 +50,6 @@ class BrowseScript final : public QDialog {
 
     // Called with each progress window a pass opens (tests press its Cancel through it).
     std::function<void(ProgressWindow&)> onProgressWindow;
-    // Prints the task's items; unset: PrintCurrentScript with its preview.
-    std::function<void(const ScheduleRecord&, const std::vector<ScriptingRecord>&)> onPrint;
 
   protected:
     void done(int result) override;

@@ -7,10 +7,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "store/records.h"
 #include "store/store.h"
 
 class QWidget;
@@ -36,6 +38,9 @@ struct ScriptWindowServices {
     // Restore and save a window's placement under its section name; either may be unset.
     std::function<void(QWidget*, std::string_view)> restorePlacement;
     std::function<void(QWidget*, std::string_view)> savePlacement;
+    // "&Print" of the script list: the task's items in their report. Unset: disabled.
+    std::function<void(QWidget*, const ScheduleRecord&, const std::vector<ScriptingRecord>&)>
+        printScript;
 
     QString askFile(QWidget* parent, const FileDialogRequest& request) const;
 };

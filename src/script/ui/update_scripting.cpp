@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -130,7 +131,7 @@ UpdateScripting::UpdateScripting(const ScriptingRecord& item, bool adding,
     buildPages();
     fillFields();
     showAction(editor_.shownAction());
-    resize(760, 520);
+    resize(960, 540);
     if (services_.restorePlacement) services_.restorePlacement(this, kPlacementSection);
 }
 
@@ -154,6 +155,9 @@ void UpdateScripting::buildActionTabs() {
         column->addStretch();
         tabs_->addTab(page, qs(tab));
     }
+    // All four tabs in sight: the action chosen is never on a tab scrolled away.
+    tabs_->tabBar()->setUsesScrollButtons(false);
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
 }
 
 void UpdateScripting::buildPages() {
@@ -166,6 +170,7 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
     auto* widget = new QGroupBox(qs(page.page), pages_);
     widget->setObjectName(qs(page.page));
     auto* form = new QFormLayout(widget);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     if (page.fields.empty()) {
         form->addRow(new QLabel(QString::fromUtf8(kNoInformation), widget));
         return widget;
