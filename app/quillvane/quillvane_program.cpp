@@ -28,6 +28,7 @@
 #include "shell/ui/window_placement_qt.h"
 #include "store/configuration.h"
 #include "store/open_table.h"
+#include "task_windows.h"
 
 namespace qv {
 
@@ -198,6 +199,9 @@ void QuillvaneProgram::wireCommands() {
         QDesktopServices::openUrl(QUrl(
             QString::fromStdString(ini.readString("Settings", kHomePageKey, kDefaultHomePage))));
     });
+    taskWindows_ = wireTaskWindows(store_, prompter_, clock_, settings_, files_.settingsIni,
+                                   dataFolder_, *frame_, monitor_.get());
+    taskWindows_->parts().openScript = openScriptList_;
 }
 
 void QuillvaneProgram::showHelp(int page) {

@@ -27,6 +27,7 @@ class MainFrame;
 class MonitorWiring;
 class ScriptQueue;
 class StoreSettingsStorage;
+class TaskWindows;
 
 class ScheduleWindows;
 
@@ -71,6 +72,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
     ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
     // "&Scripting" of the task form: the script list of a task (parent, task identity).

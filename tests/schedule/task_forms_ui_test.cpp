@@ -98,7 +98,7 @@ class TaskFormsTest : public ::testing::Test {
 };
 
 TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
     QStringList tabs;
@@ -129,7 +129,7 @@ TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
 }
 
 TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     form->taskType()->button("None")->click();
     EXPECT_TRUE(form->time()->widget()->isHidden());
@@ -167,7 +167,7 @@ TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
 }
 
 TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing) {
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     form->date()->edit()->setText("14.12.2026");
     prompter.expect(kButtonOk, "Range Error");
@@ -204,7 +204,7 @@ TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing)
 
 TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
     IniFile(parts.settingsIni).writeString("Settings", "LastWAVFile", "/home/alice/bell.wav");
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->alarmFile()->widget()->isEnabled());
     EXPECT_FALSE(form->browseSound()->isEnabled());
@@ -228,7 +228,7 @@ TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
 }
 
 TEST_F(TaskFormsTest, AChosenProgramsFolderBecomesTheStartInFolder) {
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     nextFile = "/usr/bin/xterm";
     form->browseProgram()->click();
@@ -262,7 +262,7 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
         item.Action = "Wait";
         ASSERT_EQ(items.add(item), StoreCode::Ok);
     }
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert, 0, &original);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->description()->edit()->text(), "Original");
     form->ok();
@@ -274,7 +274,7 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
 
-    TaskForm* change = UpdateSchedule(parts, FormRequest::Change, 5);
+    TaskForm* change = UpdateSchedule(parts, {FormRequest::Change, 5});
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->windowTitle(), "Changing a Schedule Task");
     ASSERT_EQ(runOtherStation([&] {
@@ -418,7 +418,7 @@ TEST_F(TaskFormsTest, RescheduleCopiesTheTaskAndMovesTheSkip) {
 }
 
 TEST_F(TaskFormsTest, ExceptionsEnableByTheirRulesAndStayOnTheTask) {
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     form->scheduleType()->button("Monthly")->click();
     bool holidaysOpened = false;
@@ -469,6 +469,72 @@ TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
     EXPECT_EQ(task.Path, "Reply to: /home/alice/qv");
     EXPECT_EQ(task.TaskType, "Display Message");
     EXPECT_EQ(task.Description, "Re: lunch");
+}
+
+TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Sunday = weekly.Monday = weekly.Tuesday = weekly.Wednesday = weekly.Thursday =
+        weekly.Friday = weekly.Saturday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Weekly");
+    form->ok();
+    EXPECT_TRUE(prompter.boxes().empty());  // no other station: our own write is not one
+    EXPECT_FALSE(form->editing());
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.Description, "Weekly");
+    EXPECT_EQ(task.Date, dateFromYmd(2026, 12, 19));
+    EXPECT_EQ(task.SkipNextTime, 1);
+    EXPECT_EQ(task.ExceptionLink, 2);
+    EXPECT_EQ(task.NetworkUser, "alice");
+    const ScheduleRecord copy = stored(2);
+    EXPECT_EQ(copy.ScheduleType, "Once");
+    EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
+}
+
+TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
+    // Add from a category page on a picked day.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->category()->combo()->currentText(), "Home");
+        form->description()->edit()->setText("Plants");
+        form->ok();
+    });
+    UpdateScheduleRequest add;
+    add.category = "Home";
+    add.day = dateFromYmd(2027, 1, 4);
+    EXPECT_EQ(execUpdateSchedule(parts, add, nullptr), 1);
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2027, 1, 4));
+    EXPECT_EQ(stored(1).Category, "Home");
+
+    // Cancel stores nothing.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->cancelButton()->click();
+    });
+    EXPECT_EQ(execSpecialEventWizard(parts, 1, nullptr), 0);
+    EXPECT_EQ(tasks.count(), 1);
+
+    // Delete asks first and takes the script items along.
+    ScriptingRecord item;
+    item.ID = 1;
+    item.Sequence = 1;
+    item.Action = "Wait";
+    ASSERT_EQ(items.add(item), StoreCode::Ok);
+    prompter.expect(kButtonOk, "Confirm Delete");
+    EXPECT_EQ(UpdateSchedule(parts, {FormRequest::Delete, 1}), nullptr);
+    EXPECT_EQ(tasks.count(), 0);
+    EXPECT_EQ(items.count(), 0);
 }
 
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {

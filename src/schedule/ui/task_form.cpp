@@ -97,7 +97,9 @@ TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<Task
     if (kind == TaskFormKind::UpdateSchedule) setPlacement("UpdateSchedule", parts.placementIni);
 }
 
-TaskForm::~TaskForm() = default;
+TaskForm::~TaskForm() {
+    abandon();  // the entry form and its tables go with this window
+}
 
 FlagField* TaskForm::flag(const char* fieldName) const {
     return dynamic_cast<FlagField*>(field(fieldName));
@@ -375,6 +377,10 @@ void TaskForm::buildWizard() {
         default:
             break;
     }
+    for (int i = 0; i < pager_->pageCount(); ++i) {
+        // Each page's fields keep to its top.
+        if (auto* box = qobject_cast<QBoxLayout*>(pager_->page(i)->layout())) box->addStretch();
+    }
     pager_->restart();
 }
 
@@ -492,19 +498,30 @@ void TaskForm::setShown(QWidget* widget, bool shown) {
     if (widget) widget->setVisible(shown);
 }
 
-bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay) {
+bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay,
+                         const std::string& category) {
     if (request == FormRequest::Insert) {
         if (copy) {
             tables_->defaults = *copy;
             copiedFrom_ = copy->ID;
         } else {
             rules_.fillDefaults(tables_->defaults, selectedDay);
+            if (!category.empty()) tables_->defaults.Category = category;
         }
     }
     if (rules_.kind() == TaskFormKind::UpdateSchedule)
         setWindowTitle(request == FormRequest::Change ? "Changing a Schedule Task"
                                                       : "Adding a Schedule Task");
     return start(request);
+}
+
+void TaskForm::focusFirstEntry() {
+    if (pager_) {
+        pager_->restart();  // gives the keyboard to the first page's first entry
+    } else if (description_) {
+        tabs_->setCurrentIndex(0);
+        description_->edit()->setFocus();
+    }
 }
 
 void TaskForm::opened() {

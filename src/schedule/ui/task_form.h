@@ -80,8 +80,13 @@ class TaskForm : public RecordForm {
     QPushButton* scriptingButton() const { return scripting_; }
     FlagField* flag(const char* fieldName) const;
 
-    // Opens the form: sets up the record for the kind and shows it.
-    bool startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay);
+    // Opens the form: sets up the record for the kind and shows it. A new task starts as a
+    // copy of `copy` when given, else with the kind's defaults, the day picked in a list and
+    // the category of the list it was opened from.
+    bool startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay,
+                   const std::string& category = {});
+    // Gives the keyboard to the first entry of the page on show.
+    void focusFirstEntry();
 
     // The field actions the buttons run.
     void chooseProgram();

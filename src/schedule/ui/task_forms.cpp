@@ -1,11 +1,13 @@
 // Opening the task forms: the tables each holds, the request, and where the window lives.
 #include "schedule/ui/task_forms.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "schedule/ui/task_form.h"
 #include "store/open_table.h"
+#include "store/ui/form/form_pager.h"
 
 namespace qv {
 
@@ -23,11 +25,9 @@ std::unique_ptr<TaskFormTables> openTables(TaskFormParts& parts, const FormOptio
 
 // Shows a started form as a window of its own, inside the frame's child area when there is
 // one; a form that did not start is deleted.
-TaskForm* present(TaskFormParts& parts, TaskForm* form, bool started) {
-    if (!started) {
-        delete form;
-        return nullptr;
-    }
+TaskForm* present(TaskFormParts& parts, std::unique_ptr<TaskForm> started) {
+    if (!started) return nullptr;
+    TaskForm* form = started.release();
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (parts.area) {
         QMdiSubWindow* sub = parts.area->addSubWindow(form);
@@ -36,69 +36,95 @@ TaskForm* present(TaskFormParts& parts, TaskForm* form, bool started) {
         sub->adjustSize();
     }
     form->show();
+    if (parts.area)
+        parts.area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    form->activateWindow();
+    form->focusFirstEntry();
     return form;
 }
 
-TaskForm* openWizard(TaskFormParts& parts, TaskFormKind kind) {
+// Runs a started form modally over `parent`; the identity of the task it stored, else 0.
+std::int32_t runModal(std::unique_ptr<TaskForm> form, QWidget* parent) {
+    if (!form) return 0;
+    if (parent) {
+        form->setParent(parent, Qt::Dialog);
+        form->setWindowModality(Qt::WindowModal);
+    }
+    std::int32_t stored = 0;
+    QObject::connect(form.get(), &TaskForm::taskStored, [&stored](int id) { stored = id; });
+    form->focusFirstEntry();
+    form->exec();
+    return stored;
+}
+
+// A form of `kind` started on `request`; null when there is nothing to edit.
+std::unique_ptr<TaskForm> startForm(TaskFormParts& parts, TaskFormKind kind,
+                                    const UpdateScheduleRequest& request) {
     auto tables = openTables(parts, {});
     if (!tables) return nullptr;
-    auto* form = new TaskForm(kind, parts, std::move(tables));
-    return present(parts, form, form->startTask(FormRequest::Insert, nullptr, 0));
+    const bool needsTask =
+        request.request != FormRequest::Insert || kind == TaskFormKind::SpecialEventWizard;
+    ScheduleRecord original;
+    const ScheduleRecord* copy = request.copy;
+    if (needsTask) {
+        if (tables->tasks.get(ScheduleKey::KeyID, {std::int64_t{request.taskId}}) !=
+            StoreCode::Ok) {
+            parts.store.captureError();
+            StoreWarnings(parts.prompter, &parts.store)
+                .Warning(WarningKind::RecordFetchError, "Schedule");
+            return nullptr;
+        }
+        if (kind == TaskFormKind::SpecialEventWizard) {
+            original = tables->tasks.record();
+            copy = &original;
+        }
+    }
+    auto form = std::make_unique<TaskForm>(kind, parts, std::move(tables));
+    if (!form->startTask(request.request, copy, request.day, request.category)) return nullptr;
+    return form;
+}
+
+UpdateScheduleRequest insertRequest() {
+    return {};
 }
 
 bool runFastAdd(TaskFormParts& parts, QWidget* parent) {
-    auto tables = openTables(parts, {});
-    if (!tables) return false;
-    TaskForm form(TaskFormKind::FastAdd, parts, std::move(tables));
-    if (parent) {
-        form.setParent(parent, Qt::Dialog);
-        form.setWindowModality(Qt::WindowModal);
-    }
-    if (!form.startTask(FormRequest::Insert, nullptr, 0)) return false;
-    return form.exec() == QDialog::Accepted;
+    return runModal(startForm(parts, TaskFormKind::FastAdd, insertRequest()), parent) != 0;
 }
 
 }  // namespace
 
-TaskForm* UpdateSchedule(TaskFormParts& parts, FormRequest request, std::int32_t taskId,
-                         const ScheduleRecord* copy, Date selectedDay) {
-    auto tables = openTables(parts, {});
-    if (!tables) return nullptr;
-    if (request != FormRequest::Insert &&
-        tables->tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}) != StoreCode::Ok) {
-        parts.store.captureError();
-        StoreWarnings(parts.prompter, &parts.store)
-            .Warning(WarningKind::RecordFetchError, "Schedule");
-        return nullptr;
-    }
-    auto* form = new TaskForm(TaskFormKind::UpdateSchedule, parts, std::move(tables));
-    return present(parts, form, form->startTask(request, copy, selectedDay));
+TaskForm* UpdateSchedule(TaskFormParts& parts, const UpdateScheduleRequest& request) {
+    return present(parts, startForm(parts, TaskFormKind::UpdateSchedule, request));
 }
 
 TaskForm* AddProgramWizard(TaskFormParts& parts) {
-    return openWizard(parts, TaskFormKind::AddProgramWizard);
+    return present(parts, startForm(parts, TaskFormKind::AddProgramWizard, insertRequest()));
 }
 
 TaskForm* AddMessageWizard(TaskFormParts& parts) {
-    return openWizard(parts, TaskFormKind::AddMessageWizard);
+    return present(parts, startForm(parts, TaskFormKind::AddMessageWizard, insertRequest()));
 }
 
 TaskForm* AddTaskWizard(TaskFormParts& parts) {
-    return openWizard(parts, TaskFormKind::AddTaskWizard);
+    return present(parts, startForm(parts, TaskFormKind::AddTaskWizard, insertRequest()));
 }
 
 TaskForm* SpecialEventWizard(TaskFormParts& parts, std::int32_t taskId) {
-    auto tables = openTables(parts, {});
-    if (!tables) return nullptr;
-    if (tables->tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}) != StoreCode::Ok) {
-        parts.store.captureError();
-        StoreWarnings(parts.prompter, &parts.store)
-            .Warning(WarningKind::RecordFetchError, "Schedule");
-        return nullptr;
-    }
-    const ScheduleRecord original = tables->tasks.record();
-    auto* form = new TaskForm(TaskFormKind::SpecialEventWizard, parts, std::move(tables));
-    return present(parts, form, form->startTask(FormRequest::Insert, &original, 0));
+    UpdateScheduleRequest request;
+    request.taskId = taskId;
+    return present(parts, startForm(parts, TaskFormKind::SpecialEventWizard, request));
+}
+
+std::int32_t execUpdateSchedule(TaskFormParts& parts, const UpdateScheduleRequest& request,
+                                QWidget* parent) {
+    return runModal(startForm(parts, TaskFormKind::UpdateSchedule, request), parent);
+}
+
+std::int32_t execSpecialEventWizard(TaskFormParts& parts, std::int32_t taskId, QWidget* parent) {
+    UpdateScheduleRequest request;
+    request.taskId = taskId;
+    return runModal(startForm(parts, TaskFormKind::SpecialEventWizard, request), parent);
 }
 
 bool FastAdd(TaskFormParts& parts) {

@@ -52,17 +52,34 @@ struct TaskFormParts {
     std::function<void(std::int32_t taskId)> taskStored;
 };
 
-// UpdateSchedule. Insert: `copy` (may be null) is a task prepared by the caller whose
-// script items come along; `selectedDay` is the day chosen in the list's day view (0 for
-// none). Change: the task with identity `taskId`. Returns the window, or null when the
-// request was refused or cancelled while opening.
-TaskForm* UpdateSchedule(TaskFormParts& parts, FormRequest request, std::int32_t taskId = 0,
-                         const ScheduleRecord* copy = nullptr, Date selectedDay = 0);
+// What UpdateSchedule is opened for. Insert: `copy` (may be null) is a task prepared by the
+// caller whose script items come along; `day` is the day chosen in the list's day view and
+// `category` the category of the list it was opened from (both may be blank). Change and
+// Delete: the task with identity `taskId`.
+struct UpdateScheduleRequest {
+    FormRequest request = FormRequest::Insert;
+    std::int32_t taskId = 0;
+    const ScheduleRecord* copy = nullptr;
+    Date day = 0;
+    std::string category;
+};
+
+// The forms as windows of their own (modeless; inside the frame's child area when `parts`
+// has one), deleting themselves when closed. Null when the request was refused, cancelled
+// while opening, or (Delete) carried out.
+TaskForm* UpdateSchedule(TaskFormParts& parts, const UpdateScheduleRequest& request);
 TaskForm* AddProgramWizard(TaskFormParts& parts);
 TaskForm* AddMessageWizard(TaskFormParts& parts);
 TaskForm* AddTaskWizard(TaskFormParts& parts);
 // The Reschedule wizard over a copy of the task with identity `taskId`.
 TaskForm* SpecialEventWizard(TaskFormParts& parts, std::int32_t taskId);
+
+// The same forms run modally over `parent` (the lists' buttons): each returns the identity
+// of the task it stored, 0 when none.
+std::int32_t execUpdateSchedule(TaskFormParts& parts, const UpdateScheduleRequest& request,
+                                QWidget* parent);
+std::int32_t execSpecialEventWizard(TaskFormParts& parts, std::int32_t taskId, QWidget* parent);
+
 // "Reply...": adds a task to the store in `parts` (the reply folder's). Runs modally and
 // returns true when a task was stored.
 bool FastAdd(TaskFormParts& parts);

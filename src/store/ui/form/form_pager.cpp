@@ -66,6 +66,18 @@ int FormPager::currentPage() const {
     return path_ ? path_->current() : 0;
 }
 
+QWidget* FormPager::currentPageWidget() const {
+    return stack_->currentWidget();
+}
+
+QWidget* FormPager::page(int index) const {
+    return stack_->widget(index);
+}
+
+int FormPager::pageCount() const {
+    return stack_->count();
+}
+
 QString FormPager::currentTitle() const {
     return titles_.empty() ? QString() : titles_[static_cast<std::size_t>(currentPage())];
 }
@@ -81,6 +93,14 @@ void FormPager::showCurrent() {
     finish_->setVisible(last);
     next_->setDefault(!last);
     finish_->setDefault(last);
+    // The keyboard starts on the page's first entry rather than on a button just hidden.
+    for (QWidget* w : stack_->currentWidget()->findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() &&
+            w->isVisibleTo(stack_->currentWidget())) {
+            w->setFocus();
+            break;
+        }
+    }
     emit pageShown(page);
 }
 

@@ -35,6 +35,9 @@ class FormPager : public QWidget {
     void back();
 
     int currentPage() const;
+    QWidget* currentPageWidget() const;
+    QWidget* page(int index) const;
+    int pageCount() const;
     QString currentTitle() const;
     QPushButton* nextButton() const { return next_; }
     QPushButton* backButton() const { return back_; }

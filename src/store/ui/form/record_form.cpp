@@ -23,7 +23,14 @@ RecordForm::RecordForm(EntryFormController& form, Prompter& prompter, FieldPictu
     connect(cancel_, &QPushButton::clicked, this, &RecordForm::reject);
 }
 
-RecordForm::~RecordForm() = default;
+RecordForm::~RecordForm() {
+    abandon();
+}
+
+void RecordForm::abandon() {
+    if (editing_) form_.cancel();
+    editing_ = false;
+}
 
 const FieldDescriptor& RecordForm::fieldNamed(std::string_view name) const {
     const TableDescriptor& table = form_.table().descriptor();

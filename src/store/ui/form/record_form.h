@@ -92,6 +92,10 @@ class RecordForm : public QDialog {
     // runs `action` on the buffer, shows the fields it changed, then calls recordShown().
     void act(const std::function<void()>& action);
 
+    // Ends an edit the window is destroyed in the middle of, as Cancel would (an added record
+    // is removed). Forms whose controller dies with them call it from their destructor.
+    void abandon();
+
     // The form's own rules once the record is shown (visibility, enabling).
     virtual void recordShown() {}
     // The form's own OK steps after the widgets are written and before the request
