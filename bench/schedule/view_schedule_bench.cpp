@@ -1,7 +1,9 @@
 // How "View Schedule" copes with a large schedule: fills a store with 100,000 tasks (or the
 // count given), opens the list on "All by Date" and prints the time to the first screen, the
 // time to scroll to the last row and back, a jump to the middle, and the memory the list added.
-//   schedule_bench_view_schedule [TASKS]      (QT_QPA_PLATFORM=offscreen works)
+// With "history" as second argument all but one task in a hundred are completed (history
+// records) and the list shows active tasks only: the filter then reads past the hidden rows.
+//   schedule_bench_view_schedule [TASKS [history]]      (QT_QPA_PLATFORM=offscreen works)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -40,7 +42,7 @@ long residentKb() {
     return 0;
 }
 
-bool fill(qv::Store& store, int count) {
+bool fill(qv::Store& store, int count, bool history) {
     qv::Table<qv::ScheduleRecord> tasks(store);
     if (tasks.open() != qv::StoreCode::Ok) return false;
     store.stream();
@@ -55,7 +57,8 @@ bool fill(qv::Store& store, int count) {
         t.ScheduleType = "Day of Week";
         t.Date = first + i % 3650;
         t.Time = qv::timeFromHms(9, i % 60);
-        t.Disabled = i % 7 == 0;
+        t.Disabled = !history && i % 7 == 0;
+        t.Completed = history && i % 100 != 0;
         t.Message = "A message of some length for task " + std::to_string(i);
         if (tasks.add() != qv::StoreCode::Ok) return false;
     }
@@ -73,19 +76,21 @@ void press(QWidget* target, int key) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool history = argc > 2 && std::string(argv[2]) == "history";
     const std::string folder = "/tmp/qv-bench-view-schedule";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     qv::Store store;
     if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
-        !fill(store, count)) {
+        !fill(store, count, history)) {
         std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());
         return 1;
     }
-    std::printf("tasks: %d\n", count);
+    std::printf("tasks: %d%s\n", count, history ? ", 99% history, active only" : "");
 
     qv::Settings settings;
     settings.FullSchedule = true;
+    settings.ActiveOnly = history;
     const qv::SystemClock clock;
     DefaultAnswers prompter;
     qv::ScheduleWindows windows(
@@ -106,7 +111,9 @@ int main(int argc, char** argv) {
     press(table, Qt::Key_End);
     app.processEvents();
     const double toLast = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const auto* last = list->highlightedRecord<qv::ScheduleRecord>();
+    const auto* lastRecord = list->highlightedRecord<qv::ScheduleRecord>();
+    const int last = lastRecord ? lastRecord->ID : 0;
+    const int lastDate = lastRecord ? lastRecord->Date : 0;
 
     timer.restart();
     press(table, Qt::Key_Home);
@@ -125,7 +132,7 @@ int main(int argc, char** argv) {
     const long after = residentKb();
 
     std::printf("first screen of \"All by Date\" (%d rows): %.1f ms\n", rows, opened);
-    std::printf("scroll to the last row (task %d): %.1f ms\n", last ? last->ID : 0, toLast);
+    std::printf("scroll to the last row (task %d, day %d): %.1f ms\n", last, lastDate, toLast);
     std::printf("back to the first row: %.1f ms\n", toFirst);
     std::printf("jump to the middle: %.1f ms\n", toMiddle);
     std::printf("page down, mean of 100: %.2f ms\n", pages);

@@ -163,7 +163,7 @@ BrowseScheduleWindow::BrowseScheduleWindow(ScheduleWindows& windows, QWidget* pa
     }
     useStandardDelete();
     connect(this, &RecordListWindow::tabChanged, this, &BrowseScheduleWindow::pageChanged);
-    resize(780, 440);
+    resize(860, 440);
 }
 
 BrowseScheduleWindow::~BrowseScheduleWindow() = default;

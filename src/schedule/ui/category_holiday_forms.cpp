@@ -30,6 +30,7 @@ UpdateCategoriesForm::UpdateCategoriesForm(EntryFormController& form, Prompter& 
     TextField* category = textField("CAT:Category", this);
     category->edit()->setMinimumWidth(category->edit()->fontMetrics().averageCharWidth() * 24);
     fields->addRow("&Category:", category->widget());
+    first_ = category->widget();
     layout->addLayout(fields);
     addButtons(layout, okButton(), cancelButton());
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -42,7 +43,8 @@ UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prom
     setWindowTitle("Update the Holidays File");
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
-    fields->addRow("&Holiday Date:", dateField("HOL:HolidayDate", this)->widget());
+    first_ = dateField("HOL:HolidayDate", this)->widget();
+    fields->addRow("&Holiday Date:", first_);
     TextField* name = textField("HOL:Holiday", this);
     name->edit()->setMinimumWidth(name->edit()->fontMetrics().averageCharWidth() * 24);
     fields->addRow("&Holiday:", name->widget());
@@ -53,8 +55,14 @@ UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prom
     setPlacement("UpdateHolidays", "POSITION.INI");
 }
 
+void UpdateCategoriesForm::opened() {
+    // The buttons come first in the widget order; the user starts in the field.
+    first_->setFocus();
+}
+
 void UpdateHolidaysForm::opened() {
     setWindowTitle(request() == FormRequest::Insert ? "Adding a Holiday" : "Changing a Holiday");
+    first_->setFocus();
 }
 
 }  // namespace qv

@@ -10,6 +10,12 @@ class UpdateCategoriesForm : public RecordForm {
     Q_OBJECT
   public:
     UpdateCategoriesForm(EntryFormController& form, Prompter& prompter, QWidget* parent = nullptr);
+
+  protected:
+    void opened() override;
+
+  private:
+    QWidget* first_;
 };
 
 class UpdateHolidaysForm : public RecordForm {
@@ -20,6 +26,9 @@ class UpdateHolidaysForm : public RecordForm {
 
   protected:
     void opened() override;
+
+  private:
+    QWidget* first_;
 };
 
 }  // namespace qv

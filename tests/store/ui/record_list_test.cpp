@@ -192,6 +192,10 @@ TEST_F(RecordList, LocateByTypingAndKeepingThePlace) {
                         return static_cast<const ScheduleRecord*>(r)->Disabled == 0;
                     }});
     EXPECT_FALSE(model.showRecord(positionOf(25)));  // filtered out
+    // A record the key leaves out (no date, no time) is not shown even by its position.
+    ASSERT_EQ(tasks.add(task(200, 0, 0)), StoreCode::Ok);
+    EXPECT_FALSE(model.showRecord(tasks.position()));
+    EXPECT_LT(model.rowOf(tasks.position()), 0);
 }
 
 TEST_F(RecordList, ViewKeysScrollAtThePageEdges) {

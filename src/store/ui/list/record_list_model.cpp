@@ -123,6 +123,21 @@ bool RecordListModel::accepted(const void* record) const {
     return !order_.filter || order_.filter(record);
 }
 
+bool RecordListModel::heldByKey(const void* record) const {
+    // A key leaves out records whose components are all empty; a record reached by its
+    // position rather than through the key must be tested the same way.
+    for (int component : table_.keys[static_cast<std::size_t>(order_.key)].components) {
+        const KeyValue v =
+            FieldAccess::value(record, table_.fields[static_cast<std::size_t>(component)]);
+        if (const auto* text = std::get_if<std::string>(&v)) {
+            if (!text->empty()) return true;
+        } else if (std::get<std::int64_t>(v) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool RecordListModel::step(bool forward) {
     for (;;) {
         const StoreCode code = forward ? cursor_->next() : cursor_->previous();
@@ -157,7 +172,8 @@ bool RecordListModel::first(From from, const KeyValues& values, RecordPosition r
         case From::BeforeRow:
             cursor_->set(order_.key);
             if (cursor_->reget(row) != StoreCode::Ok) return false;
-            if (from == From::AtRow && inRange(scratch_.get()) && accepted(scratch_.get()))
+            if (from == From::AtRow && heldByKey(scratch_.get()) && inRange(scratch_.get()) &&
+                accepted(scratch_.get()))
                 return true;
             return step(from != From::BeforeRow);
     }
@@ -291,8 +307,8 @@ bool RecordListModel::locateText(const QString& typed) {
 bool RecordListModel::showRecord(RecordPosition position) {
     if (!cursor_->isOpen() || !position) return false;
     cursor_->set(order_.key);
-    if (cursor_->reget(position) != StoreCode::Ok || !inRange(scratch_.get()) ||
-        !accepted(scratch_.get()))
+    if (cursor_->reget(position) != StoreCode::Ok || !heldByKey(scratch_.get()) ||
+        !inRange(scratch_.get()) || !accepted(scratch_.get()))
         return false;
     readBounds();
     if (rowOf(position) >= 0) {

@@ -120,6 +120,7 @@ class RecordListModel : public QAbstractTableModel {
     bool step(bool forward);
     bool accepted(const void* record) const;
     bool inRange(const void* record) const;
+    bool heldByKey(const void* record) const;
     Row takeRow() const;
     // Fills the page forward from a starting point, topping it up backward at the end; true
     // when a record was found at or after the starting point.

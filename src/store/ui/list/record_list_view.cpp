@@ -45,8 +45,17 @@ RecordListView::RecordListView(RecordListModel* model, QWidget* parent)
         int chars = column.width;
         if (chars == 0) {
             const int field = column.field.empty() ? -1 : model_->table().fieldIndex(column.field);
-            chars =
-                field >= 0 ? std::min(40, std::max(8, model_->table().fields[field].width)) : 10;
+            const FieldDescriptor* f =
+                field >= 0 ? &model_->table().fields[static_cast<std::size_t>(field)] : nullptr;
+            if (!f) {
+                chars = 10;
+            } else if (f->kind == FieldKind::Date) {
+                chars = 13;  // "SEP 30,2026" and the like, with room to spare
+            } else if (f->kind == FieldKind::Time) {
+                chars = 8;
+            } else {
+                chars = std::min(40, std::max(8, f->width));
+            }
         }
         const int heading = metrics.horizontalAdvance(column.heading) + 16;
         table_->setColumnWidth(c, std::max(heading, metrics.averageCharWidth() * chars + 12));
@@ -110,6 +119,7 @@ void RecordListView::afterReset() {
 }
 
 void RecordListView::syncScrollBar() {
+    bar_->setEnabled(!(model_->atStart() && model_->atEnd()));
     if (bar_->isSliderDown()) return;
     syncing_ = true;
     bar_->setValue(static_cast<int>(model_->approximatePosition() * kScrollRange));
