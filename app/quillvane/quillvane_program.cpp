@@ -17,6 +17,7 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "schedule/ui/task_forms.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "script_windows.h"

@@ -161,7 +161,7 @@ TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceiv
         list.exec();
     };
 
-    TaskForm* form = UpdateSchedule(parts, FormRequest::Insert);
+    TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
     form->taskType()->button("Run Program")->click();
     form->description()->edit()->setText("Type into the target");

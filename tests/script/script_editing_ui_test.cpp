@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <deque>
 #include <functional>
 
@@ -25,6 +24,7 @@
 #include "script/ui/browse_script.h"
 #include "script/ui/update_scripting.h"
 #include "scripted_prompter.h"
+#include "store/ui/list/record_list_model.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -95,10 +95,10 @@ class ScriptEditingUiTest : public ::testing::Test {
             out.push_back(std::to_string(item.Sequence) + ":" + item.Keystrokes);
         return out;
     }
+    // A column of the list's page.
     static QStringList column(BrowseScript& browse, int column) {
         QStringList out;
-        for (int i = 0; i < browse.list()->topLevelItemCount(); ++i)
-            out << browse.list()->topLevelItem(i)->text(column);
+        for (int i = 0; i < browse.model()->rows(); ++i) out << browse.model()->cellText(i, column);
         return out;
     }
     QString tempFile(const char* name) {
@@ -124,8 +124,8 @@ TEST_F(ScriptEditingUiTest, TheListShowsTheTaskItsColumnsButtonsAndMenu) {
     EXPECT_EQ(browse.windowTitle(), "Scripting");
     EXPECT_TRUE(browse.taskLabel()->text().contains("Backups"));
     EXPECT_TRUE(browse.taskLabel()->text().contains("Nightly copy"));
-    EXPECT_EQ(browse.list()->headerItem()->text(0), "Action");
-    EXPECT_EQ(browse.list()->headerItem()->text(1), "Details");
+    EXPECT_EQ(browse.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Action");
+    EXPECT_EQ(browse.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Details");
     EXPECT_EQ(column(browse, 0), QStringList{"Send Keystrokes"});
     EXPECT_EQ(column(browse, 1), QStringList{"abc[Enter]"});
     const std::pair<const char*, const char*> tips[] = {
@@ -437,7 +437,7 @@ TEST_F(ScriptEditingUiTest, ClearAsksAndDeletesOnlyOnYes) {
     browse.button("Clear")->click();
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(heading, "Deleting Script");
-    EXPECT_EQ(browse.list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(browse.empty());
     EXPECT_FALSE(browse.button("&Edit")->isEnabled());
 }
 
@@ -493,7 +493,7 @@ TEST_F(ScriptEditingUiTest, CancelInTheProgressWindowStopsTheImportAfterTheRecor
     files.push_back(file.fileName());
     browse.button("&Import")->click();
     EXPECT_EQ(stored().size(), 50u);
-    EXPECT_EQ(browse.list()->topLevelItemCount(), 50);
+    EXPECT_EQ(column(browse, 1).value(0), "line 0");
 }
 
 }  // namespace

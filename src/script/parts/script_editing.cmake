@@ -11,3 +11,4 @@ target_sources(qv_script_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_scripting.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.h
 )
+target_link_libraries(qv_script_ui PUBLIC qv_record_list)

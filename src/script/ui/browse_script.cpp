@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
@@ -20,6 +20,9 @@
 #include "script/script_files.h"
 #include "script/ui/update_scripting.h"
 #include "store/entry_form.h"
+#include "store/table_catalog.h"
+#include "store/ui/list/record_list_model.h"
+#include "store/ui/list/record_list_view.h"
 
 namespace qv {
 
@@ -29,6 +32,16 @@ constexpr const char* kPlacementSection = "BrowseScript";
 constexpr const char* kScriptFileFilter = "Export File (*.qvs);;Text (*.txt);;All (*)";
 constexpr int kActionColumnChars = 20;
 constexpr int kDetailsColumnChars = 80;
+
+std::vector<ListColumn> scriptColumns() {
+    return {{QStringLiteral("Action"), "SCR:Action", "", nullptr, kActionColumnChars},
+            {QStringLiteral("Details"), "", "",
+             [](const void* record) {
+                 const auto& item = *static_cast<const ScriptingRecord*>(record);
+                 return QString::fromStdString(DescribeItem(item)).left(kDetailsColumnChars);
+             },
+             kDetailsColumnChars}};
+}
 
 struct ButtonSpec {
     const char* text;
@@ -81,15 +94,10 @@ BrowseScript::BrowseScript(const ScheduleRecord& task, const ScriptWindowService
     toolbar->addWidget(taskLabel_);
     layout->addWidget(toolbar);
 
-    list_ = new QTreeWidget(this);
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setHeaderLabels({QStringLiteral("Action"), QStringLiteral("Details")});
-    list_->header()->resizeSection(
-        0, list_->fontMetrics().averageCharWidth() * (kActionColumnChars + 2));
-    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    model_ = new RecordListModel(services.store, scriptingTable(), scriptColumns(), this);
+    view_ = new RecordListView(model_, this);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(list_, 1);
+    middle->addWidget(view_, 1);
     auto* arrowColumn = new QVBoxLayout;
     for (const ArrowSpec& spec : kArrows) {
         auto* arrow = new QToolButton(this);
@@ -130,17 +138,20 @@ BrowseScript::BrowseScript(const ScheduleRecord& task, const ScriptWindowService
     menu_->addAction(QStringLiteral("&Edit"), this, [this] { editItem(); });
     menu_->addAction(QStringLiteral("&Delete"), this, [this] { deleteItem(); });
     menu_->addAction(QStringLiteral("Cop&y"), this, [this] { copyItem(); });
-    connect(list_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(view_, &RecordListView::menuRequested, this, [this](const QPoint& at) {
         updateButtons();
-        menu_->popup(list_->viewport()->mapToGlobal(at));
+        menu_->popup(at);
     });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { editItem(); });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
+    connect(view_, &RecordListView::rowActivated, this, [this] { editItem(); });
+    connect(view_, &RecordListView::currentChanged, this, [this] { updateButtons(); });
 
     resize(760, 440);
     if (services_.restorePlacement) services_.restorePlacement(this, kPlacementSection);
     items_.open();
-    reload();
+    if (model_->open() == StoreCode::Ok)
+        model_->setOrder({static_cast<int>(ScriptingKey::KeyID), {std::int64_t{task.ID}}});
+    if (model_->rows() > 0) view_->selectRow(0);
+    updateButtons();
 }
 
 QPushButton* BrowseScript::button(const QString& text) const {
@@ -156,36 +167,45 @@ QToolButton* BrowseScript::arrow(const QString& toolTip) const {
 }
 
 std::int32_t BrowseScript::highlighted() const {
-    const QTreeWidgetItem* current = list_->currentItem();
-    return current ? current->data(0, Qt::UserRole).toInt() : 0;
+    const auto* item = static_cast<const ScriptingRecord*>(view_->currentRecord());
+    return item ? item->Sequence : -1;
+}
+
+bool BrowseScript::empty() const {
+    return model_->rows() == 0;
 }
 
 void BrowseScript::highlight(std::int32_t sequence) {
-    for (int i = 0; i < list_->topLevelItemCount(); ++i)
-        if (list_->topLevelItem(i)->data(0, Qt::UserRole).toInt() == sequence)
-            list_->setCurrentItem(list_->topLevelItem(i));
+    if (model_->locate({std::int64_t{sequence}}) && model_->anchorRow() >= 0) {
+        view_->selectRow(model_->anchorRow());
+    } else if (model_->rows() > 0) {
+        view_->selectRow(model_->rows() - 1);
+    }
+    updateButtons();
 }
 
 void BrowseScript::reload() {
     const std::int32_t keep = highlighted();
-    list_->clear();
-    shown_ = items_.items();
-    for (const ScriptingRecord& item : shown_) {
-        QString details = QString::fromStdString(DescribeItem(item));
-        details.truncate(kDetailsColumnChars);
-        QString action = QString::fromStdString(item.Action);
-        action.truncate(kActionColumnChars);
-        auto* row = new QTreeWidgetItem(list_, {action, details});
-        row->setData(0, Qt::UserRole, item.Sequence);
+    model_->refresh();
+    if (keep >= 0) {
+        highlight(keep);
+    } else if (model_->rows() > 0) {
+        view_->selectRow(0);
     }
-    if (keep != 0) highlight(keep);
-    if (!list_->currentItem() && list_->topLevelItemCount() > 0)
-        list_->setCurrentItem(list_->topLevelItem(0));
     updateButtons();
 }
 
+bool BrowseScript::readItem(std::int32_t sequence, ScriptingRecord& item) {
+    Table<ScriptingRecord>& table = items_.table();
+    if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) !=
+        StoreCode::Ok)
+        return false;
+    item = table.record();
+    return true;
+}
+
 void BrowseScript::updateButtons() {
-    const bool any = list_->topLevelItemCount() > 0;
+    const bool any = !empty();
     for (const char* text : {"Cop&y", "&Edit", "&Delete"})
         if (QPushButton* b = button(QString::fromUtf8(text))) b->setEnabled(any);
     for (QAction* action : menu_->actions())
@@ -235,21 +255,18 @@ void BrowseScript::addItem() {
     }
     if (editInForm(item, true)) {
         writeItem(item);
+        model_->refresh();
+        highlight(item.Sequence);
     } else {
         removeItem(item.Sequence);
+        reload();
     }
-    reload();
-    highlight(item.Sequence);
 }
 
 void BrowseScript::copyItem() {
     const std::int32_t original = highlighted();
-    if (original == 0 && list_->topLevelItemCount() == 0) return;
-    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const ScriptingRecord& r) {
-        return r.Sequence == original;
-    });
-    if (found == shown_.end()) return;
-    ScriptingRecord copy = *found;
+    ScriptingRecord copy;
+    if (original < 0 || !readItem(original, copy)) return;
     if (items_.addNumbered(copy) != StoreCode::Ok) {
         services_.store.captureError();
         rules_.warnings().Warning(WarningKind::InsertError);
@@ -262,31 +279,21 @@ void BrowseScript::copyItem() {
         return;
     }
     std::int32_t placed = copy.Sequence;
-    if (writeItem(copy) && items_.placeBehind(copy.Sequence, original)) {
-        // It now holds the number of the item that followed the original.
-        const auto at = std::find_if(shown_.begin(), shown_.end(), [&](const ScriptingRecord& r) {
-            return r.Sequence == original;
-        });
-        if (at != shown_.end() && at + 1 != shown_.end()) placed = (at + 1)->Sequence;
-    }
-    reload();
+    if (writeItem(copy)) items_.placeBehind(copy.Sequence, original, &placed);
+    model_->refresh();
     highlight(placed);
 }
 
 void BrowseScript::editItem() {
-    const std::int32_t sequence = highlighted();
-    const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const ScriptingRecord& r) {
-        return r.Sequence == sequence;
-    });
-    if (found == shown_.end()) return;
-    ScriptingRecord item = *found;
+    ScriptingRecord item;
+    if (!readItem(highlighted(), item)) return;
     if (editInForm(item, false)) writeItem(item);
     reload();
 }
 
 void BrowseScript::deleteItem() {
     const std::int32_t sequence = highlighted();
-    if (list_->currentItem() == nullptr) return;
+    if (sequence < 0) return;
     Table<ScriptingRecord>& table = items_.table();
     if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) !=
         StoreCode::Ok) {
@@ -295,33 +302,17 @@ void BrowseScript::deleteItem() {
     }
     EntryForm<ScriptingRecord> form(table, rules_);
     if (form.open(FormRequest::Delete) == FormStep::Closed) items_.closeGap(sequence);
-    reload();
+    model_->refresh();
     highlight(sequence);
 }
 
 void BrowseScript::moveItem(ScriptMove how) {
     const std::int32_t sequence = highlighted();
-    if (list_->currentItem() == nullptr) return;
-    const int row = list_->indexOfTopLevelItem(list_->currentItem());
-    const bool moved = items_.move(sequence, how);
-    reload();
-    if (!moved) return;
-    int target = row;
-    switch (how) {
-        case ScriptMove::UpOne:
-            target = row - 1;
-            break;
-        case ScriptMove::ToTop:
-            target = 0;
-            break;
-        case ScriptMove::DownOne:
-            target = row + 1;
-            break;
-        case ScriptMove::ToBottom:
-            target = list_->topLevelItemCount() - 1;
-            break;
-    }
-    if (QTreeWidgetItem* item = list_->topLevelItem(target)) list_->setCurrentItem(item);
+    if (sequence < 0) return;
+    std::int32_t moved = sequence;
+    if (!items_.move(sequence, how, &moved)) moved = sequence;
+    model_->refresh();
+    highlight(moved);
 }
 
 void BrowseScript::importItems() {

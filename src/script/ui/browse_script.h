@@ -14,11 +14,12 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
 
 namespace qv {
 
 class ProgressWindow;
+class RecordListModel;
+class RecordListView;
 
 class BrowseScript final : public QDialog {
     Q_OBJECT
@@ -27,14 +28,18 @@ class BrowseScript final : public QDialog {
     BrowseScript(const ScheduleRecord& task, const ScriptWindowServices& services,
                  QWidget* parent = nullptr);
 
-    QTreeWidget* list() const { return list_; }
+    // The list: the task's items in sequence order, paged through the store by key.
+    RecordListView* view() const { return view_; }
+    RecordListModel* model() const { return model_; }
     QLabel* taskLabel() const { return taskLabel_; }
     QPushButton* button(const QString& text) const;
     QToolButton* arrow(const QString& toolTip) const;
     QMenu* contextMenu() const { return menu_; }
-    // The sequence of the highlighted item; 0 when none.
+    // The sequence of the highlighted item; -1 when none.
     std::int32_t highlighted() const;
+    // Shows and highlights the item with this sequence (or the nearest behind it).
     void highlight(std::int32_t sequence);
+    bool empty() const;
 
     // The buttons' actions.
     void addItem();
@@ -58,15 +63,16 @@ class BrowseScript final : public QDialog {
     bool editInForm(ScriptingRecord& item, bool adding);
     bool writeItem(const ScriptingRecord& item);
     void removeItem(std::int32_t sequence);
+    bool readItem(std::int32_t sequence, ScriptingRecord& item);
     void updateButtons();
 
     ScheduleRecord task_;
     const ScriptWindowServices& services_;
     ScriptItemList items_;
     RelationRules rules_;
-    std::vector<ScriptingRecord> shown_;
     QLabel* taskLabel_;
-    QTreeWidget* list_;
+    RecordListModel* model_;
+    RecordListView* view_;
     QMenu* menu_;
     std::vector<QPushButton*> buttons_;
     std::vector<QToolButton*> arrows_;
