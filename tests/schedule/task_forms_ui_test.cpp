@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -535,6 +538,28 @@ TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     EXPECT_EQ(UpdateSchedule(parts, {FormRequest::Delete, 1}), nullptr);
     EXPECT_EQ(tasks.count(), 0);
     EXPECT_EQ(items.count(), 0);
+}
+
+TEST_F(TaskFormsTest, AFormInTheChildAreaTakesItsSubWindowAlongWhenItCloses) {
+    QMdiArea area;
+    area.show();
+    parts.area = &area;
+    for (bool finish : {true, false}) {
+        TaskForm* form = AddMessageWizard(parts);
+        ASSERT_NE(form, nullptr);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        if (finish) {
+            form->ok();
+        } else {
+            sub->close();  // the sub-window's own close box is Cancel
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    EXPECT_EQ(tasks.count(), 1);
 }
 
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {

@@ -162,6 +162,8 @@ void RecordForm::done(int result) {
     if (!placementSection_.empty() && isVisible())
         savePlacement(this, placementSection_, placementIni_);
     QDialog::done(result);
+    // A form shown inside the frame's child area takes its sub-window with it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
 }
 
 }  // namespace qv
