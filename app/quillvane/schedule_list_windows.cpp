@@ -23,6 +23,9 @@ ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& p
         parts.runTaskNow = [monitor](const ScheduleRecord& task) { monitor->RunTaskNow(task); };
     auto* windows = new ScheduleWindows(std::move(parts), &frame);
     if (monitor) monitor->setScheduleListRefresh([windows] { windows->RefreshScheduleLists(); });
+    // The lists close with the frame, each saving its placement.
+    QObject::connect(&frame, &MainFrame::releasingTables, windows,
+                     [windows] { windows->closeWindows(); });
     frame.setCommandHandler(FrameCommand::ViewSchedule, [windows] { windows->BrowseSchedule(); });
     frame.setCommandHandler(FrameCommand::ScheduleCategories,
                             [windows] { windows->BrowseCategories(); });

@@ -210,6 +210,11 @@ void BrowseScheduleWindow::reloadPages() {
 }
 
 void BrowseScheduleWindow::pageChanged(int page) {
+    if (page == Selected) {
+        // A search may have tagged tasks since the page was last shown.
+        selection_->reload();
+        refresh();
+    }
     if (QPushButton* b = button("&Pick Day")) b->setVisible(page == DaySchedule);
     if (QPushButton* b = button("&Pick Category")) b->setVisible(page == AllByCategory);
     if (QPushButton* b = button("Search")) b->setVisible(page == Selected);

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/calendar.h"
@@ -58,11 +59,25 @@ bool ScheduleWindows::reportOpenFailure(StoreCode code, const char* table) {
     return true;
 }
 
-void ScheduleWindows::track(RecordListWindow* list) {
-    lists_.emplace_back(list);
+void ScheduleWindows::track(RecordListWindow* list, bool scheduleList) {
+    if (scheduleList) lists_.emplace_back(list);
+    windows_.emplace_back(list);
     connect(list, &QObject::destroyed, this, [this] {
-        std::erase_if(lists_, [](const QPointer<RecordListWindow>& p) { return p.isNull(); });
+        const auto gone = [](const QPointer<RecordListWindow>& p) { return p.isNull(); };
+        std::erase_if(lists_, gone);
+        std::erase_if(windows_, gone);
     });
+}
+
+void ScheduleWindows::closeWindows() {
+    for (const QPointer<RecordListWindow>& window : std::vector(windows_)) {
+        if (!window) continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+            sub->close();
+        } else {
+            window->close();
+        }
+    }
 }
 
 std::vector<RecordListWindow*> ScheduleWindows::openScheduleLists() const {
@@ -95,7 +110,7 @@ BrowseScheduleWindow* ScheduleWindows::BrowseSchedule() {
         delete window;
         return nullptr;
     }
-    track(window);
+    track(window, true);
     ShowListWindow(window, parts_.area);
     return window;
 }
@@ -139,7 +154,7 @@ RecordListWindow* ScheduleWindows::BrowseSchByCategory(const std::string& catego
         delete window;
         return nullptr;
     }
-    track(window);
+    track(window, true);
     ShowListWindow(window, parts_.area);
     return window;
 }
@@ -178,6 +193,7 @@ RecordListWindow* ScheduleWindows::BrowseCategories() {
         delete window;
         return nullptr;
     }
+    track(window, false);
     ShowListWindow(window, parts_.area);
     return window;
 }

@@ -88,6 +88,8 @@ class ScheduleWindows : public QObject {
 
     // Redisplays every open schedule list.
     void RefreshScheduleLists();
+    // Closes every modeless window opened here (at shutdown, so each saves its placement).
+    void closeWindows();
     std::vector<RecordListWindow*> openScheduleLists() const;
 
     // UpdateSchedule for a list; shows the stored task in it.
@@ -96,12 +98,13 @@ class ScheduleWindows : public QObject {
     RecordPosition taskPosition(std::int32_t taskId);
 
   private:
-    void track(RecordListWindow* list);
+    void track(RecordListWindow* list, bool scheduleList);
     bool reportOpenFailure(StoreCode code, const char* table);
 
     ScheduleWindowParts parts_;
     ScheduleForms forms_;
-    std::vector<QPointer<RecordListWindow>> lists_;
+    std::vector<QPointer<RecordListWindow>> lists_;    // openScheduleLists
+    std::vector<QPointer<RecordListWindow>> windows_;  // every modeless window
 };
 
 }  // namespace qv

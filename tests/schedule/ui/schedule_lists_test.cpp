@@ -132,6 +132,29 @@ TEST_F(ScheduleLists, PagesActiveOnlyIconsAndColours) {
     closeAll(windows);
 }
 
+TEST_F(ScheduleLists, SelectedPageShowsTheTasksTheSearchTagged) {
+    addTask(dailyTask("One", "Both", kToday, hm(9, 0)));
+    const auto tagged = addTask(dailyTask("Two", "Both", kToday + 2, hm(9, 0)));
+    auto windows = makeWindows();
+    BrowseScheduleWindow* list = windows->BrowseSchedule();
+    list->setCurrentTab(BrowseScheduleWindow::Selected);
+    EXPECT_TRUE(shownIds(*list).empty());
+    {
+        // What the search leaves behind: a tag of user 0, table 1, valued by the identity.
+        Store tagStore;
+        ASSERT_EQ(tagStore.open(scheduleTagFilePath(folder.path()), StoreFileKind::Tag),
+                  StoreCode::Ok);
+        Table<TagFileRecord> tags(tagStore);
+        ASSERT_EQ(tags.open(), StoreCode::Ok);
+        ASSERT_EQ(tags.add(TagFileRecord{0, kScheduleTagTable, 1, std::to_string(tagged)}),
+                  StoreCode::Ok);
+    }
+    list->setCurrentTab(BrowseScheduleWindow::AllByDate);
+    list->setCurrentTab(BrowseScheduleWindow::Selected);
+    EXPECT_EQ(shownIds(*list), std::vector<std::int32_t>{tagged});
+    closeAll(windows);
+}
+
 TEST_F(ScheduleLists, MenuRepeatsTheButtonsWithTheirHelpAndHandsTasksToTheForm) {
     const auto id = addTask(dailyTask("Plain", "Both", kToday, hm(9, 0)));
     auto windows = makeWindows();

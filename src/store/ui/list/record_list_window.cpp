@@ -234,6 +234,10 @@ void RecordListWindow::updateCommands() {
     }
 }
 
+QSize RecordListWindow::sizeHint() const {
+    return testAttribute(Qt::WA_Resized) ? size() : QWidget::sizeHint();
+}
+
 void RecordListWindow::acceptPick() {
     if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }

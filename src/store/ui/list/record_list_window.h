@@ -121,6 +121,10 @@ class RecordListWindow : public QWidget {
     // In a pick list run by ExecListDialog: ends the dialog with the highlighted record chosen.
     void acceptPick();
 
+    // The size the window was designed at (its resize() before it is shown), which the frame's
+    // child area gives a new sub-window.
+    QSize sizeHint() const override;
+
   signals:
     void closed();
     void tabChanged(int tab);
