@@ -34,11 +34,11 @@ class MonitorWiring {
     bool scriptRunning() const;
     // Closes the message windows still open, at shutdown.
     void closeWindows();
+    MessageWindows& messageWindows();
     // "Run Now" of the schedule list.
     void RunTaskNow(const ScheduleRecord& task);
     // What the monitor's refresh of the open schedule lists calls.
     void setScheduleListRefresh(std::function<void()> refresh);
-    MessageWindows& messageWindows();
 
   private:
     struct Parts;

@@ -201,7 +201,7 @@ void QuillvaneProgram::wireCommands() {
             QString::fromStdString(ini.readString("Settings", kHomePageKey, kDefaultHomePage))));
     });
     taskWindows_ = wireTaskWindows(store_, prompter_, clock_, settings_, files_.settingsIni,
-                                   dataFolder_, *frame_, monitor_.get());
+                                   dataFolder_, *frame_, monitor_.get(), scheduleWindows_);
     taskWindows_->parts().openScript = openScriptList_;
 }
 

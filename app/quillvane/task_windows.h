@@ -14,16 +14,18 @@ namespace qv {
 
 class MainFrame;
 class MonitorWiring;
+class ScheduleWindows;
 class TaskWindows;
 struct TaskFormParts;
 
-// Gives the frame's wizard commands their forms and the message windows (when the monitor
-// runs) their reply form. The result must live as long as the frame.
+// Gives the frame's wizard commands their forms, the schedule lists (when given) their task
+// forms and the message windows (when the monitor runs) their reply form. The result must
+// live as long as the frame.
 std::unique_ptr<TaskWindows> wireTaskWindows(Store& store, Prompter& prompter, const Clock& clock,
                                              const Settings& settings,
                                              const std::string& settingsIni,
                                              const std::string& dataFolder, MainFrame& frame,
-                                             MonitorWiring* monitor);
+                                             MonitorWiring* monitor, ScheduleWindows* lists);
 
 class TaskWindows {
   public:
@@ -35,7 +37,7 @@ class TaskWindows {
     friend std::unique_ptr<TaskWindows> wireTaskWindows(Store&, Prompter&, const Clock&,
                                                         const Settings&, const std::string&,
                                                         const std::string&, MainFrame&,
-                                                        MonitorWiring*);
+                                                        MonitorWiring*, ScheduleWindows*);
     struct Parts;
     explicit TaskWindows(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;

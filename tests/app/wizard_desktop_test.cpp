@@ -1,5 +1,6 @@
 // The real program on the test desktop: &Browse > &Wizards > Add &Message with the keyboard,
-// a description typed, the pages passed with Enter and "&Finish"; the task is in the store.
+// a description typed, the pages passed with Enter and "&Finish"; the task is in the store
+// and in the "View Schedule" list opened at start-up.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <QThread>
 #include <cstdlib>
 
+#include "platform/atspi/accessible_texts.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -51,6 +53,7 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
     env.remove("QT_QPA_PLATFORM");
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");  // the list is read back over AT-SPI
     program.setProcessEnvironment(env);
     // Inactive, so the new task (due now) is not performed while the test looks for it.
     program.start(QString::fromStdString(QUILLVANE_BINARY),
@@ -87,6 +90,18 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
         EXPECT_EQ(task.Category, "General");
         EXPECT_EQ(task.ScheduleType, "Day of Week");
     }
+
+    // "View Schedule", open since start-up, shows the new task once it is stored.
+    bool listed = false;
+    for (int i = 0; i < 30 && !listed; ++i) {
+        QThread::msleep(200);
+        const auto texts =
+            qv::atspi::readAccessibleTexts(program.processId(), "Quillvane 98 1.7 (Inactive)");
+        if (!texts) continue;
+        for (const qv::ChildText& text : *texts)
+            if (text.text.find("Desktop wizard task") != std::string::npos) listed = true;
+    }
+    EXPECT_TRUE(listed) << "\"Desktop wizard task\" not shown in View Schedule";
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
@@ -518,6 +519,8 @@ TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     EXPECT_EQ(execUpdateSchedule(parts, add, nullptr), 1);
     EXPECT_EQ(stored(1).Date, dateFromYmd(2027, 1, 4));
     EXPECT_EQ(stored(1).Category, "Home");
+    const auto sections = IniFile(parts.placementIni).sections();
+    EXPECT_NE(std::find(sections.begin(), sections.end(), "UpdateSchedule"), sections.end());
 
     // Cancel stores nothing.
     QTimer::singleShot(0, [] {
@@ -560,6 +563,43 @@ TEST_F(TaskFormsTest, AFormInTheChildAreaTakesItsSubWindowAlongWhenItCloses) {
         EXPECT_TRUE(area.subWindowList().isEmpty());
     }
     EXPECT_EQ(tasks.count(), 1);
+}
+
+TEST_F(TaskFormsTest, TheCalendarButtonsPickDatesAsIfTyped) {
+    struct Call {
+        Date start;
+        QString title;
+        bool anyDay;
+        std::string scheduleType;
+    };
+    std::vector<Call> calls;
+    Date answer = dateFromYmd(2026, 12, 20);
+    parts.calendar = [&](QWidget*, Date start, const QString& title, bool anyDay,
+                         const ScheduleRecord& task) {
+        calls.push_back({start, title, anyDay, task.ScheduleType});
+        return answer;
+    };
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->date()->calendarButton()->isEnabled());
+    form->flag("SCH:Sunday")->box()->click();  // Sundays no longer match
+    prompter.expect(kButtonOk, "Warning");
+    form->date()->calendarButton()->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].start, clock.today());
+    EXPECT_EQ(calls[0].title, "Select Date");
+    EXPECT_FALSE(calls[0].anyDay);
+    EXPECT_EQ(calls[0].scheduleType, "Day of Week");
+    EXPECT_EQ(form->date()->edit()->text(), "12/20/26");
+    EXPECT_TRUE(prompter.allAnswersUsed());  // the date only warned
+
+    answer = dateFromYmd(2026, 12, 19);
+    form->warnDate()->calendarButton()->click();
+    EXPECT_TRUE(calls[1].anyDay);
+    EXPECT_EQ(form->warnDate()->edit()->text(), "12/19/26");
+    form->ok();
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 20));
+    EXPECT_EQ(stored(1).AdvanceWarnDate, dateFromYmd(2026, 12, 19));
 }
 
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {

@@ -142,7 +142,8 @@ void TaskForm::addCommandBlock(QWidget* page) {
     commandTip_ = explanation(
         "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.", page);
     scripting_ = new QPushButton("&Scripting", page);
-    scripting_->setEnabled(static_cast<bool>(parts_.openScript));
+    scripting_->setEnabled(parts_.openScript &&
+                           (!parts_.scriptingAvailable || parts_.scriptingAvailable()));
     grid->addWidget(commandLabel_, 0, 0);
     grid->addWidget(command_->widget(), 0, 1);
     grid->addWidget(browseProgram_, 0, 2);

@@ -44,12 +44,8 @@ TaskForm* present(TaskFormParts& parts, std::unique_ptr<TaskForm> started) {
 }
 
 // Runs a started form modally over `parent`; the identity of the task it stored, else 0.
-std::int32_t runModal(std::unique_ptr<TaskForm> form, QWidget* parent) {
+std::int32_t runModal(std::unique_ptr<TaskForm> form) {
     if (!form) return 0;
-    if (parent) {
-        form->setParent(parent, Qt::Dialog);
-        form->setWindowModality(Qt::WindowModal);
-    }
     std::int32_t stored = 0;
     QObject::connect(form.get(), &TaskForm::taskStored, [&stored](int id) { stored = id; });
     form->focusFirstEntry();
@@ -59,7 +55,8 @@ std::int32_t runModal(std::unique_ptr<TaskForm> form, QWidget* parent) {
 
 // A form of `kind` started on `request`; null when there is nothing to edit.
 std::unique_ptr<TaskForm> startForm(TaskFormParts& parts, TaskFormKind kind,
-                                    const UpdateScheduleRequest& request) {
+                                    const UpdateScheduleRequest& request,
+                                    QWidget* modalParent = nullptr) {
     auto tables = openTables(parts, {});
     if (!tables) return nullptr;
     const bool needsTask =
@@ -80,6 +77,11 @@ std::unique_ptr<TaskForm> startForm(TaskFormParts& parts, TaskFormKind kind,
         }
     }
     auto form = std::make_unique<TaskForm>(kind, parts, std::move(tables));
+    if (modalParent) {
+        // Parented before it starts, so that the placement it restores stays.
+        form->setParent(modalParent, Qt::Dialog);
+        form->setWindowModality(Qt::WindowModal);
+    }
     if (!form->startTask(request.request, copy, request.day, request.category)) return nullptr;
     return form;
 }
@@ -89,7 +91,7 @@ UpdateScheduleRequest insertRequest() {
 }
 
 bool runFastAdd(TaskFormParts& parts, QWidget* parent) {
-    return runModal(startForm(parts, TaskFormKind::FastAdd, insertRequest()), parent) != 0;
+    return runModal(startForm(parts, TaskFormKind::FastAdd, insertRequest(), parent)) != 0;
 }
 
 }  // namespace
@@ -118,13 +120,13 @@ TaskForm* SpecialEventWizard(TaskFormParts& parts, std::int32_t taskId) {
 
 std::int32_t execUpdateSchedule(TaskFormParts& parts, const UpdateScheduleRequest& request,
                                 QWidget* parent) {
-    return runModal(startForm(parts, TaskFormKind::UpdateSchedule, request), parent);
+    return runModal(startForm(parts, TaskFormKind::UpdateSchedule, request, parent));
 }
 
 std::int32_t execSpecialEventWizard(TaskFormParts& parts, std::int32_t taskId, QWidget* parent) {
     UpdateScheduleRequest request;
     request.taskId = taskId;
-    return runModal(startForm(parts, TaskFormKind::SpecialEventWizard, request), parent);
+    return runModal(startForm(parts, TaskFormKind::SpecialEventWizard, request, parent));
 }
 
 bool FastAdd(TaskFormParts& parts) {
@@ -140,20 +142,11 @@ bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::st
         StoreWarnings(parts.prompter, &replyStore).Warning(WarningKind::DiskError, path);
         return false;
     }
-    TaskFormParts there{replyStore,
-                        parts.prompter,
-                        parts.clock,
-                        parts.settings,
-                        parts.sound,
-                        parts.settingsIni,
-                        parts.placementIni,
-                        parts.startFolder,
-                        nullptr,
-                        parts.calendar,
-                        parts.openScript,
-                        parts.openHolidays,
-                        parts.chooseFile,
-                        {}};
+    TaskFormParts there{replyStore,         parts.prompter,    parts.clock,
+                        parts.settings,     parts.sound,       parts.settingsIni,
+                        parts.placementIni, parts.startFolder, nullptr,
+                        parts.calendar,     parts.openScript,  parts.scriptingAvailable,
+                        parts.openHolidays, parts.chooseFile,  {}};
     return runFastAdd(there, parent);
 }
 

@@ -41,8 +41,10 @@ struct TaskFormParts {
     // schedule restricts the days) -> the chosen date, or the start date when cancelled.
     // Without one the "..." buttons are disabled.
     std::function<Date(QWidget*, Date, const QString&, bool, const ScheduleRecord&)> calendar;
-    // The task's script items ("&Scripting"); without one the button is disabled.
+    // The task's script items ("&Scripting"); without one the button is disabled, as it is
+    // while `scriptingAvailable` (when given) says no when a form opens.
     std::function<void(QWidget*, std::int32_t taskId)> openScript;
+    std::function<bool()> scriptingAvailable;
     // The holidays list ("Define Holidays..."); without one the button is disabled.
     std::function<void(QWidget*)> openHolidays;
     // A file dialog: (parent, title, start folder, filters) -> the chosen file or blank.
