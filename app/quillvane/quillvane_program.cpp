@@ -17,7 +17,6 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
-#include "schedule/ui/task_forms.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "script_windows.h"
@@ -193,8 +192,7 @@ void QuillvaneProgram::wireCommands() {
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
-    openScriptList_ =
-        wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_);
+    wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(
@@ -202,7 +200,6 @@ void QuillvaneProgram::wireCommands() {
     });
     taskWindows_ = wireTaskWindows(store_, prompter_, clock_, settings_, files_.settingsIni,
                                    dataFolder_, *frame_, monitor_.get(), scheduleWindows_);
-    taskWindows_->parts().openScript = openScriptList_;
 }
 
 void QuillvaneProgram::showHelp(int page) {

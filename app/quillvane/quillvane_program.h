@@ -2,8 +2,6 @@
 // frame and wires the task monitor to it; closes everything in order at the end.
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <memory>
 #include <string>
@@ -75,8 +73,6 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
     ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
-    // "&Scripting" of the task form: the script list of a task (parent, task identity).
-    std::function<void(QWidget*, std::int32_t)> openScriptList_;
     bool finished_ = false;
 };
 

@@ -17,8 +17,9 @@ namespace qv {
 class MainFrame;
 class ScheduleWindows;
 
-// Wires the windows; the returned opener (parent, task identity) is what the task form's
-// "&Scripting" calls. The state lives as long as the frame.
+// Wires the windows: the schedule lists' "&Scripting" (which the task forms' "&Scripting" goes
+// through too), "&Print" and the About box. Returns the opener (parent, task identity) for
+// any other caller. The state lives as long as the frame.
 std::function<void(QWidget*, std::int32_t)> wireScriptWindows(MainFrame& frame,
                                                               ScheduleWindows* schedule,
                                                               Store& store, Prompter& prompter,

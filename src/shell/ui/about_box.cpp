@@ -32,7 +32,7 @@ void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLo
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     if (windowLookup) {
         QPushButton* lookup =
-            buttons->addButton(QStringLiteral("Window Lookup..."), QDialogButtonBox::ActionRole);
+            buttons->addButton(QStringLiteral("Window &Lookup..."), QDialogButtonBox::ActionRole);
         lookup->setToolTip(QStringLiteral("The window titles remembered while monitoring windows"));
         QObject::connect(lookup, &QPushButton::clicked, &box,
                          [&box, &windowLookup] { windowLookup(&box); });
