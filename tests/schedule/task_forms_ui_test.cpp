@@ -20,9 +20,12 @@
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
+#include "schedule/ui/browse_schedule.h"
 #include "schedule/task_tables.h"
 #include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
+#include "schedule/ui/task_forms_for_lists.h"
 #include "script/script_files.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
@@ -60,6 +63,14 @@ class TaskFormsTest : public ::testing::Test {
             dialogs.push_back({title, start, filters});
             return nextFile;
         };
+    }
+
+    // Forms still open end with the test, while their store is there.
+    void TearDown() override {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TaskForm*>(w)) delete w;
+        }
     }
 
     static void type(QLineEdit* edit, const QString& text) {
@@ -111,6 +122,9 @@ TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
     EXPECT_EQ(form->taskType()->value(), "Both");
     EXPECT_EQ(form->date()->edit()->text(), "12/14/26");
     EXPECT_EQ(tasks.count(), 1);  // the identity is reserved at once
+    // ... by a record the monitor passes over until the form is done.
+    EXPECT_EQ(stored(1).Disabled, 1);
+    EXPECT_FALSE(form->flag("SCH:Disabled")->box()->isChecked());
 
     form->taskType()->button("Run Program")->click();
     EXPECT_FALSE(form->tabs()->isTabVisible(2));
@@ -130,6 +144,7 @@ TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
     EXPECT_EQ(task.NetworkUser, "alice");
     EXPECT_EQ(task.OriginalID, 1);
     EXPECT_EQ(task.LastChangeDate, clock.today());
+    EXPECT_EQ(task.Disabled, 0);
 }
 
 TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
@@ -277,6 +292,15 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     items.set(ScriptingKey::KeyID, {6});
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
+
+    // A copy given up leaves neither the task nor its copied script items behind.
+    TaskForm* dropped = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->record().ID, 7);
+    dropped->reject();
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {7}), StoreCode::NotFound);
+    items.set(ScriptingKey::KeyID, {7});
+    EXPECT_TRUE(items.next() != StoreCode::Ok || items.record().ID != 7);
 
     TaskForm* change = UpdateSchedule(parts, {FormRequest::Change, 5});
     ASSERT_NE(change, nullptr);
@@ -600,6 +624,61 @@ TEST_F(TaskFormsTest, TheCalendarButtonsPickDatesAsIfTyped) {
     form->ok();
     EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 20));
     EXPECT_EQ(stored(1).AdvanceWarnDate, dateFromYmd(2026, 12, 19));
+}
+
+TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
+    ScheduleWindows lists(ScheduleWindowParts{store, prompter, settings, clock, folder.path(),
+                                              nullptr, parts.placementIni, nullptr});
+    connectScheduleLists(parts, lists);
+    ScheduleRecord original;
+    original.ID = 5;
+    original.TaskType = "Display Message";
+    original.ScheduleType = "Day of Week";
+    original.Monday = 1;
+    original.Date = dateFromYmd(2026, 12, 21);
+    original.Description = "Original";
+    ASSERT_EQ(tasks.add(original), StoreCode::Ok);
+    for (int sequence : {1, 2}) {
+        ScriptingRecord item;
+        item.ID = 5;
+        item.Sequence = sequence;
+        item.Action = "Wait";
+        ASSERT_EQ(items.add(item), StoreCode::Ok);
+    }
+    BrowseScheduleWindow* browse = lists.BrowseSchedule();
+    ASSERT_NE(browse, nullptr);
+
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
+        EXPECT_EQ(form->description()->edit()->text(), "Original");
+        form->description()->edit()->setText("Copied");
+        form->ok();
+    });
+    lists.openTaskForm(*browse, {RecordAction::Copy, 5, {}, 0});
+    EXPECT_EQ(stored(6).Description, "Copied");
+    int copiedItems = 0;
+    items.set(ScriptingKey::KeyID, {6});
+    while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
+    EXPECT_EQ(copiedItems, 2);
+
+    QTimer::singleShot(0, [this] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Reschedule");
+        form->pager()->next();
+        form->pager()->next();
+        type(form->date()->edit(), "12/22/26");
+        form->skipNext()->box()->click();
+        form->pager()->next();
+        form->pager()->finishButton()->click();
+    });
+    ASSERT_TRUE(lists.forms().reschedule);
+    EXPECT_EQ(lists.forms().reschedule(5, browse), 7);
+    EXPECT_EQ(stored(7).ScheduleType, "Once");
+    EXPECT_EQ(stored(5).SkipNextTime, 1);
+    browse->close();
 }
 
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {

@@ -98,7 +98,27 @@ TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<Task
 }
 
 TaskForm::~TaskForm() {
-    abandon();  // the entry form and its tables go with this window
+    // The entry form and its tables go with this window.
+    const std::int32_t reserved = reservedId();
+    abandon();
+    dropScriptOf(reserved);
+}
+
+std::int32_t TaskForm::reservedId() {
+    return editing() && request() == FormRequest::Insert ? record().ID : 0;
+}
+
+void TaskForm::dropScriptOf(std::int32_t taskId) {
+    // Script items given to a task that was never added (copied along, or entered through
+    // "&Scripting") would otherwise pass to the next task to get that identity.
+    if (taskId != 0 && OpenTable(tables_->items, parts_.prompter).ok())
+        deleteScriptItems(tables_->items, taskId, parts_.prompter);
+}
+
+void TaskForm::reject() {
+    const std::int32_t reserved = reservedId();
+    RecordForm::reject();
+    dropScriptOf(reserved);
 }
 
 FlagField* TaskForm::flag(const char* fieldName) const {
@@ -509,6 +529,10 @@ bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date s
             rules_.fillDefaults(tables_->defaults, selectedDay);
             if (!category.empty()) tables_->defaults.Category = category;
         }
+        // The reserved record waits disabled, so the monitor never performs a half-entered
+        // task that falls due while the form is open; the form shows the flag as it was.
+        shownDisabled_ = tables_->defaults.Disabled;
+        tables_->defaults.Disabled = 1;
     }
     if (rules_.kind() == TaskFormKind::UpdateSchedule)
         setWindowTitle(request == FormRequest::Change ? "Changing a Schedule Task"
@@ -528,6 +552,7 @@ void TaskForm::focusFirstEntry() {
 void TaskForm::opened() {
     loadCategories();
     ScheduleRecord& task = record();
+    if (request() == FormRequest::Insert) task.Disabled = shownDisabled_;
     if (request() == FormRequest::Insert && copiedFrom_ != 0) {
         if (rules_.kind() == TaskFormKind::SpecialEventWizard) {
             TaskFormRules::prepareSpecialEvent(task);
@@ -621,7 +646,9 @@ void TaskForm::done(int result) {
         finished_ = true;
         completed();
     }
+    const std::int32_t reserved = reservedId();
     RecordForm::done(result);
+    dropScriptOf(reserved);
 }
 
 void TaskForm::completed() {

@@ -96,6 +96,7 @@ class TaskForm : public RecordForm {
     void openExceptions();
 
     void done(int result) override;
+    void reject() override;
 
   signals:
     void taskStored(int taskId);
@@ -122,11 +123,14 @@ class TaskForm : public RecordForm {
     void setShown(QWidget* widget, bool shown);
     bool skipsPage(int page) const;
     void completed();
+    std::int32_t reservedId();
+    void dropScriptOf(std::int32_t taskId);
 
     TaskFormParts& parts_;
     std::unique_ptr<TaskFormTables> tables_;
     TaskFormRules rules_;
     bool finished_ = false;
+    std::uint8_t shownDisabled_ = 0;
     std::int32_t copiedFrom_ = 0;  // the task a copy or special event was made from
     QTabWidget* tabs_ = nullptr;
     FormPager* pager_ = nullptr;

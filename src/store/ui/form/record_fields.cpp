@@ -128,8 +128,7 @@ bool TextField::sameIn(const void* a, const void* b) const {
 }
 
 bool TextField::save(void* record, StoreWarnings&) {
-    // The entry never holds more than the field does; the store's own width is in bytes of
-    // UTF-8 only for the fixed-text helpers, which cut at characters.
+    // Field widths count characters, as the entry's maximum length does.
     FieldAccess::setText(record, field_, edit_->text().left(textCapacity(field_)).toStdString());
     return true;
 }
