@@ -71,6 +71,7 @@ class TaskFormsTest : public ::testing::Test {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<TaskForm*>(w)) delete w;
         }
+        setTaskScriptItems(nullptr);
     }
 
     static void type(QLineEdit* edit, const QString& text) {
@@ -88,8 +89,6 @@ class TaskFormsTest : public ::testing::Test {
         QString title, start;
         QStringList filters;
     };
-
-    void TearDown() override { setTaskScriptItems(nullptr); }
 
     TempFolder folder;
     ScriptFileTaskItems scriptPasses;
