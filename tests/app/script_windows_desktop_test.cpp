@@ -1,8 +1,10 @@
-// The real program on the test desktop: with "Monitor Windows" set in the system settings
-// file, &Help › &About offers "Window &Lookup...", which opens the window lookup list.
+// The real program on the test desktop: the right-click menu of View Schedule opens the
+// highlighted task's script list ("&Scripting"); with "Monitor Windows" set in the system
+// settings file, &Help › &About offers "Window &Lookup...", which opens the window lookup list.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -25,6 +27,46 @@ QString waitForWindow(const QString& pattern, int tries = 100) {
         QThread::msleep(100);
     }
     return {};
+}
+
+TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
+    if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+    qv::test::TempFolder dir;
+    const QString data = QString::fromStdString(dir.path() + "/data");
+    QProcess program;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+    env.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(env);
+    program.start(QString::fromStdString(QUILLVANE_BINARY), {"--inactive", "--data", data});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(frame.isEmpty());
+    QThread::msleep(800);
+    // The task is added while the program runs (the store exists then); the list reads it.
+    QProcess cli;
+    cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
+              {"--data", data, "add", "SCH:Description=Scripted task", "SCH:TaskType=Run Program",
+               "SCH:Command=N/A", "SCH:ScheduleType=Once",
+               "SCH:Date=" + QDate::currentDate().toString(Qt::ISODate), "SCH:Time=23:59:00"});
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
+    QProcess::execute("xdotool", {"key", "--window", frame, "alt+b"});
+    QThread::msleep(400);
+    QProcess::execute("xdotool", {"key", "v"});
+    QThread::msleep(1200);
+    // The list has the focus with the day's task highlighted: its menu, then "&Scripting".
+    QProcess::execute("xdotool", {"key", "Menu"});
+    QThread::msleep(400);
+    QProcess::execute("xdotool", {"key", "s"});
+    EXPECT_FALSE(waitForWindow("^Scripting$").isEmpty()) << "the script list did not open";
+    QProcess::execute("xdotool", {"key", "Escape"});
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST(ScriptWindowsProgram, TheAboutBoxOpensTheWindowLookupListWhileMonitorWindowsIsSet) {
