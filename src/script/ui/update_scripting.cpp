@@ -238,7 +238,13 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
     if (name == "Keys") {
         form->addRow(QStringLiteral("&Keystrokes:"), line(F::Keystrokes));
         form->addRow(button(QStringLiteral("View List of Abbreviations"), [this] {
-            ViewScriptKeys keys(services_.prompter, services_.keysPath, this);
+            const auto placement = [](const auto& hook) -> ViewScriptKeys::PlacementHook {
+                if (!hook) return {};
+                return [hook](QWidget* window) { hook(window, "ViewScriptKeys"); };
+            };
+            ViewScriptKeys keys(services_.prompter, services_.keysPath, this,
+                                placement(services_.restorePlacement),
+                                placement(services_.savePlacement));
             keys.exec();
         }));
     } else if (name == "Focus") {
