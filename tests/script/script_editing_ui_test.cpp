@@ -418,6 +418,13 @@ TEST_F(ScriptEditingUiTest, DeleteRenumbersTheItemsBehind) {
     browse.button("&Delete")->click();
     EXPECT_EQ(order(), (Order{"1:a", "2:c", "3:d"}));
     EXPECT_EQ(column(browse, 1), (QStringList{"a", "c", "d"}));
+    // The first item, at the top of the page.
+    browse.highlight(1);
+    prompter.expect(kButtonOk, "Confirm Delete");
+    browse.button("&Delete")->click();
+    EXPECT_EQ(order(), (Order{"1:c", "2:d"}));
+    EXPECT_EQ(column(browse, 1), (QStringList{"c", "d"}));
+    EXPECT_EQ(browse.highlighted(), 1);
 }
 
 TEST_F(ScriptEditingUiTest, ClearAsksAndDeletesOnlyOnYes) {
