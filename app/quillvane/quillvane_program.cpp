@@ -27,6 +27,7 @@
 #include "organizer_wiring.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
+#include "script_windows.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
@@ -218,6 +219,7 @@ void QuillvaneProgram::wireCommands() {
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
     wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_);
+    wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

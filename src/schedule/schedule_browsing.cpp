@@ -23,7 +23,7 @@ bool isActiveTask(const ScheduleRecord& task) {
 }
 
 StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
-                     Time interval, Date today, Time now, std::int32_t& newId) {
+                     Time interval, Date today, Time now, std::int32_t& newId, Prompter& prompter) {
     const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}});
     if (found != StoreCode::Ok) return found;
     ScheduleRecord copy = tasks.record();
@@ -39,7 +39,7 @@ StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t t
     const StoreCode added = AddTaskCopy(tasks, copy);
     if (added != StoreCode::Ok) return added;
     newId = copy.ID;
-    return copyScriptItems(items, taskId, copy.ID);
+    return copyScriptItems(items, taskId, copy.ID, prompter);
 }
 
 std::string scheduleTagFilePath(const std::string& dataFolder) {

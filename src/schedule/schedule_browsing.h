@@ -48,7 +48,7 @@ inline constexpr std::array<QuickStartChoice, 6> kQuickStartChoices{{
 // which itself is not changed. The task's script items are copied to the new identity.
 // On success `newId` holds the copy's identity.
 StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
-                     Time interval, Date today, Time now, std::int32_t& newId);
+                     Time interval, Date today, Time now, std::int32_t& newId, Prompter& prompter);
 
 // The tag file of the last schedule search: a task is selected when the file holds a tag of
 // user 0, table 1 with its identity as the value.

@@ -243,8 +243,8 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.AdvanceWarned = 1;
         reportStoreFailure(storeTask(tasks_, history), WarningKind::UpdateError);
         if (!settings_.SaveScripts)
-            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_), WarningKind::DeleteError,
-                               "Scripting");
+            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_),
+                               WarningKind::DeleteError, "Scripting");
         return;
     }
 
@@ -278,8 +278,8 @@ void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskI
         return;
     }
     if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_), WarningKind::InsertError,
-                           "Scripting");
+        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_),
+                           WarningKind::InsertError, "Scripting");
 }
 
 void TaskMonitor::RefreshScheduleLists() {

@@ -107,7 +107,7 @@ bool ScriptItemList::fail(std::int32_t sequence, std::string_view section) {
     return false;
 }
 
-bool ScriptItemList::move(std::int32_t sequence, ScriptMove how) {
+bool ScriptItemList::move(std::int32_t sequence, ScriptMove how, std::int32_t* moved) {
     if (!open()) return false;
     std::vector<std::int32_t> sequences;
     if (!readSequences(sequences)) return fail(sequence, kSwapTestRange);
@@ -130,10 +130,12 @@ bool ScriptItemList::move(std::int32_t sequence, ScriptMove how) {
             break;
     }
     if (to == from) return false;
+    if (moved) *moved = sequences[to];
     return relocate(sequence, sequences[to]);
 }
 
-bool ScriptItemList::placeBehind(std::int32_t copySequence, std::int32_t originalSequence) {
+bool ScriptItemList::placeBehind(std::int32_t copySequence, std::int32_t originalSequence,
+                                 std::int32_t* moved) {
     if (!open()) return false;
     std::vector<std::int32_t> sequences;
     if (!readSequences(sequences)) return fail(copySequence, kSwapTestRange);
@@ -144,6 +146,7 @@ bool ScriptItemList::placeBehind(std::int32_t copySequence, std::int32_t origina
     auto target = original + 1;
     if (copy < original) target = original;
     if (target == copy) return false;
+    if (moved) *moved = *target;
     return relocate(copySequence, *target);
 }
 

@@ -55,10 +55,12 @@ class ScriptItemList {
     StoreCode addNumbered(ScriptingRecord& item);
 
     // Moves the item with this sequence. False when nothing moved (already at that end, not
-    // found, or a step failed: the box has been shown and nothing changed).
-    bool move(std::int32_t sequence, ScriptMove how);
+    // found, or a step failed: the box has been shown and nothing changed). `moved` (may be
+    // null) receives the item's new sequence.
+    bool move(std::int32_t sequence, ScriptMove how, std::int32_t* moved = nullptr);
     // Moves the item `copySequence` to the place directly behind `originalSequence`.
-    bool placeBehind(std::int32_t copySequence, std::int32_t originalSequence);
+    bool placeBehind(std::int32_t copySequence, std::int32_t originalSequence,
+                     std::int32_t* moved = nullptr);
     // After the item `deletedSequence` was deleted: each item behind it takes the sequence of
     // its predecessor's old place, starting with the deleted number.
     bool closeGap(std::int32_t deletedSequence);

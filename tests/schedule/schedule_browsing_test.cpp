@@ -4,6 +4,7 @@
 
 #include "schedule/schedule_browsing.h"
 #include "schedule_test_support.h"
+#include "scripted_prompter.h"
 
 namespace qv::test {
 namespace {
@@ -41,9 +42,11 @@ TEST_F(StoreFixture, QuickStartCarriesPastMidnightAndKeepsTheRest) {
     task.Completed = 1;
     const std::int32_t id = addTask(task);
     std::int32_t copyId = 0;
+    ScriptedPrompter prompter;
     // Three hours from 23:59:59 is 02:59:59 tomorrow, plus the one second.
-    ASSERT_EQ(QuickStart(tasks, items, id, 1080000, ymd(2026, 12, 14), hm(23, 59, 59), copyId),
-              StoreCode::Ok);
+    ASSERT_EQ(
+        QuickStart(tasks, items, id, 1080000, ymd(2026, 12, 14), hm(23, 59, 59), copyId, prompter),
+        StoreCode::Ok);
     const ScheduleRecord copy = readTask(copyId);
     EXPECT_EQ(copy.Date, ymd(2026, 12, 15));
     EXPECT_EQ(copy.Time, hm(3, 0, 0));
@@ -53,7 +56,7 @@ TEST_F(StoreFixture, QuickStartCarriesPastMidnightAndKeepsTheRest) {
     EXPECT_EQ(scriptItemCount(copyId), 0);
 
     std::int32_t none = 0;
-    EXPECT_EQ(QuickStart(tasks, items, 999, 30000, ymd(2026, 12, 14), hm(9, 0), none),
+    EXPECT_EQ(QuickStart(tasks, items, 999, 30000, ymd(2026, 12, 14), hm(9, 0), none, prompter),
               StoreCode::NotFound);
     EXPECT_EQ(none, 0);
     EXPECT_EQ(allTasks().size(), 2u);

@@ -21,10 +21,12 @@
 #include "../store/other_station.h"
 #include "core/ini_file.h"
 #include "schedule/ui/browse_schedule.h"
+#include "schedule/task_tables.h"
 #include "schedule/ui/schedule_exceptions_window.h"
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
 #include "schedule/ui/task_forms_for_lists.h"
+#include "script/script_files.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -47,6 +49,7 @@ class TaskFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        setTaskScriptItems(&scriptPasses);  // copies carry their items as in the program
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
@@ -68,6 +71,7 @@ class TaskFormsTest : public ::testing::Test {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<TaskForm*>(w)) delete w;
         }
+        setTaskScriptItems(nullptr);
     }
 
     static void type(QLineEdit* edit, const QString& text) {
@@ -87,6 +91,7 @@ class TaskFormsTest : public ::testing::Test {
     };
 
     TempFolder folder;
+    ScriptFileTaskItems scriptPasses;
     Store store;
     ScheduleTable tasks{store};
     ScriptingTable items{store};

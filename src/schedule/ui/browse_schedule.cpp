@@ -273,7 +273,7 @@ void BrowseScheduleWindow::quickStart(std::size_t choice) {
     if (code == StoreCode::Ok) code = items.open();
     if (code == StoreCode::Ok)
         code = QuickStart(tasks, items, id, kQuickStartChoices[choice].interval,
-                          parts.clock.today(), parts.clock.now(), newId);
+                          parts.clock.today(), parts.clock.now(), newId, parts.prompter);
     if (code != StoreCode::Ok) {
         parts.store.captureError();
         StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::InsertError, "Schedule");

@@ -112,7 +112,7 @@ void TaskForm::dropScriptOf(std::int32_t taskId) {
     // Script items given to a task that was never added (copied along, or entered through
     // "&Scripting") would otherwise pass to the next task to get that identity.
     if (taskId != 0 && OpenTable(tables_->items, parts_.prompter).ok())
-        deleteScriptItems(tables_->items, taskId);
+        deleteScriptItems(tables_->items, taskId, parts_.prompter);
 }
 
 void TaskForm::reject() {
@@ -559,7 +559,7 @@ void TaskForm::opened() {
         } else {
             TaskFormRules::prepareCopy(task);
             if (OpenTable(tables_->items, parts_.prompter).ok())
-                copyScriptItems(tables_->items, copiedFrom_, task.ID);
+                copyScriptItems(tables_->items, copiedFrom_, task.ID, parts_.prompter);
         }
     }
     rules_.taskTypeChosen(task);

@@ -5,3 +5,10 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.h
 )
+target_sources(qv_script_ui PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_windows.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_scripting.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_scripting.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.h
+)
+target_link_libraries(qv_script_ui PUBLIC qv_record_list)

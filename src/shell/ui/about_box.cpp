@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/qt/window_placement_qt.h"
@@ -14,6 +15,10 @@
 namespace qv {
 
 void showAboutBox(QWidget* parent) {
+    showAboutBox(parent, {});
+}
+
+void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup) {
     QDialog box(parent);
     box.setObjectName("About");
     box.setWindowTitle("About " + QString::fromUtf8(kProductName.data(), kProductName.size()));
@@ -25,6 +30,13 @@ void showAboutBox(QWidget* parent) {
                       .arg(QString::fromUtf8(kProductName.data(), kProductName.size())));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    if (windowLookup) {
+        QPushButton* lookup =
+            buttons->addButton(QStringLiteral("Window &Lookup..."), QDialogButtonBox::ActionRole);
+        lookup->setToolTip(QStringLiteral("The window titles remembered while monitoring windows"));
+        QObject::connect(lookup, &QPushButton::clicked, &box,
+                         [&box, &windowLookup] { windowLookup(&box); });
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);

@@ -1,0 +1,28 @@
+// The preview of a report: Qt's print preview on the rendered pages, from which the user
+// prints, with a "Save as PDF..." button. PrintCurrentScript is the "Script" report of a task.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "exchange/report_engine.h"
+#include "platform/prompter.h"
+#include "store/records.h"
+
+class QWidget;
+
+namespace qv {
+
+// Shows the pages in the preview (after "Generating Report" in the progress window). Without
+// rows it says "Nothing to Preview." instead. `choosePdf` asks for the PDF file (unset: the
+// standard save dialog).
+void previewReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                   Prompter& prompter, QWidget* parent,
+                   std::function<QString(QWidget*)> choosePdf = {});
+
+// "&Print" of the script list: the task's items in the "Script" report's preview.
+void PrintCurrentScript(const ScheduleRecord& task, const std::vector<ScriptingRecord>& items,
+                        Prompter& prompter, QWidget* parent);
+
+}  // namespace qv

@@ -1,0 +1,363 @@
+// The script list: a task's items in sequence order, the buttons and menu of the list, and the
+// passes (import, export, clear) in the shared progress window.
+#include "script/ui/browse_script.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/fixed_text.h"
+#include "platform/qt/progress_window.h"
+#include "script/describe_item.h"
+#include "script/script_files.h"
+#include "script/ui/update_scripting.h"
+#include "store/entry_form.h"
+#include "store/table_catalog.h"
+#include "store/ui/list/record_list_model.h"
+#include "store/ui/list/record_list_view.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kPlacementSection = "BrowseScript";
+constexpr const char* kScriptFileFilter = "Export File (*.qvs);;Text (*.txt);;All (*)";
+constexpr int kActionColumnChars = 20;
+constexpr int kDetailsColumnChars = 80;
+
+std::vector<ListColumn> scriptColumns() {
+    return {{QStringLiteral("Action"), "SCR:Action", "", nullptr, kActionColumnChars},
+            {QStringLiteral("Details"), "", "",
+             [](const void* record) {
+                 const auto& item = *static_cast<const ScriptingRecord*>(record);
+                 return QString::fromStdString(DescribeItem(item)).left(kDetailsColumnChars);
+             },
+             kDetailsColumnChars}};
+}
+
+struct ButtonSpec {
+    const char* text;
+    const char* tip;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {"&Add", "Add a script item"},
+    {"Cop&y", "Copy the highlighted script item"},
+    {"&Edit", "Edit the highlighted script item"},
+    {"&Delete", "Delete the highlighted script item"},
+    {"&Import", "Import script items from a text file"},
+    {"E&xport",
+     "Export script items from a text file - backup and transfer scripts, or use your own editor"},
+    {"Clear", "Clear all script items"},
+    {"&Print", "Print all script items for the current task"},
+    {"Close", ""},
+};
+
+struct ArrowSpec {
+    Qt::ArrowType arrow;
+    const char* text;
+    const char* tip;
+    ScriptMove move;
+};
+
+constexpr ArrowSpec kArrows[] = {
+    {Qt::UpArrow, "", "Move record up one", ScriptMove::UpOne},
+    {Qt::UpArrow, "Top", "Move record to the top", ScriptMove::ToTop},
+    {Qt::DownArrow, "", "Move record down one", ScriptMove::DownOne},
+    {Qt::DownArrow, "Bottom", "Move record to the bottom", ScriptMove::ToBottom},
+};
+
+}  // namespace
+
+BrowseScript::BrowseScript(const ScheduleRecord& task, const ScriptWindowServices& services,
+                           QWidget* parent)
+    : QDialog(parent),
+      task_(task),
+      services_(services),
+      items_(services.store, services.prompter, task.ID),
+      rules_(services.store, services.prompter) {
+    setWindowTitle(QStringLiteral("Scripting"));
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QToolBar(this);
+    taskLabel_ = new QLabel(toolbar);
+    taskLabel_->setText(QStringLiteral("Category: ") + QString::fromStdString(task.Category) +
+                        QStringLiteral("    Description: ") +
+                        QString::fromStdString(task.Description));
+    toolbar->addWidget(taskLabel_);
+    layout->addWidget(toolbar);
+
+    model_ = new RecordListModel(services.store, scriptingTable(), scriptColumns(), this);
+    view_ = new RecordListView(model_, this);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(view_, 1);
+    auto* arrowColumn = new QVBoxLayout;
+    for (const ArrowSpec& spec : kArrows) {
+        auto* arrow = new QToolButton(this);
+        arrow->setArrowType(spec.arrow);
+        if (*spec.text) {
+            arrow->setText(QString::fromUtf8(spec.text));
+            arrow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        }
+        arrow->setToolTip(QString::fromUtf8(spec.tip));
+        arrow->setMinimumWidth(56);
+        const ScriptMove move = spec.move;
+        connect(arrow, &QToolButton::clicked, this, [this, move] { moveItem(move); });
+        arrowColumn->addWidget(arrow);
+        arrows_.push_back(arrow);
+    }
+    arrowColumn->addStretch();
+    middle->addLayout(arrowColumn);
+    layout->addLayout(middle);
+
+    auto* row = new QHBoxLayout;
+    for (const ButtonSpec& spec : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
+        button->setToolTip(QString::fromUtf8(spec.tip));
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        buttons_.push_back(button);
+    }
+    layout->addLayout(row);
+    const std::vector<std::function<void()>> actions = {
+        [this] { addItem(); },    [this] { copyItem(); },    [this] { editItem(); },
+        [this] { deleteItem(); }, [this] { importItems(); }, [this] { exportItems(); },
+        [this] { clearItems(); }, [this] { printItems(); },  [this] { accept(); }};
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        connect(buttons_[i], &QPushButton::clicked, this, actions[i]);
+
+    menu_ = new QMenu(this);
+    menu_->addAction(QStringLiteral("&Add"), this, [this] { addItem(); });
+    menu_->addAction(QStringLiteral("&Edit"), this, [this] { editItem(); });
+    menu_->addAction(QStringLiteral("&Delete"), this, [this] { deleteItem(); });
+    menu_->addAction(QStringLiteral("Cop&y"), this, [this] { copyItem(); });
+    connect(view_, &RecordListView::menuRequested, this, [this](const QPoint& at) {
+        updateButtons();
+        menu_->popup(at);
+    });
+    connect(view_, &RecordListView::rowActivated, this, [this] { editItem(); });
+    connect(view_, &RecordListView::currentChanged, this, [this] { updateButtons(); });
+
+    resize(760, 440);
+    if (services_.restorePlacement) services_.restorePlacement(this, kPlacementSection);
+    items_.open();
+    if (model_->open() == StoreCode::Ok)
+        model_->setOrder({static_cast<int>(ScriptingKey::KeyID), {std::int64_t{task.ID}}});
+    if (model_->rows() > 0) view_->selectRow(0);
+    updateButtons();
+}
+
+QPushButton* BrowseScript::button(const QString& text) const {
+    for (QPushButton* b : buttons_)
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QToolButton* BrowseScript::arrow(const QString& toolTip) const {
+    for (QToolButton* a : arrows_)
+        if (a->toolTip() == toolTip) return a;
+    return nullptr;
+}
+
+std::int32_t BrowseScript::highlighted() const {
+    const auto* item = static_cast<const ScriptingRecord*>(view_->currentRecord());
+    return item ? item->Sequence : -1;
+}
+
+bool BrowseScript::empty() const {
+    return model_->rows() == 0;
+}
+
+void BrowseScript::highlight(std::int32_t sequence) {
+    if (model_->locate({std::int64_t{sequence}}) && model_->anchorRow() >= 0) {
+        view_->selectRow(model_->anchorRow());
+    } else if (model_->rows() > 0) {
+        view_->selectRow(model_->rows() - 1);
+    }
+    updateButtons();
+}
+
+void BrowseScript::reload() {
+    const std::int32_t keep = highlighted();
+    model_->refresh();
+    if (keep >= 0) {
+        highlight(keep);
+    } else if (model_->rows() > 0) {
+        view_->selectRow(0);
+    }
+    updateButtons();
+}
+
+bool BrowseScript::readItem(std::int32_t sequence, ScriptingRecord& item) {
+    Table<ScriptingRecord>& table = items_.table();
+    if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) !=
+        StoreCode::Ok)
+        return false;
+    item = table.record();
+    return true;
+}
+
+void BrowseScript::updateButtons() {
+    const bool any = !empty();
+    for (const char* text : {"Cop&y", "&Edit", "&Delete"})
+        if (QPushButton* b = button(QString::fromUtf8(text))) b->setEnabled(any);
+    for (QAction* action : menu_->actions())
+        action->setEnabled(any || action->text() == QStringLiteral("&Add"));
+    for (QToolButton* a : arrows_) a->setEnabled(any);
+    if (QPushButton* print = button(QStringLiteral("&Print")))
+        print->setEnabled(static_cast<bool>(services_.printScript));
+}
+
+bool BrowseScript::editInForm(ScriptingRecord& item, bool adding) {
+    return runUpdateScripting(item, adding, services_, this);
+}
+
+bool BrowseScript::writeItem(const ScriptingRecord& item) {
+    Table<ScriptingRecord>& table = items_.table();
+    if (table.get(ScriptingKey::KeyID, {std::int64_t{item.ID}, std::int64_t{item.Sequence}}) !=
+        StoreCode::Ok) {
+        services_.store.captureError();
+        rules_.warnings().Warning(WarningKind::RecordFetchError, "Scripting");
+        return false;
+    }
+    rules_.RememberOldValues(table);
+    table.record() = item;
+    return rules_.UpdateRule(table) == 0;
+}
+
+void BrowseScript::removeItem(std::int32_t sequence) {
+    Table<ScriptingRecord>& table = items_.table();
+    if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) ==
+        StoreCode::Ok)
+        table.remove();
+}
+
+void BrowseScript::addItem() {
+    if (task_.ID == 0) {
+        services_.prompter.ask(internalErrorBox());
+        return;
+    }
+    // The item is added at once under the next number, so two stations adding together do
+    // not share one; Cancel removes it again.
+    ScriptingRecord item = newScriptItemDefaults(task_.ID);
+    if (items_.addNumbered(item) != StoreCode::Ok) {
+        services_.store.captureError();
+        rules_.warnings().Warning(WarningKind::InsertError);
+        reload();
+        return;
+    }
+    if (editInForm(item, true)) {
+        writeItem(item);
+        model_->refresh();
+        highlight(item.Sequence);
+    } else {
+        removeItem(item.Sequence);
+        reload();
+    }
+}
+
+void BrowseScript::copyItem() {
+    const std::int32_t original = highlighted();
+    ScriptingRecord copy;
+    if (original < 0 || !readItem(original, copy)) return;
+    if (items_.addNumbered(copy) != StoreCode::Ok) {
+        services_.store.captureError();
+        rules_.warnings().Warning(WarningKind::InsertError);
+        reload();
+        return;
+    }
+    if (!editInForm(copy, true)) {
+        removeItem(copy.Sequence);
+        reload();
+        return;
+    }
+    std::int32_t placed = copy.Sequence;
+    if (writeItem(copy)) items_.placeBehind(copy.Sequence, original, &placed);
+    model_->refresh();
+    highlight(placed);
+}
+
+void BrowseScript::editItem() {
+    ScriptingRecord item;
+    if (!readItem(highlighted(), item)) return;
+    if (editInForm(item, false)) writeItem(item);
+    reload();
+}
+
+void BrowseScript::deleteItem() {
+    const std::int32_t sequence = highlighted();
+    if (sequence < 0) return;
+    Table<ScriptingRecord>& table = items_.table();
+    if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) !=
+        StoreCode::Ok) {
+        reload();
+        return;
+    }
+    EntryForm<ScriptingRecord> form(table, rules_);
+    if (form.open(FormRequest::Delete) == FormStep::Closed) items_.closeGap(sequence);
+    model_->refresh();
+    highlight(sequence);
+}
+
+void BrowseScript::moveItem(ScriptMove how) {
+    const std::int32_t sequence = highlighted();
+    if (sequence < 0) return;
+    std::int32_t moved = sequence;
+    if (!items_.move(sequence, how, &moved)) moved = sequence;
+    model_->refresh();
+    highlight(moved);
+}
+
+void BrowseScript::importItems() {
+    const QString saved = QDir::currentPath();
+    const QString path = services_.askFile(this, {QStringLiteral("Choose File to Import"),
+                                                  QString(), QString::fromUtf8(kScriptFileFilter)});
+    QDir::setCurrent(saved);
+    if (path.isEmpty()) return;
+    ProgressWindow progress(this);
+    if (onProgressWindow) onProgressWindow(progress);
+    ImportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
+    reload();
+}
+
+void BrowseScript::exportItems() {
+    const QString saved = QDir::currentPath();
+    const QString path = services_.askFile(this, {QStringLiteral("Export to File"), saved,
+                                                  QString::fromUtf8(kScriptFileFilter), true});
+    QDir::setCurrent(saved);
+    if (path.isEmpty()) return;
+    ProgressWindow progress(this);
+    if (onProgressWindow) onProgressWindow(progress);
+    ExportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
+}
+
+void BrowseScript::clearItems() {
+    ProgressWindow progress(this);
+    if (onProgressWindow) onProgressWindow(progress);
+    ClearAllScript(services_.store, task_.ID, services_.prompter, progress);
+    reload();
+}
+
+void BrowseScript::printItems() {
+    if (services_.printScript) services_.printScript(this, task_, items_.items());
+}
+
+void BrowseScript::done(int result) {
+    if (services_.savePlacement) services_.savePlacement(this, kPlacementSection);
+    QDialog::done(result);
+}
+
+void runBrowseScript(const ScheduleRecord& task, const ScriptWindowServices& services,
+                     QWidget* parent) {
+    BrowseScript list(task, services, parent);
+    list.exec();
+}
+
+}  // namespace qv

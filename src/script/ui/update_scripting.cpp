@@ -1,0 +1,534 @@
+// The script item form: action radios on four tabs, one page per action, the help box.
+#include "script/ui/update_scripting.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "core/fixed_text.h"
+#include "script/script_queue_entry.h"
+#include "script/ui/child_text_dialog.h"
+#include "script/ui/script_keys_viewer.h"
+#include "script/ui/start_program_advanced.h"
+#include "script/window_matching.h"
+#include "store/change_stamps.h"
+#include "store/table.h"
+
+namespace qv {
+
+namespace {
+
+using F = ItemField;
+
+constexpr const char* kPlacementSection = "UpdateScripting";
+constexpr const char* kNoInformation = "No information is required for this action.";
+constexpr const char* kProgramFilter =
+    "All Files (*);;Programs and scripts (*.sh *.py *.AppImage);;Desktop entries (*.desktop)";
+constexpr const char* kAnyFileFilter = "All Files (*)";
+constexpr const char* kScriptFileFilter = "QV Script Files (*.qvs)";
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int widthOf(F field) {
+    switch (field) {
+        case F::MessageTitle:
+        case F::Message:
+        case F::DdeApplication:
+        case F::DdeTopic:
+        case F::DdeCommand:
+            return 80;
+        case F::SecondsToWait:
+        case F::TimeSeconds:
+            return 7;
+        default:
+            return 255;
+    }
+}
+
+QLineEdit* numberEntry(QWidget* parent) {
+    auto* entry = new QLineEdit(parent);
+    entry->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), entry));
+    entry->setMaximumWidth(entry->fontMetrics().averageCharWidth() * 12);
+    return entry;
+}
+
+}  // namespace
+
+QString ScriptWindowServices::askFile(QWidget* parent, const FileDialogRequest& request) const {
+    if (chooseFile) return chooseFile(parent, request);
+    if (request.save)
+        return QFileDialog::getSaveFileName(parent, request.title, request.folder, request.filter);
+    return QFileDialog::getOpenFileName(parent, request.title, request.folder, request.filter);
+}
+
+WindowTitleCombo::WindowTitleCombo(Desktop* desktop, QWidget* parent)
+    : QComboBox(parent), desktop_(desktop) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setMaxLength(255);
+}
+
+void WindowTitleCombo::refill() {
+    const QString typed = currentText();
+    clear();
+    if (desktop_ != nullptr)
+        for (const WindowListEntry& entry : BuildWindowList(*desktop_)) addItem(qs(entry.title));
+    setEditText(typed);
+}
+
+void WindowTitleCombo::showPopup() {
+    refill();
+    QComboBox::showPopup();
+}
+
+UpdateScripting::UpdateScripting(const ScriptingRecord& item, bool adding,
+                                 const ScriptWindowServices& services, QWidget* parent)
+    : QDialog(parent), editor_(item), services_(services) {
+    setWindowTitle(adding ? QStringLiteral("Adding Scripting")
+                          : QStringLiteral("Changing Scripting"));
+    setAccessibleName(QStringLiteral("Update the Scripting File"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* actionBox = new QGroupBox(QStringLiteral("Select &Action"), this);
+    auto* actionLayout = new QVBoxLayout(actionBox);
+    tabs_ = new QTabWidget(actionBox);
+    actions_ = new QButtonGroup(this);
+    actions_->setExclusive(true);
+    actionLayout->addWidget(tabs_);
+    top->addWidget(actionBox);
+    pages_ = new QStackedWidget(this);
+    top->addWidget(pages_, 1);
+    layout->addLayout(top);
+    help_ = new QTextEdit(this);
+    help_->setReadOnly(true);
+    help_->setMinimumHeight(help_->fontMetrics().height() * 7);
+    layout->addWidget(help_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &UpdateScripting::ok);
+    connect(buttons, &QDialogButtonBox::rejected, this, &UpdateScripting::reject);
+
+    buildActionTabs();
+    buildPages();
+    fillFields();
+    showAction(editor_.shownAction());
+    resize(960, 540);
+    if (services_.restorePlacement) services_.restorePlacement(this, kPlacementSection);
+}
+
+void UpdateScripting::buildActionTabs() {
+    for (const std::string_view tab : kScriptActionTabs) {
+        auto* page = new QWidget(tabs_);
+        auto* column = new QVBoxLayout(page);
+        for (const ScriptActionPage& action : scriptActionPages()) {
+            if (action.tab != tab) continue;
+            auto* radio = new QRadioButton(qs(action.action), page);
+            radio->setObjectName(qs(action.action));
+            actions_->addButton(radio);
+            column->addWidget(radio);
+            connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+                if (!on) return;
+                readFields();
+                editor_.chooseAction(radio->objectName().toStdString());
+                showAction(editor_.shownAction());
+            });
+        }
+        column->addStretch();
+        tabs_->addTab(page, qs(tab));
+    }
+    // All four tabs in sight: the action chosen is never on a tab scrolled away.
+    tabs_->tabBar()->setUsesScrollButtons(false);
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
+}
+
+void UpdateScripting::buildPages() {
+    for (const ScriptActionPage& page : scriptActionPages()) {
+        pageIndex_[std::string(page.page)] = pages_->addWidget(buildPage(page));
+    }
+}
+
+QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
+    auto* widget = new QGroupBox(qs(page.page), pages_);
+    widget->setObjectName(qs(page.page));
+    auto* form = new QFormLayout(widget);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    if (page.fields.empty()) {
+        form->addRow(new QLabel(QString::fromUtf8(kNoInformation), widget));
+        return widget;
+    }
+    const auto line = [&](F field) {
+        auto* entry = new QLineEdit(widget);
+        entry->setMaxLength(widthOf(field));
+        fields_[field] = entry;
+        return entry;
+    };
+    const auto titles = [&](F field) {
+        auto* combo = new WindowTitleCombo(services_.desktop, widget);
+        titleCombos_.push_back(combo);
+        fields_[field] = combo;
+        return combo;
+    };
+    const auto choices = [&](F field, auto list, bool editable) {
+        auto* combo = new QComboBox(widget);
+        combo->setEditable(editable);
+        for (const std::string_view choice : list) combo->addItem(qs(choice));
+        fields_[field] = combo;
+        return combo;
+    };
+    const auto radios = [&](F field, const QString& first, const QString& second) {
+        auto* row = new QWidget(widget);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* a = new QRadioButton(first, row);
+        auto* b = new QRadioButton(second, row);
+        auto* group = new QButtonGroup(row);
+        group->addButton(a);
+        group->addButton(b);
+        h->addWidget(a);
+        h->addWidget(b);
+        h->addStretch();
+        fields_[field] = a;
+        secondRadio_[field] = b;
+        for (QRadioButton* radio : {a, b})
+            connect(radio, &QRadioButton::clicked, this, [this, field] { touched_.insert(field); });
+        return row;
+    };
+    const auto withButton = [&](QWidget* entry, const QString& text, auto action) {
+        auto* row = new QWidget(widget);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(entry, 1);
+        auto* button = new QPushButton(text, row);
+        h->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+        return std::make_pair(row, button);
+    };
+    const auto button = [&](const QString& text, auto action) {
+        auto* b = new QPushButton(text, widget);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    const auto childText = [this](auto edit) {
+        return [this, edit] {
+            readFields();
+            edit(editor_.item(), this);
+        };
+    };
+
+    const std::string_view name = page.page;
+    if (name == "Keys") {
+        form->addRow(QStringLiteral("&Keystrokes:"), line(F::Keystrokes));
+        form->addRow(button(QStringLiteral("View List of Abbreviations"), [this] {
+            const auto placement = [](const auto& hook) -> ViewScriptKeys::PlacementHook {
+                if (!hook) return {};
+                return [hook](QWidget* window) { hook(window, "ViewScriptKeys"); };
+            };
+            ViewScriptKeys keys(services_.prompter, services_.keysPath, this,
+                                placement(services_.restorePlacement),
+                                placement(services_.savePlacement));
+            keys.exec();
+        }));
+    } else if (name == "Focus") {
+        form->addRow(QStringLiteral("Foc&us On Window:"), titles(F::FocusWindow));
+        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChildFocus)));
+    } else if (name == "Wait") {
+        auto* seconds = numberEntry(widget);
+        fields_[F::SecondsToWait] = seconds;
+        form->addRow(QStringLiteral("&Seconds To Wait Before Next Script Item Executes:"), seconds);
+        form->addRow(radios(F::AndOr, QStringLiteral("And"), QStringLiteral("Or")));
+        form->addRow(QStringLiteral("Wait For Window:"), titles(F::WaitWindow));
+        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChild)));
+    } else if (name == "Display Message") {
+        form->addRow(QStringLiteral("Message Title:"), line(F::MessageTitle));
+        form->addRow(QStringLiteral("Message:"), line(F::Message));
+    } else if (name == "If Window") {
+        auto* condition = new QGroupBox(QStringLiteral("Condition"), widget);
+        auto* v = new QVBoxLayout(condition);
+        v->addWidget(
+            radios(F::WindowCondition, qs(kWindowConditions[0]), qs(kWindowConditions[1])));
+        form->addRow(condition);
+        form->addRow(QStringLiteral("Window Title To Check For:"), titles(F::WindowToCheck));
+        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChild)));
+    } else if (name == "If Time") {
+        auto* condition = new QGroupBox(QStringLiteral("Condition"), widget);
+        auto* v = new QVBoxLayout(condition);
+        v->addWidget(radios(F::TimeCondition, qs(kTimeConditions[0]), qs(kTimeConditions[1])));
+        form->addRow(condition);
+        auto* seconds = numberEntry(widget);
+        fields_[F::TimeSeconds] = seconds;
+        form->addRow(QStringLiteral("Time (seconds):"), seconds);
+    } else if (name == "If Var") {
+        form->addRow(QStringLiteral("Value Name:"), line(F::ValueName));
+        form->addRow(QStringLiteral("Comparison:"), choices(F::Comparison, kComparisons, false));
+        form->addRow(QStringLiteral("Compare to:"), line(F::CompareTo));
+    } else if (name == "Start") {
+        auto* command = line(F::ProgramCommand);
+        command->setToolTip(QStringLiteral("Program to start"));
+        auto [row, browse] = withButton(command, QStringLiteral("&Browse"),
+                                        [this] { browseProgram(F::ProgramCommand); });
+        browse->setToolTip(QStringLiteral("Select an application to start"));
+        form->addRow(QStringLiteral("Comma&nd:"), row);
+        auto* folder = line(F::StartIn);
+        folder->setToolTip(QStringLiteral("Directory (Folder) to start the command in"));
+        form->addRow(QStringLiteral("Start &in:"), folder);
+        form->addRow(button(QStringLiteral("&Advanced"), [this] {
+            readFields();
+            ScriptingStartProgramAdvanced advanced(editor_.item(), this);
+            advanced.exec();
+        }));
+    } else if (name == "Close") {
+        auto [row, browse] = withButton(line(F::Executable), QStringLiteral("&Browse"),
+                                        [this] { browseProgram(F::Executable); });
+        (void)browse;
+        form->addRow(QStringLiteral("Execu&table:"), row);
+    } else if (name == "Start Script") {
+        auto [row, browse] = withButton(line(F::ScriptFile), QStringLiteral("..."), [this] {
+            chooseFile(F::ScriptFile, QString::fromUtf8(kScriptFileFilter));
+        });
+        browse->setToolTip(QStringLiteral("Choose a File"));
+        form->addRow(QStringLiteral("Script:"), row);
+        form->addRow(QStringLiteral("Type:"), choices(F::ScriptType, kStartScriptTypes, false));
+    } else if (name == "DDE") {
+        form->addRow(QStringLiteral("DDE &Application Name:"), line(F::DdeApplication));
+        form->addRow(QStringLiteral("DDE A&pplication Topic:"), line(F::DdeTopic));
+        form->addRow(QStringLiteral("DDE &Command:"), line(F::DdeCommand));
+    } else if (name == "File Actions") {
+        form->addRow(QStringLiteral("File Action:"),
+                     choices(F::FileAction, kFileActionNames, false));
+        auto [first, select] = withButton(
+            line(F::FileParameter1), QStringLiteral("Select a file"),
+            [this] { chooseFile(F::FileParameter1, QString::fromUtf8(kAnyFileFilter)); });
+        (void)select;
+        form->addRow(QStringLiteral("Parameter 1:"), first);
+        auto [second, pick] = withButton(line(F::FileParameter2), QStringLiteral("..."), [this] {
+            chooseFile(F::FileParameter2, QString::fromUtf8(kAnyFileFilter));
+        });
+        pick->setToolTip(QStringLiteral("Choose a File"));
+        form->addRow(QStringLiteral("Parameter 2:"), second);
+    } else if (name == "Send Email") {
+        auto* select = button(QStringLiteral("Select &Message"), [this] { selectMessage(); });
+        fields_[F::EmailMessage] = select;
+        form->addRow(select);
+        sendTo_ = new QLabel(widget);
+        subject_ = new QLabel(widget);
+        form->addRow(QStringLiteral("Send to:"), sendTo_);
+        form->addRow(QStringLiteral("Subject:"), subject_);
+    } else if (name == "Set Var") {
+        form->addRow(QStringLiteral("Value Name:"), line(F::SetValueName));
+        form->addRow(QStringLiteral("Value:"), line(F::SetValueValue));
+    }
+    return widget;
+}
+
+void UpdateScripting::fillFields() {
+    for (const auto& [field, widget] : fields_) {
+        const QString text = QString::fromStdString(editor_.text(field));
+        if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+            entry->setText(text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            const int index = combo->findText(text);
+            if (combo->isEditable())
+                combo->setEditText(text);
+            else if (index >= 0)
+                combo->setCurrentIndex(index);
+            else if (field == F::ScriptType)
+                combo->setCurrentIndex(-1);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            // The first radio unless the stored text is the second's (as far as it fits).
+            QAbstractButton* second = secondRadio_[field];
+            const bool secondChosen =
+                !text.isEmpty() && (second->text().startsWith(text) ||
+                                    (field == F::TimeCondition && text.contains("Less")) ||
+                                    (field == F::AndOr && text.trimmed() == "Or"));
+            (secondChosen ? second : radio)->setChecked(true);
+        }
+    }
+    showMessageDetails();
+}
+
+void UpdateScripting::readFields() {
+    const ScriptActionPage* page = editor_.page();
+    if (page == nullptr) return;
+    for (const F field : page->fields) {
+        QWidget* widget = fields_[field];
+        if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+            editor_.setText(field, entry->text().toStdString());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            editor_.setText(field, combo->currentText().toStdString());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            // A radio pair left untouched keeps the stored text (a new item's defaults);
+            // a chosen radio stores its own text, cut to the field.
+            QAbstractButton* chosen = radio->isChecked() ? radio : secondRadio_[field];
+            if (!chosen->isChecked() || !touched_.count(field)) continue;
+            editor_.setText(field, chosen->text().toStdString());
+        }
+    }
+}
+
+void UpdateScripting::showAction(std::string_view action) {
+    const ScriptActionPage* page = scriptActionPage(action);
+    if (page == nullptr) {
+        help_->clear();
+        return;
+    }
+    if (QAbstractButton* radio = actionRadio(page->action); radio && !radio->isChecked()) {
+        const QSignalBlocker block(radio);
+        radio->setChecked(true);
+    }
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabText(i) == qs(page->tab)) tabs_->setCurrentIndex(i);
+    pages_->setCurrentIndex(pageIndex_[std::string(page->page)]);
+    if (!page->help.empty()) help_->setPlainText(qs(page->help));
+    fillFields();
+}
+
+QAbstractButton* UpdateScripting::actionRadio(std::string_view action) const {
+    for (QAbstractButton* radio : actions_->buttons())
+        if (radio->objectName() == qs(action)) return radio;
+    return nullptr;
+}
+
+QString UpdateScripting::currentPage() const {
+    return pages_->currentWidget() ? pages_->currentWidget()->objectName() : QString();
+}
+
+QString UpdateScripting::helpText() const {
+    return help_->toPlainText();
+}
+
+QWidget* UpdateScripting::fieldWidget(ItemField field) const {
+    const auto it = fields_.find(field);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+QPushButton* UpdateScripting::pageButton(const QString& text) const {
+    if (QWidget* page = pages_->currentWidget())
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            if (button->text() == text || button->toolTip() == text) return button;
+    return nullptr;
+}
+
+void UpdateScripting::browseProgram(F commandField) {
+    readFields();
+    ScriptingRecord& item = editor_.item();
+    const QString folder = QString::fromStdString(std::string(withoutTrailingBlanks(item.Path)));
+    const QString saved = QDir::currentPath();
+    const QString chosen = services_.askFile(
+        this, {QStringLiteral("Select a Program"), folder, QString::fromUtf8(kProgramFilter)});
+    QDir::setCurrent(saved);
+    if (chosen.isEmpty()) return;
+    editor_.setText(commandField, chosen.toStdString());
+    if (commandField == F::ProgramCommand && withoutTrailingBlanks(item.Path).empty()) {
+        const qsizetype slash = chosen.lastIndexOf(u'/');
+        if (slash > 0) editor_.setText(F::StartIn, chosen.left(slash).toStdString());
+    }
+    fillFields();
+}
+
+void UpdateScripting::chooseFile(F field, const QString& filter) {
+    readFields();
+    const QString saved = QDir::currentPath();
+    const QString chosen =
+        services_.askFile(this, {QStringLiteral("Choose a File"), QString(), filter});
+    QDir::setCurrent(saved);
+    if (chosen.isEmpty()) return;
+    editor_.setText(field, chosen.toStdString());
+    fillFields();
+}
+
+void UpdateScripting::selectMessage() {
+    Table<MessagesRecord> messages(services_.store);
+    if (messages.open() != StoreCode::Ok) {
+        services_.prompter.message("Send Email", "There are no messages to choose from.");
+        return;
+    }
+    QStringList labels;
+    std::vector<std::int32_t> ids;
+    messages.set(MessagesKey::KeyEmailID);
+    while (messages.next() == StoreCode::Ok) {
+        const MessagesRecord& m = messages.record();
+        ids.push_back(m.EmailID);
+        labels << QString::number(m.EmailID) + "  " + QString::fromStdString(m.EmailTo) + "  " +
+                      QString::fromStdString(m.Subject);
+    }
+    if (ids.empty()) {
+        services_.prompter.message("Send Email", "There are no messages to choose from.");
+        return;
+    }
+    bool chosen = false;
+    const QString label =
+        QInputDialog::getItem(this, QStringLiteral("Select Message"), QStringLiteral("Message:"),
+                              labels, 0, false, &chosen);
+    if (!chosen) return;
+    editor_.item().EmailID = ids[static_cast<std::size_t>(labels.indexOf(label))];
+    showMessageDetails();
+}
+
+void UpdateScripting::showMessageDetails() {
+    if (sendTo_ == nullptr) return;
+    sendTo_->clear();
+    subject_->clear();
+    if (editor_.item().EmailID == 0) return;
+    Table<MessagesRecord> messages(services_.store);
+    if (messages.open() != StoreCode::Ok) return;
+    if (messages.get(MessagesKey::KeyEmailID, {std::int64_t{editor_.item().EmailID}}) !=
+        StoreCode::Ok)
+        return;
+    sendTo_->setText(QString::fromStdString(messages.record().EmailTo));
+    subject_->setText(QString::fromStdString(messages.record().Subject));
+}
+
+void UpdateScripting::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        for (WindowTitleCombo* combo : titleCombos_) combo->refill();
+    QDialog::changeEvent(event);
+}
+
+void UpdateScripting::ok() {
+    readFields();
+    if (const auto refused = editor_.validate()) {
+        services_.prompter.ask(*refused);
+        return;
+    }
+    if (const auto box = editor_.finish()) services_.prompter.ask(*box);
+    stampChange(editor_.item(), services_.userId, services_.clock);
+    QDialog::accept();
+}
+
+void UpdateScripting::done(int result) {
+    if (services_.savePlacement) services_.savePlacement(this, kPlacementSection);
+    QDialog::done(result);
+}
+
+bool runUpdateScripting(ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
+                        QWidget* parent) {
+    if (item.ID == 0) {
+        services.prompter.ask(internalErrorBox());
+        return false;
+    }
+    UpdateScripting form(item, adding, services, parent);
+    if (form.exec() != QDialog::Accepted) return false;
+    item = form.item();
+    return true;
+}
+
+}  // namespace qv

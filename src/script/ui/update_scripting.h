@@ -1,0 +1,99 @@
+// UpdateScripting: the form of one script item. The action is picked on four tabs of radios
+// ("Select &Action"); the page of that action shows only the fields it uses, and the help box
+// explains it. The rules live in ScriptItemEditor; this window shows them.
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "script/script_item_editor.h"
+#include "script/ui/script_windows.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+
+namespace qv {
+
+// An editable drop list of the titles of the open windows, refilled whenever it drops down
+// (and when its form gains focus); any text may be typed.
+class WindowTitleCombo final : public QComboBox {
+    Q_OBJECT
+  public:
+    WindowTitleCombo(Desktop* desktop, QWidget* parent);
+    void refill();
+    void showPopup() override;
+
+  private:
+    Desktop* desktop_;
+};
+
+class UpdateScripting final : public QDialog {
+    Q_OBJECT
+  public:
+    // Edits `item` (already in the table for an add, which Cancel then removes; the caller
+    // does that). `adding` picks the caption. The caller writes the item on Accepted.
+    UpdateScripting(const ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
+                    QWidget* parent = nullptr);
+
+    // The item as OK left it: working copies moved in, action put back.
+    const ScriptingRecord& item() const { return editor_.item(); }
+    ScriptItemEditor& editor() { return editor_; }
+
+    // The radio of an action (by its text), the page shown and the help text.
+    QAbstractButton* actionRadio(std::string_view action) const;
+    QTabWidget* actionTabs() const { return tabs_; }
+    QString currentPage() const;
+    QString helpText() const;
+    // The entry of a field on its page (a QLineEdit, QComboBox or, for the radio pairs, the
+    // first radio); null for a field no page shows.
+    QWidget* fieldWidget(ItemField field) const;
+    QPushButton* pageButton(const QString& text) const;
+    // OK: validates, moves the fields into the item and accepts.
+    void ok();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+  private:
+    void buildActionTabs();
+    void buildPages();
+    QWidget* buildPage(const ScriptActionPage& page);
+    void showAction(std::string_view action);
+    void fillFields();
+    void readFields();
+    void browseProgram(ItemField commandField);
+    void chooseFile(ItemField field, const QString& filter);
+    void selectMessage();
+    void showMessageDetails();
+
+    ScriptItemEditor editor_;
+    const ScriptWindowServices& services_;
+    QTabWidget* tabs_;
+    QButtonGroup* actions_;
+    QStackedWidget* pages_;
+    QTextEdit* help_;
+    std::map<std::string, int> pageIndex_;
+    std::map<ItemField, QWidget*> fields_;
+    std::map<ItemField, QAbstractButton*> secondRadio_;
+    std::set<ItemField> touched_;  // radio pairs the user clicked
+    std::vector<WindowTitleCombo*> titleCombos_;
+    QLabel* sendTo_ = nullptr;
+    QLabel* subject_ = nullptr;
+};
+
+// Opens the form on the item; false when the task has no identity (the "Internal Error" box
+// is shown and nothing opens) or the user cancelled. On true `item` holds what OK left.
+bool runUpdateScripting(ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
+                        QWidget* parent);
+
+}  // namespace qv
