@@ -1,5 +1,5 @@
 // Writing a table to a comma-delimited file in steps, so a progress window can drive it: the
-// header record, one line per record in the operation's order, and the Part-worded boxes for
+// header record, one line per record in the operation's order, and the boxes for
 // files that cannot be created, written or closed.
 #pragma once
 

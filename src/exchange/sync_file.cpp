@@ -25,14 +25,6 @@ bool stampedEarlier(Date date, Time time, Date otherDate, Time otherTime, bool o
     return orEqual ? time <= otherTime : time < otherTime;
 }
 
-template <class R>
-bool openAll(Prompter& prompter, std::initializer_list<Table<R>*> tables) {
-    for (Table<R>* table : tables) {
-        if (!OpenTable(*table, prompter).ok()) return false;
-    }
-    return true;
-}
-
 // Opens a synchronisation file that must already exist, without ending the program on a
 // wrong owner password the way the main store's check does.
 bool openSyncFile(Store& file, const std::string& path, const StoreOptions& options,
@@ -69,17 +61,32 @@ int SyncPass::percent() const {
 
 // ---------------------------------------------------------------- Send
 
-struct SyncSend::Tables {
-    Tables(Store& main, Store& file)
+// The six tables both passes work on, and the links Receive moves.
+struct SyncTables {
+    SyncTables(Store& main, Store& file)
         : schedule(main),
           scripting(main),
           todo(main),
+          link(main),
           syncSchedule(file, syncScheduleTable()),
           syncScripting(file, syncScriptingTable()),
           syncTodo(file, syncTodoTable()) {}
+
+    // Opens the six tables with their warnings (Link too when `withLinks`).
+    bool open(Prompter& prompter, bool withLinks) {
+        for (auto* table : {&schedule, &syncSchedule})
+            if (!OpenTable(*table, prompter).ok()) return false;
+        for (auto* table : {&scripting, &syncScripting})
+            if (!OpenTable(*table, prompter).ok()) return false;
+        for (auto* table : {&todo, &syncTodo})
+            if (!OpenTable(*table, prompter).ok()) return false;
+        return !withLinks || OpenTable(link, prompter).ok();
+    }
+
     Table<ScheduleRecord> schedule;
     Table<ScriptingRecord> scripting;
     Table<TodoRecord> todo;
+    Table<LinkRecord> link;
     Table<ScheduleRecord> syncSchedule;
     Table<ScriptingRecord> syncScripting;
     Table<TodoRecord> syncTodo;
@@ -102,11 +109,9 @@ bool SyncSend::begin(const std::string& path) {
         Store::removeFile(temporary_);
         return false;
     }
-    tables_ = std::make_unique<Tables>(main_, file_);
-    Tables& t = *tables_;
-    if (!openAll(prompter_, {&t.schedule, &t.syncSchedule}) ||
-        !openAll(prompter_, {&t.scripting, &t.syncScripting}) ||
-        !openAll(prompter_, {&t.todo, &t.syncTodo})) {
+    tables_ = std::make_unique<SyncTables>(main_, file_);
+    SyncTables& t = *tables_;
+    if (!t.open(prompter_, false)) {
         failed_ = true;
         finish(true);
         return false;
@@ -126,7 +131,7 @@ bool SyncSend::begin(const std::string& path) {
 
 bool SyncSend::step(int count) {
     if (!tables_ || failed_) return false;
-    Tables& t = *tables_;
+    SyncTables& t = *tables_;
     for (int i = 0; i < count; ++i) {
         const StoreCode code = t.schedule.next();
         if (code == StoreCode::NoRecord) return false;
@@ -161,7 +166,7 @@ bool SyncSend::finish(bool cancelled) {
     if (!tables_ && !file_.isOpen()) return !failed_;
     bool complete = !cancelled && !failed_;
     if (complete && tables_) {
-        Tables& t = *tables_;
+        SyncTables& t = *tables_;
         t.todo.set(TodoKey::KeyDone);
         while (t.todo.next() == StoreCode::Ok) {
             t.syncTodo.record() = t.todo.record();
@@ -192,24 +197,6 @@ bool SyncSend::finish(bool cancelled) {
 
 // ---------------------------------------------------------------- Receive
 
-struct SyncReceive::Tables {
-    Tables(Store& main, Store& file)
-        : schedule(main),
-          scripting(main),
-          todo(main),
-          link(main),
-          syncSchedule(file, syncScheduleTable()),
-          syncScripting(file, syncScriptingTable()),
-          syncTodo(file, syncTodoTable()) {}
-    Table<ScheduleRecord> schedule;
-    Table<ScriptingRecord> scripting;
-    Table<TodoRecord> todo;
-    Table<LinkRecord> link;
-    Table<ScheduleRecord> syncSchedule;
-    Table<ScriptingRecord> syncScripting;
-    Table<TodoRecord> syncTodo;
-};
-
 SyncReceive::SyncReceive(Store& main, Prompter& prompter, StoreOptions fileOptions)
     : main_(main), prompter_(prompter), fileOptions_(std::move(fileOptions)) {}
 
@@ -219,11 +206,9 @@ SyncReceive::~SyncReceive() {
 
 bool SyncReceive::begin(const std::string& path) {
     if (!openSyncFile(file_, path, fileOptions_, prompter_)) return false;
-    tables_ = std::make_unique<Tables>(main_, file_);
-    Tables& t = *tables_;
-    if (!openAll(prompter_, {&t.schedule, &t.syncSchedule}) ||
-        !openAll(prompter_, {&t.scripting, &t.syncScripting}) ||
-        !openAll(prompter_, {&t.todo, &t.syncTodo}) || !OpenTable(t.link, prompter_).ok()) {
+    tables_ = std::make_unique<SyncTables>(main_, file_);
+    SyncTables& t = *tables_;
+    if (!t.open(prompter_, true)) {
         tables_.reset();
         file_.close();
         failed_ = true;
@@ -278,7 +263,7 @@ bool SyncReceive::step(int count) {
 }
 
 bool SyncReceive::receiveTask() {
-    Tables& t = *tables_;
+    SyncTables& t = *tables_;
     const ScheduleRecord incoming = t.syncSchedule.record();
     // Each task is received whole or not at all: a savepoint inside the running batch.
     if (main_.exec("SAVEPOINT qv_receive_task") != StoreCode::Ok) {
@@ -366,7 +351,7 @@ bool SyncReceive::receiveTask() {
 }
 
 void SyncReceive::mergeTodos() {
-    Tables& t = *tables_;
+    SyncTables& t = *tables_;
     t.syncTodo.set(TodoKey::KeyDone);
     main_.stream();
     while (t.syncTodo.next() == StoreCode::Ok) {

@@ -24,6 +24,8 @@ namespace qv {
 // The remembered path starts as "SyncSch.syn" in the data folder.
 inline constexpr const char* kDefaultSyncFileName = "SyncSch.syn";
 
+struct SyncTables;
+
 class SyncPass {
   public:
     virtual ~SyncPass() = default;
@@ -55,14 +57,13 @@ class SyncSend final : public SyncPass {
     bool finish(bool cancelled);
 
   private:
-    struct Tables;
     Store& main_;
     Prompter& prompter_;
     StoreOptions fileOptions_;
     std::string path_;
     std::string temporary_;
     Store file_;
-    std::unique_ptr<Tables> tables_;
+    std::unique_ptr<SyncTables> tables_;
 };
 
 class SyncReceive final : public SyncPass {
@@ -82,7 +83,6 @@ class SyncReceive final : public SyncPass {
     std::int64_t keptLocal() const { return keptLocal_; }
 
   private:
-    struct Tables;
     bool receiveTask();
     void mergeTodos();
 
@@ -90,7 +90,7 @@ class SyncReceive final : public SyncPass {
     Prompter& prompter_;
     StoreOptions fileOptions_;
     Store file_;
-    std::unique_ptr<Tables> tables_;
+    std::unique_ptr<SyncTables> tables_;
     std::chrono::steady_clock::time_point batchStart_;
     std::int64_t replaced_ = 0;
     std::int64_t added_ = 0;

@@ -178,9 +178,3 @@ TEST_F(ExchangeWindows, SynchronizeSendsAndReceivesThroughTheChosenFile) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "exchange/delimited_export.h"
+#include "exchange/ui/pass_progress.h"
 #include "exchange/ui/picture_question.h"
-#include "platform/qt/progress_window.h"
 #include "platform/qt/window_placement_qt.h"
 
 namespace qv {
@@ -151,18 +151,7 @@ void ExportFieldsWindow::accept() {
 bool ExportFieldsWindow::exportTo(const QString& path) {
     DelimitedExport pass(store_, operation_, chosenColumns(), header_->isChecked(), prompter_);
     if (!pass.begin(path.toStdString())) return false;
-    ProgressWindow progress(this);
-    progress.begin("Exporting Records", 100);
-    bool cancelled = false;
-    while (pass.step(kProgressRecordsPerStep)) {
-        progress.advance(pass.percent());
-        if (progress.cancelRequested()) {
-            cancelled = true;
-            break;
-        }
-    }
-    progress.advance(pass.percent());
-    progress.finish(cancelled);
+    const bool cancelled = !runPassWithProgress(pass, this, "Exporting Records");
     pass.finish();
     return !cancelled && !pass.failed();
 }

@@ -11,8 +11,8 @@
 
 #include "exchange/delimited_export.h"
 #include "exchange/delimited_picture.h"
+#include "exchange/ui/pass_progress.h"
 #include "exchange/ui/picture_question.h"
-#include "platform/qt/progress_window.h"
 #include "platform/qt/window_placement_qt.h"
 
 namespace qv {
@@ -186,18 +186,7 @@ void ImportFieldsWindow::accept() {
 bool ImportFieldsWindow::runImport() {
     DelimitedImport pass(store_, assignment_, strip_->isChecked(), prompter_);
     if (!pass.begin()) return false;
-    ProgressWindow progress(this);
-    progress.begin("Importing Records", 100);
-    bool cancelled = false;
-    while (pass.step(kProgressRecordsPerStep)) {
-        progress.advance(pass.percent());
-        if (progress.cancelRequested()) {
-            cancelled = true;
-            break;
-        }
-    }
-    progress.advance(pass.percent());
-    progress.finish(cancelled);
+    const bool cancelled = !runPassWithProgress(pass, this, "Importing Records");
     pass.finish();
     imported_ = pass.imported();
     return !cancelled && !pass.failed();

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/sync_file.h"
-#include "platform/qt/progress_window.h"
+#include "exchange/ui/pass_progress.h"
 #include "platform/qt/window_placement_qt.h"
 
 namespace qv {
@@ -15,24 +15,6 @@ namespace qv {
 namespace {
 
 const QString kFilter = "Synchronization Files (*.SYN *.syn)";
-
-template <class Pass>
-bool runPass(Pass& pass, QWidget* parent, const char* status) {
-    ProgressWindow progress(parent);
-    progress.begin("Processing Records", 100);
-    progress.setStatus(status);
-    bool cancelled = false;
-    while (pass.step(kProgressRecordsPerStep)) {
-        progress.advance(pass.percent());
-        if (progress.cancelRequested()) {
-            cancelled = true;
-            break;
-        }
-    }
-    progress.advance(pass.percent());
-    progress.finish(cancelled);
-    return !cancelled;
-}
 
 }  // namespace
 
@@ -89,14 +71,14 @@ void SynchronizeWindow::receive() {
 bool SynchronizeWindow::sendTo(const std::string& path) {
     SyncSend pass(store_, prompter_);
     if (!pass.begin(path)) return false;
-    const bool completed = runPass(pass, this, "Sending");
+    const bool completed = runPassWithProgress(pass, this, "Processing Records", "Sending");
     return pass.finish(!completed) && completed;
 }
 
 bool SynchronizeWindow::receiveFrom(const std::string& path) {
     SyncReceive pass(store_, prompter_);
     if (!pass.begin(path)) return false;
-    const bool completed = runPass(pass, this, "Receiving");
+    const bool completed = runPassWithProgress(pass, this, "Processing Records", "Receiving");
     pass.finish();
     return completed && !pass.failed();
 }
