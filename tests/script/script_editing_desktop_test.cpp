@@ -125,7 +125,7 @@ class ScriptEditingDesktopTest : public StoreFixture {
 
 TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceivesTheKeys) {
     SystemClock clock;
-    FakeSound sound;
+    RecordingSound sound;
     ScriptWindowServices services{store, prompter, clock, desktop.get(), "tester"};
     TaskFormParts parts{store,
                         prompter,

@@ -18,7 +18,7 @@
 #include <deque>
 #include <functional>
 
-#include "keys_windows_fakes.h"
+#include "recording_desktop.h"
 #include "platform/qt/progress_window.h"
 #include "script/script_list.h"
 #include "script/ui/browse_script.h"
@@ -109,7 +109,7 @@ class ScriptEditingUiTest : public ::testing::Test {
     Store store;
     test::ScriptedPrompter prompter;
     ManualClock clock{dateFromYmd(2026, 12, 14), timeFromHms(9, 30)};
-    testing::ScriptedDesktop desktop;
+    test::RecordingDesktop desktop;
     ScriptWindowServices services{store, prompter, clock};
     ScheduleRecord task;
     std::deque<QString> files;

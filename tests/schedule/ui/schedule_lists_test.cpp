@@ -282,7 +282,7 @@ TEST_F(ScheduleLists, OpenListsRedisplayInTheTickThatRunsATask) {
     FakePrograms programs;
     FakeScripts scripts;
     FakeClipboard clipboard;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
     TaskMonitor monitor(store, settings, clock, prompter,
                         {adapter, messages, programs, scripts, clipboard, sound, log, nullptr});

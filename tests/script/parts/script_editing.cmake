@@ -5,7 +5,6 @@ qv_add_test(script_editing_test LABEL unit
     LIBS qv_script GTest::gtest_main)
 qv_add_test(script_editing_ui_test LABEL ui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_editing_ui_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_fakes.h
     LIBS qv_script_ui)
 qv_add_test(script_editing_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_editing_desktop_test.cpp
