@@ -4,7 +4,7 @@
 #include "monitor_wiring.h"
 #include "schedule/ui/schedule_windows.h"
 #include "shell/ui/main_frame.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 
 namespace qv {
 

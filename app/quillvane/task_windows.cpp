@@ -11,7 +11,7 @@
 #include "schedule/ui/task_forms.h"
 #include "schedule/ui/task_forms_for_lists.h"
 #include "shell/ui/main_frame.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 
 namespace qv {
 

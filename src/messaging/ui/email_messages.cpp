@@ -10,7 +10,7 @@
 
 #include "core/ini_file.h"
 #include "messaging/ui/update_messages_form.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 #include "store/open_table.h"
 #include "store/ui/list/record_list_window.h"
 #include "store/warnings.h"

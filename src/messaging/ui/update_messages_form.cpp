@@ -13,7 +13,7 @@
 #include "core/fixed_text.h"
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/message_picks.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "core/pictures.h"
 #include "organizer/contact_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"

@@ -18,7 +18,7 @@
 #include "core/fixed_text.h"
 #include "organizer/todo_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
 #include "store/change_stamps.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
