@@ -10,7 +10,7 @@
 #include "script/ui/window_lookup_windows.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/main_frame.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/table.h"
 
 namespace qv {
