@@ -1,5 +1,8 @@
 // The .MAC file: byte layout, round trips, cut-off and empty files, and saves that fail.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -121,21 +124,29 @@ TEST(MacroFile, AnEmptyFileOpensAsAnEmptyMacroAndAMissingOneIsAnError) {
 }
 
 TEST(MacroFile, ASaveThatCannotBeWrittenLeavesTheOldFileUnchanged) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     test::TempFolder folder;
-    const std::string dir = folder.file("locked");
+    const std::string dir = folder.file("full");
     std::filesystem::create_directory(dir);
     const std::string old = record(256, 65, 1, 5, 0);
     writeBytes(dir + "/m.MAC", old);
-    ::chmod(dir.c_str(), 0500);
     MacroList list;
     list.load({{256, 66, 1, 5, 0}, {257, 66, 1, 6, 0}});
     test::ScriptedPrompter prompter;
     prompter.expect(kButtonOk, "Error");
-    EXPECT_FALSE(SaveMacro(list, dir + "/m.MAC", prompter));
-    ::chmod(dir.c_str(), 0700);
+    // A file size limit below the new content makes the write fail, for root too (a read-only
+    // folder would not stop root).
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 24;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = SaveMacro(list, dir + "/m.MAC", prompter);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(saved_ok);
     EXPECT_EQ(bytesOf(dir + "/m.MAC"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text.rfind("Error opening " + dir + "/m.MAC \n", 0), 0u);
 }
 

@@ -61,7 +61,11 @@ class RecordingDesktop final : public Desktop {
     std::string focusedWindowTitle() override {
         return windows.empty() ? std::string() : windows.front().title;
     }
-    bool keyEvent(int, bool) override { return true; }
+    // Keys held around a click (modifiers) show in `sent` as "down:<key>" and "up:<key>".
+    bool keyEvent(int virtualKey, bool down) override {
+        sent.push_back((down ? "down:" : "up:") + std::to_string(virtualKey));
+        return true;
+    }
     bool sendKeyCode(int keyCode) override {
         keyCodes.push_back(keyCode);
         sent.push_back("key:" + std::to_string(keyCode));
