@@ -1,10 +1,12 @@
 // Quillvane: the scheduler's main program.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/data_folder.h"
+#include "platform/dbus/single_instance.h"
 #include "platform/qt/unix_signal_quit.h"
 #include "quillvane_program.h"
 #include "shell/startup_options.h"
@@ -22,6 +24,21 @@ int main(int argc, char** argv) {
     if (!entered.error.empty()) {
         QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(entered.error));
         return 1;
+    }
+
+    // A second start on the folder hands over to the running program.
+    qv::SingleInstance instance(entered.path);
+    std::string claimError;
+    switch (instance.claim(&claimError)) {
+        case qv::SingleInstance::Claim::First:
+            break;
+        case qv::SingleInstance::Claim::AlreadyRunning:
+            if (!instance.activateRunning())
+                std::fprintf(stderr, "quillvane: already running on %s\n", entered.path.c_str());
+            return 0;
+        case qv::SingleInstance::Claim::Failed:
+            QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(claimError));
+            return 1;
     }
 
     qv::UnixSignalQuit signalQuit;

@@ -17,6 +17,7 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "program_bus_service.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
@@ -77,6 +78,7 @@ int QuillvaneProgram::start() {
     connect(qApp, &QGuiApplication::aboutToQuit, this, &QuillvaneProgram::requestClose);
     wireMonitor();
     wireCommands();
+    busService_ = ProgramBusService::attach(*frame_);
     frame_->show();
     restorePlacement(frame_.get(), "Main");
     frame_->startTimer();
@@ -217,6 +219,7 @@ void QuillvaneProgram::requestClose() {
 void QuillvaneProgram::finish() {
     if (finished_ || !frame_) return;
     finished_ = true;
+    busService_.reset();
     if (help_) help_->close();
     if (monitor_) monitor_->closeWindows();
     releaseTables();

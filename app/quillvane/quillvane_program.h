@@ -23,6 +23,7 @@ class HelpWindow;
 class Housekeeping;
 class MainFrame;
 class MonitorWiring;
+class ProgramBusService;
 class ScriptQueue;
 class StoreSettingsStorage;
 
@@ -67,6 +68,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<ProgramBusService> busService_;
     HelpWindow* help_ = nullptr;
     bool finished_ = false;
 };
