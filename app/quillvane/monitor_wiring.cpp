@@ -103,6 +103,18 @@ bool MonitorWiring::scriptRunning() const {
     return !parts_->queue.isEmpty();
 }
 
+void MonitorWiring::runTaskNow(const ScheduleRecord& task) {
+    parts_->monitor.RunTaskNow(task);
+}
+
+void MonitorWiring::showMessage(const MessageSlots& message) {
+    parts_->messages.ShowMessage(message);
+}
+
+void MonitorWiring::refreshScheduleLists() {
+    parts_->monitor.RefreshScheduleLists();
+}
+
 void MonitorWiring::closeWindows() {
     parts_->messages.closeAll();
 }

@@ -15,6 +15,8 @@ namespace qv {
 
 class MainFrame;
 class ScriptQueue;
+struct MessageSlots;
+struct ScheduleRecord;
 
 class MonitorWiring {
   public:
@@ -29,6 +31,11 @@ class MonitorWiring {
     void tick();
     ScriptQueue& queue();
     bool scriptRunning() const;
+    // "Run Now" from outside the windows: performs the task once without moving it.
+    void runTaskNow(const ScheduleRecord& task);
+    // Opens a message window as a task's message would.
+    void showMessage(const MessageSlots& message);
+    void refreshScheduleLists();
     // Closes the message windows still open, at shutdown.
     void closeWindows();
 

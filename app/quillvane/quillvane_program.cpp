@@ -78,7 +78,7 @@ int QuillvaneProgram::start() {
     connect(qApp, &QGuiApplication::aboutToQuit, this, &QuillvaneProgram::requestClose);
     wireMonitor();
     wireCommands();
-    busService_ = ProgramBusService::attach(*frame_);
+    busService_ = ProgramBusService::attach(*frame_, store_, clock_, monitor_.get());
     frame_->show();
     restorePlacement(frame_.get(), "Main");
     frame_->startTimer();
