@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "shell/read_all_settings.h"
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -47,6 +48,8 @@ class SetupWindow : public QDialog {
     QWidget* clipboardTab();
     QWidget* emailTab();
     QWidget* housekeepingTab();
+    // Writes or removes the autostart entry as "Start Quillvane when I log in" says.
+    void applyLoginStart();
 
     Settings& settings_;
     SettingsStorage& storage_;
@@ -57,6 +60,7 @@ class SetupWindow : public QDialog {
     QComboBox* dateList_ = nullptr;
     QSpinBox* delay_ = nullptr;
     QSpinBox* burst_ = nullptr;
+    QCheckBox* loginStart_ = nullptr;
     QString openingDateSample_;
 };
 
