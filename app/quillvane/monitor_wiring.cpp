@@ -1,8 +1,10 @@
 // Builds the task monitor and its hand-offs from the real implementations.
 #include "monitor_wiring.h"
 
+#include "messaging/message_notifications.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
+#include "platform/dbus/desktop_notifier.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
 #include "platform/sound/qt_sound.h"
@@ -44,6 +46,7 @@ struct MonitorWiring::Parts {
                              pacer, &trayFeedback}),
           taskScripts(runner, store),
           programStart(ProgramParts{launcher, prompter, log}),
+          notifications(notifier, settings, clock, sound, store, prompter),
           messages(MessageWindowParts{settings, clock, prompter, log, sound, store,
                                       ProgramParts{launcher, prompter, log}, messageCount,
                                       defaultExternalMessageProgram(),
@@ -53,6 +56,7 @@ struct MonitorWiring::Parts {
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
                                   sound, log, desktop.get()}) {
         runner.setStatusSink([&frame](std::string_view text) { frame.setStatusText(text); });
+        messages.setNotifications(&notifications);
     }
 
     std::unique_ptr<Desktop> desktop;
@@ -67,6 +71,8 @@ struct MonitorWiring::Parts {
     RunnerTaskScripts taskScripts;
     TaskProgramStarter programStart;
     MessageWindowCount messageCount;
+    DesktopNotifier notifier{"Quillvane", "quillvane"};
+    MessageNotifications notifications;
     MessageWindows messages;
     ClipboardSaverAbsent clipboard;
     FrameMonitorAdapter frameAdapter;

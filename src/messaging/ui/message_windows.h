@@ -13,6 +13,8 @@ class QMessageBox;
 
 namespace qv {
 
+class MessageNotifications;
+
 class MessageWindows final : public MessageDisplay {
   public:
     explicit MessageWindows(MessageWindowParts parts);
@@ -26,12 +28,15 @@ class MessageWindows final : public MessageDisplay {
     std::vector<QWidget*> openWindows() const;
     // Closes every window, as at shutdown.
     void closeAll();
+    // Where modeless messages go when desktop notifications are chosen in Setup (null: none).
+    void setNotifications(MessageNotifications* notifications) { notifications_ = notifications; }
 
   private:
     QWidget* showPlainBox(const MessageSlots& copy);
 
     MessageWindowParts parts_;
     std::vector<QPointer<QWidget>> windows_;
+    MessageNotifications* notifications_ = nullptr;
 };
 
 // The external message program next to this program's executable (or in its build-tree

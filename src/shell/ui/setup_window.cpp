@@ -134,9 +134,11 @@ QWidget* SetupWindow::messagesTab() {
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow("Repeat alarms every # seconds:",
                  numberField(settings_.RepeatAlarmInterval, 0, 86400, row));
-    return column(this, {flagBox("Do not proceed until message acknowledged",
-                                 settings_.UseModalMessage, this),
-                         row});
+    return column(
+        this,
+        {flagBox("Do not proceed until message acknowledged", settings_.UseModalMessage, this),
+         flagBox("Show messages as desktop notifications", settings_.UseDesktopNotifications, this),
+         row});
 }
 
 QWidget* SetupWindow::historyTab() {
