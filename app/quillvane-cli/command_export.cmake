@@ -1,4 +1,0 @@
-# "export --ics": the tasks as iCalendar, written with libical.
-pkg_check_modules(QV_CLI_ICAL REQUIRED IMPORTED_TARGET libical)
-target_sources(quillvane-cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/command_export.cpp)
-target_link_libraries(quillvane-cli PRIVATE PkgConfig::QV_CLI_ICAL)
