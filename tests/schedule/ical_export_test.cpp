@@ -1,7 +1,8 @@
-// quillvane-cli export --ics: each schedule type a recurrence rule states exactly is written as
-// RRULE, and the first 50 occurrences libical expands from the file equal quillvane-cli next's;
-// the others are marked approximate with the occurrences next lists as DTSTART and RDATE; an
-// advance warning becomes a VALARM.
+// quillvane-cli export --ics and import --ics: each schedule type a recurrence rule states exactly
+// is written as RRULE, and the first 50 occurrences libical expands from the file equal
+// quillvane-cli next's; the others are marked approximate with the occurrences next lists as
+// DTSTART and RDATE; an advance warning becomes a VALARM. Every task comes back through import with
+// the same schedule; other programs' events are taken when a schedule type performs them exactly.
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_text.h"
 #include "store/store.h"
+#include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
@@ -41,7 +44,30 @@ class IcalExport : public ::testing::Test {
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                   qv::StoreCode::Ok);
     }
-    std::string data() const { return dir.path() + "/data"; }
+    std::string data() const { return dir.path() + "/" + folder; }
+    void useFolder(const std::string& name) {
+        folder = name;
+        std::filesystem::create_directories(data());
+        qv::Store store;
+        ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                  qv::StoreCode::Ok);
+    }
+    // Description -> "next\ttask type\tschedule type" and the next 20 occurrences from
+    // 2030-01-01, of every enabled task.
+    std::map<std::string, std::string> schedules() {
+        std::map<std::string, std::string> out;
+        std::istringstream lines(cli({"tasks"}).out);
+        for (std::string line; std::getline(lines, line);) {
+            const QStringList fields = QString::fromStdString(line).split('\t');
+            std::string occurrences;
+            for (const std::string& o : next(fields[0].toStdString(), {"2030-01-01", "00:00"}))
+                occurrences += o + ";";
+            out[fields[4].toStdString()] =
+                (fields[1] + "\t" + fields[2] + "\t" + fields[3]).toStdString() + "\t" +
+                occurrences.substr(0, 20 * 20);
+        }
+        return out;
+    }
     CliResult cli(const QStringList& args) {
         QProcess p;
         p.start(QString::fromStdString(QV_CLI_PATH),
@@ -72,6 +98,7 @@ class IcalExport : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
+    std::string folder = "data";
 };
 
 TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate) {
@@ -191,6 +218,64 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
     }
     EXPECT_EQ(events, static_cast<int>(rules.size() + approximate.size()));
     icalcomponent_free(calendar);
+
+    // Back through import into a fresh folder: the same schedules, the same occurrences.
+    const auto original = schedules();
+    EXPECT_EQ(original.size(), static_cast<std::size_t>(events));
+    useFolder("imported");
+    const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, std::to_string(events) + " imported, 0 not imported\n");
+    const auto back = schedules();
+    EXPECT_EQ(back.size(), original.size());
+    for (const auto& [description, schedule] : original) {
+        ASSERT_TRUE(back.count(description)) << description;
+        EXPECT_EQ(back.at(description), schedule) << description;
+    }
+}
+
+TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
+    const std::string file = dir.path() + "/other.ics";
+    std::ofstream(file) << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Gym\r\nDTSTART:20300101T083000\r\n"
+                           "RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Five times\r\n"
+                           "DTSTART:20300101T090000\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:Rent\r\nDTSTART:20300131T090000\r\n"
+                           "RRULE:FREQ=MONTHLY\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Dentist\r\nDESCRIPTION:Bring the "
+                           "card\r\nDTSTART:20300204T150000\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                           "DESCRIPTION:x\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                           "BEGIN:VTODO\r\nUID:e\r\nSUMMARY:Buy stamps\r\nPRIORITY:3\r\n"
+                           "END:VTODO\r\nEND:VCALENDAR\r\n";
+    const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
+    EXPECT_EQ(imported.code, 1);
+    EXPECT_EQ(imported.out, "3 imported, 2 not imported\n");
+    EXPECT_EQ(imported.err,
+              "quillvane-cli: not imported \"Five times\": a recurrence that ends (COUNT or "
+              "UNTIL)\n"
+              "quillvane-cli: not imported \"Rent\": a monthly rule from the 29th, 30th or 31st\n");
+    const CliResult listed = cli({"tasks"});
+    EXPECT_EQ(listed.out,
+              "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGym\n"
+              "2\t2030-02-04 15:00:00\tDisplay Message\tOnce\tDentist\n");
+    EXPECT_EQ(next("1", {"2030-01-01", "00:00"}).size(), 50u);
+    EXPECT_EQ(next("1", {"2030-01-01", "00:00"})[2], "2030-01-08 08:30:00");
+
+    qv::Store store;
+    ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+    ASSERT_EQ(tasks.get(qv::ScheduleKey::KeyID, {std::int64_t{2}}), qv::StoreCode::Ok);
+    EXPECT_EQ(tasks.record().Message, "Bring the card");
+    EXPECT_EQ(tasks.record().Warn, 1);
+    EXPECT_EQ(tasks.record().AdvanceWarnTime, qv::timeFromHms(14, 0, 0));
+    qv::Table<qv::TodoRecord> todos(store);
+    ASSERT_EQ(todos.open(), qv::StoreCode::Ok);
+    ASSERT_EQ(todos.set(qv::TodoKey::KeyPriority), qv::StoreCode::Ok);
+    ASSERT_EQ(todos.next(), qv::StoreCode::Ok);
+    EXPECT_EQ(std::string(qv::withoutTrailingBlanks(todos.record().ToDo)), "Buy stamps");
+    EXPECT_EQ(todos.record().Priority, 3);
 }
 
 }  // namespace
