@@ -212,7 +212,17 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
     icalproperty* categories = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY);
     const std::string category = categories ? text(icalproperty_get_categories(categories)) : "";
     task.Category = category.empty() ? "General" : fitText(category, 20);
-    if (!localStart(icalcomponent_get_dtstart(event), task.Date, task.Time))
+    icaltimetype start = icalcomponent_get_dtstart(event);
+    // A zone named but not defined in the file is looked up among the system's zones.
+    icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    icalparameter* tzid =
+        dtstart ? icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER) : nullptr;
+    if (tzid && start.zone == nullptr) {
+        icaltimezone* zone = icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+        if (!zone) return std::string("a start in an unknown time zone");
+        start = icaltime_set_timezone(&start, zone);
+    }
+    if (!localStart(start, task.Date, task.Time))
         return std::string("no start, or a start in an unknown time zone");
     const bool ours = !xValue(event, "X-QUILLVANE-SCHEDULETYPE").empty();
     if (ours) {

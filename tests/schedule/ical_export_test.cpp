@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -235,6 +236,8 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
 }
 
 TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
+    // Times in a named zone arrive in the local time of the desktop; here UTC.
+    ::setenv("TZ", "UTC", 1);
     const std::string file = dir.path() + "/other.ics";
     std::ofstream(file) << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
                            "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Gym\r\nDTSTART:20300101T083000\r\n"
@@ -246,18 +249,24 @@ TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
                            "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Dentist\r\nDESCRIPTION:Bring the "
                            "card\r\nDTSTART:20300204T150000\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                            "DESCRIPTION:x\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Call Berlin\r\n"
+                           "DTSTART;TZID=Europe/Berlin:20300107T090000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:g\r\nSUMMARY:Call Mars\r\n"
+                           "DTSTART;TZID=Mars/Olympus:20300107T090000\r\nEND:VEVENT\r\n"
                            "BEGIN:VTODO\r\nUID:e\r\nSUMMARY:Buy stamps\r\nPRIORITY:3\r\n"
                            "END:VTODO\r\nEND:VCALENDAR\r\n";
     const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
     EXPECT_EQ(imported.code, 1);
-    EXPECT_EQ(imported.out, "3 imported, 2 not imported\n");
+    EXPECT_EQ(imported.out, "4 imported, 3 not imported\n");
     EXPECT_EQ(imported.err,
               "quillvane-cli: not imported \"Five times\": a recurrence that ends (COUNT or "
               "UNTIL)\n"
-              "quillvane-cli: not imported \"Rent\": a monthly rule from the 29th, 30th or 31st\n");
+              "quillvane-cli: not imported \"Rent\": a monthly rule from the 29th, 30th or 31st\n"
+              "quillvane-cli: not imported \"Call Mars\": a start in an unknown time zone\n");
     const CliResult listed = cli({"tasks"});
     EXPECT_EQ(listed.out,
               "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGym\n"
+              "3\t2030-01-07 08:00:00\tDisplay Message\tOnce\tCall Berlin\n"
               "2\t2030-02-04 15:00:00\tDisplay Message\tOnce\tDentist\n");
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"}).size(), 50u);
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"})[2], "2030-01-08 08:30:00");
