@@ -2,7 +2,7 @@
 BUILD ?= build
 DATA ?=
 
-.PHONY: run test test-asan build deps clean
+.PHONY: run test test-asan fuzz build deps clean
 
 deps:
 	scripts/install-deps
@@ -24,5 +24,10 @@ test:
 test-asan:
 	scripts/run-tests build-asan -DQV_SANITIZE=ON -DQV_WERROR=OFF
 
+# Each text parser's libFuzzer target for a minute under ASan/UBSan (clang, build-fuzz/);
+# not part of make test.
+fuzz: deps
+	scripts/run-fuzz build-fuzz 60
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -2,6 +2,8 @@
 #   unit    - headless logic, runs anywhere
 #   ui      - needs a QApplication; runs on Qt's offscreen platform
 #   desktop - needs the test desktop (Xvfb + window manager + session bus); runs serially
+# A binary whose tests passed but some skipped shows as skipped; a desktop test that skips
+# inside the test desktop fails (tests/skip_report).
 function(qv_add_test name)
     cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_LABEL)
@@ -9,15 +11,18 @@ function(qv_add_test name)
     endif()
     add_executable(${name} ${T_SOURCES})
     qv_target_defaults(${name})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} qv_test_support GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} qv_test_support qv_skip_report GTest::gtest
+                                           GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[ QV SKIPPED \\]")
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
     if(T_LABEL STREQUAL "desktop")
-        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "QV_TEST_LABEL=desktop")
     else()
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_LABEL=${T_LABEL}")
     endif()
 endfunction()

@@ -8,6 +8,8 @@
 #include <ostream>
 
 #include "core/data_folder.h"
+#include "store/store_check.h"
+#include "store/table.h"
 
 namespace qv::cli {
 namespace {
@@ -30,7 +32,8 @@ void printHelp(std::ostream& out) {
         out << "  " << command->name << " " << command->usage << "\n      " << command->summary
             << "\n";
     out << "\nDates are written YYYY-MM-DD and times HH:MM or HH:MM:SS (24-hour).\n"
-           "Exit status: 0 success, 1 failure (no store, no such task), 2 bad arguments.\n";
+           "Exit status: 0 success, 1 failure (no store, no such task, a damaged store, a faulty\n"
+           "schedule), 2 bad arguments, 3 a script run that ended with failed items.\n";
 }
 
 void printCommandHelp(const CliCommand& command, std::ostream& out) {
@@ -52,9 +55,45 @@ bool CliContext::openExistingStore(Store& store) const {
         fail(kExitFailure, "no store in " + dataFolder);
         return false;
     }
+    const StoreCheck check = quickCheckStore(path);
+    if (check.result == StoreCheck::Result::Damaged) {
+        fail(kExitFailure, "the store " + path + " is damaged (" + check.problem +
+                               "); start quillvane to recover what can be read");
+        return false;
+    }
     if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) {
         fail(kExitFailure, "cannot open the store " + path + ": " + store.lastError().describe());
         return false;
+    }
+    return true;
+}
+
+bool CliContext::openOrCreateStore(Store& store) const {
+    const std::string path = mainStorePath(dataFolder);
+    if (access(path.c_str(), F_OK) == 0) return openExistingStore(store);
+    if (const std::string error = createDataFolder(dataFolder); !error.empty()) {
+        fail(kExitFailure, error);
+        return false;
+    }
+    if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) {
+        fail(kExitFailure, "cannot create the store " + path + ": " + store.lastError().describe());
+        return false;
+    }
+    // The tables the program creates when it first opens its frame and monitor.
+    Table<ClipboardRecord> clipboard(store);
+    Table<ConfigurationRecord> configuration(store);
+    Table<MessagesRecord> messages(store);
+    Table<ScheduleRecord> schedule(store);
+    Table<ScriptingRecord> scripting(store);
+    Table<WindowLookupRecord> windowLookup(store);
+    Table<HolidaysRecord> holidays(store);
+    for (StoreCode code : {clipboard.open(), configuration.open(), messages.open(), schedule.open(),
+                           scripting.open(), windowLookup.open(), holidays.open()}) {
+        if (code != StoreCode::Ok) {
+            fail(kExitFailure,
+                 "cannot create the tables in " + path + ": " + store.lastError().describe());
+            return false;
+        }
     }
     return true;
 }

@@ -308,7 +308,7 @@ int runImport(CliContext& context) {
             refuse(summary, *why);
             continue;
         }
-        const AddedTask result = addRequestedTask(store, task, clock);
+        const AddedTask result = addRequestedTask(store, task, clock, clock.moment());
         if (!result.error.empty()) {
             refuse(summary, result.error);
             continue;

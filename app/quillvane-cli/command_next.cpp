@@ -12,19 +12,22 @@
 namespace qv::cli {
 namespace {
 
-// A box the rules would show becomes one line on standard error.
+// A box the rules would show becomes one line on standard error. A question is answered Yes;
+// any other box is an error the preview cannot go past.
 class StderrPrompter final : public Prompter {
   public:
     explicit StderrPrompter(std::ostream& err) : err_(err) {}
     int ask(const MessageBoxRequest& request) override {
-        if (!shown_) err_ << "quillvane-cli: " << request.caption << ": " << request.text << "\n";
-        shown_ = true;
+        if (request.buttons & kButtonYes) return kButtonYes;
+        if (!failed_) err_ << "quillvane-cli: " << request.caption << ": " << request.text << "\n";
+        failed_ = true;
         return request.defaultButton;
     }
+    bool failed() const { return failed_; }
 
   private:
     std::ostream& err_;
-    bool shown_ = false;
+    bool failed_ = false;
 };
 
 std::optional<int> parseCount(const std::string& text) {
@@ -47,8 +50,9 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
     };
     NextArguments parsed;
     SystemClock clock;
-    parsed.input.fromDate = clock.today();
-    parsed.input.fromTime = clock.now();
+    const Moment now = clock.moment();
+    parsed.input.fromDate = now.date;
+    parsed.input.fromTime = now.time;
     bool haveTask = false;
     const std::vector<std::string>& args = context.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -91,7 +95,8 @@ int runNext(CliContext& context) {
     for (const PerformedOccurrence& occurrence : occurrences)
         context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
                     << weekdayName(occurrence.date) << '\n';
-    return kExitOk;
+    // The task's schedule is faulty (the error line is out): what was listed may be wrong.
+    return prompter.failed() ? kExitFailure : kExitOk;
 }
 
 const bool kRegistered = registerCommand(
@@ -102,7 +107,8 @@ const bool kRegistered = registerCommand(
      "does; an occurrence moved to another day is listed on that day, one passed over is left\n"
      "out, and an occurrence already due at the starting moment (default: now) is listed at\n"
      "that moment. Questions the monitor would ask count as answered Yes. The store is not\n"
-     "changed.",
+     "changed. Exits 1 when the task's schedule is faulty (the message the program would\n"
+     "show, such as \"Invalid Units\", is printed on standard error).",
      runNext});
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/ini_file.h"
 #include "messaging/event_log_file.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/qt/qt_prompter.h"
 #include "script/describe_item.h"
@@ -32,6 +33,8 @@ namespace {
 
 // The runner's tick while a script runs (the frame's script interval), in milliseconds.
 constexpr int kTickMs = 500;
+// The exit status when the script ran to its end but some of its items failed.
+constexpr int kExitItemsFailed = 3;
 
 // Message boxes on a terminal: the box is printed and answered with its default button.
 class PrintingPrompter final : public Prompter {
@@ -48,25 +51,6 @@ class PrintingPrompter final : public Prompter {
 
   private:
     std::ostream& out_;
-};
-
-// The desktop when there is no display: no windows, and input cannot be injected.
-class NoDesktop final : public Desktop {
-  public:
-    std::vector<TopLevelWindow> topLevelWindows() override { return {}; }
-    std::vector<ChildText> childTexts(WindowId) override { return {}; }
-    bool giveFocus(WindowId) override { return false; }
-    WindowId focusedWindow() override { return 0; }
-    std::string focusedWindowTitle() override { return {}; }
-    bool keyEvent(int, bool) override { return false; }
-    bool sendKeyCode(int) override { return false; }
-    bool typeText(const std::string&) override { return false; }
-    bool clickMouse(MouseButton, int) override { return false; }
-    bool requestClose(WindowId) override { return false; }
-    bool iconify(WindowId) override { return false; }
-    bool maximize(WindowId) override { return false; }
-    bool showWithoutFocus(WindowId, WindowId) override { return false; }
-    void beep() override {}
 };
 
 // Writes nothing; the event log is kept only where a data folder exists.
@@ -130,8 +114,9 @@ void queueStartScript(ScriptQueue& queue, const Clock& clock, const std::string&
     start.item.Action = std::string(kActionStartScript);
     start.item.Command = file;
     start.item.Path = "Jump to (Execute and skip)";
-    start.DueDate = clock.today();
-    start.DueTime = clock.now();
+    const Moment now = clock.moment();
+    start.DueDate = now.date;
+    start.DueTime = now.time;
     queue.append({start});
 }
 
@@ -152,9 +137,11 @@ int runRun(CliContext& context) {
     std::unique_ptr<QCoreApplication> app;
     if (withDisplay) {
         app = std::make_unique<QApplication>(argc, argv);
+        // A message box of the script is often the only window: closing it must not end the
+        // run before the rest of the script.
+        QApplication::setQuitOnLastWindowClosed(false);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
-        desktop = std::make_unique<NoDesktop>();
     }
     QtPrompter windowPrompter;
     PrintingPrompter printingPrompter(context.out);
@@ -171,6 +158,7 @@ int runRun(CliContext& context) {
     } else {
         log = std::make_unique<NoLog>();
     }
+    if (!desktop) desktop = std::make_unique<NullDesktop>(log.get());
     ValueList values(clock, settings.DateFormat,
                      [&desktop] { return desktop->focusedWindowTitle(); });
     ProcessLauncher launcher(withDisplay ? desktop.get() : nullptr);
@@ -181,12 +169,21 @@ int runRun(CliContext& context) {
         {queue, clock, prompter, *log, values, *desktop, launcher, bus, settings, pacer});
     runner.setItemObserver(
         [&context](const ScriptQueueEntry& entry) { printItem(context.out, entry); });
+    int failures = 0;
+    runner.setFailureObserver(
+        [&context, &failures](const ScriptQueueEntry& entry, std::string_view why) {
+            ++failures;
+            // Items read from a file carry their line's number from 0.
+            context.out << "FAILED (line " << entry.item.Sequence + 1
+                        << "): " << withoutTrailingBlanks(entry.item.Action) << ": " << why
+                        << std::endl;
+        });
     queueStartScript(queue, clock, file);
 
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&runner, &queue] {
+    QObject::connect(&timer, &QTimer::timeout, [&runner, &queue, &failures] {
         runner.RunnerTick();
-        if (queue.isEmpty()) QCoreApplication::exit(kExitOk);
+        if (queue.isEmpty()) QCoreApplication::exit(failures > 0 ? kExitItemsFailed : kExitOk);
     });
     timer.start(kTickMs);
     return QCoreApplication::exec();
@@ -200,7 +197,11 @@ const bool kRegistered = registerCommand(
      "are windows when a display is there, else printed as \"[caption] text\" and answered\n"
      "with their default button. Settings (ScriptingDelay, Debug, LogEvents...) come from the\n"
      "data folder; the event log is written there when LogEvents is on. Paths inside the\n"
-     "script are taken from the current folder. Exits 0 when the script has ended.",
+     "script are taken from the current folder. An item that fails (no such action, no\n"
+     "matching window, no window access, a program that does not start) is reported on a\n"
+     "line \"FAILED (line N): action: reason\" (N the line of the file) and the script goes\n"
+     "on. Exits 0 when the script has ended with every item done, 3 when it ended with\n"
+     "failed items, 1 when it could not run.",
      runRun});
 
 }  // namespace

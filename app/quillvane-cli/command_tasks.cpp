@@ -61,9 +61,11 @@ int runTasks(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"tasks", "[--all]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
-     "schedule type, description. With --all, disabled tasks and history records follow,\n"
-     "marked \"disabled\" in a sixth field. When Quillvane runs on the data folder, the list\n"
-     "comes from it; otherwise from the store directly.",
+     "schedule type, description. With --all, every task in the order of its identity,\n"
+     "tasks without a date, disabled tasks and history records included (the last two marked\n"
+     "\"disabled\" in a sixth field). When Quillvane runs on the data folder, the list comes\n"
+     "from it; otherwise from the store directly. Exits 0 when the list is complete, 1 when\n"
+     "the tasks cannot be read.",
      runTasks});
 
 }  // namespace

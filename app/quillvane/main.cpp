@@ -1,7 +1,7 @@
 // Quillvane: the scheduler's main program.
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,11 +9,23 @@
 #include "platform/dbus/single_instance.h"
 #include "platform/qt/unix_signal_quit.h"
 #include "quillvane_program.h"
+#include "schedule/task_tables.h"
+#include "script/script_files.h"
 #include "shell/startup_options.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Answered before any display is opened or folder created.
+    if (const qv::CommandLineAnswer answer = qv::checkCommandLine(args);
+        answer.kind != qv::CommandLineAnswer::Kind::Run) {
+        (answer.kind == qv::CommandLineAnswer::Kind::Refuse ? std::cerr : std::cout) << answer.text;
+        return answer.exitCode;
+    }
     const std::string dataFolder = qv::resolveDataFolder(qv::dataOptionFromArgs(args));
+
+    // Deleting, completing and copying tasks carry their script items through these passes.
+    qv::ScriptFileTaskItems scriptItems;
+    qv::setTaskScriptItems(&scriptItems);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("quillvane");
@@ -22,6 +34,7 @@ int main(int argc, char** argv) {
 
     const auto entered = qv::enterDataFolder(dataFolder);
     if (!entered.error.empty()) {
+        std::cerr << "quillvane: " << entered.error << std::endl;
         QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(entered.error));
         return 1;
     }
@@ -34,9 +47,10 @@ int main(int argc, char** argv) {
             break;
         case qv::SingleInstance::Claim::AlreadyRunning:
             if (!instance.activateRunning())
-                std::fprintf(stderr, "quillvane: already running on %s\n", entered.path.c_str());
+                std::cerr << "quillvane: already running on " << entered.path << std::endl;
             return 0;
         case qv::SingleInstance::Claim::Failed:
+            std::cerr << "quillvane: " << claimError << std::endl;
             QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(claimError));
             return 1;
     }

@@ -1,11 +1,15 @@
 // Builds the task monitor and its hand-offs from the real implementations.
 #include "monitor_wiring.h"
 
+#include "core/window_placement.h"
 #include "messaging/message_notifications.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
+#include "organizer/clipboard_saver.h"
+#include "platform/clipboard/x11_clipboard.h"
 #include "platform/dbus/desktop_notifier.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/sound/qt_sound.h"
 #include "schedule/task_monitor.h"
@@ -18,28 +22,15 @@
 #include "shell/ui/frame_monitor_adapter.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/send_keys_tray.h"
-#include "shell/window_placement.h"
 
 namespace qv {
-
-namespace {
-
-// The clipboard saver is not part of this program yet: with "Monitor clipboard" on, the
-// check finds nothing to save.
-class ClipboardSaverAbsent final : public ClipboardCheck {
-  public:
-    void CheckClipboard() override {}
-};
-
-}  // namespace
 
 struct MonitorWiring::Parts {
     Parts(Store& store, const Settings& settings, const Clock& clock, Prompter& prompter,
           EventLogSink& log, MainFrame& frame, std::unique_ptr<Desktop> desktopIn)
         : desktop(std::move(desktopIn)),
-          launcher(desktop.get()),
-          values(clock, settings.DateFormat,
-                 [this] { return desktop ? desktop->focusedWindowTitle() : std::string(); }),
+          launcher(desktop->hasWindowAccess() ? desktop.get() : nullptr),
+          values(clock, settings.DateFormat, [this] { return desktop->focusedWindowTitle(); }),
           pacer(clock),
           trayFeedback(frame),
           runner(RunnerParts{queue, clock, prompter, log, values, *desktop, launcher, bus, settings,
@@ -51,6 +42,8 @@ struct MonitorWiring::Parts {
                                       ProgramParts{launcher, prompter, log}, messageCount,
                                       defaultExternalMessageProgram(),
                                       std::string(kPositionIniName), &frame}),
+          systemClipboard(kClipContentsMaximum),
+          clipboard(store, settings, clock, systemClipboard),
           frameAdapter(frame),
           monitor(store, settings, clock, prompter,
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
@@ -74,7 +67,8 @@ struct MonitorWiring::Parts {
     DesktopNotifier notifier{"Quillvane", "quillvane"};
     MessageNotifications notifications;
     MessageWindows messages;
-    ClipboardSaverAbsent clipboard;
+    X11Clipboard systemClipboard;
+    ClipboardSaver clipboard;
     FrameMonitorAdapter frameAdapter;
     TaskMonitor monitor;
 };
@@ -82,8 +76,8 @@ struct MonitorWiring::Parts {
 std::unique_ptr<MonitorWiring> MonitorWiring::create(Store& store, const Settings& settings,
                                                      const Clock& clock, Prompter& prompter,
                                                      EventLogSink& log, MainFrame& frame) {
-    std::unique_ptr<Desktop> desktop = openSystemDesktop();
-    if (!desktop) return nullptr;
+    // Without a display the monitor runs all the same: only steps that need windows fail.
+    std::unique_ptr<Desktop> desktop = openDesktopOrNull(&log);
     return std::unique_ptr<MonitorWiring>(new MonitorWiring(
         std::make_unique<Parts>(store, settings, clock, prompter, log, frame, std::move(desktop))));
 }
@@ -105,12 +99,16 @@ ScriptQueue& MonitorWiring::queue() {
     return parts_->queue;
 }
 
-bool MonitorWiring::scriptRunning() const {
-    return !parts_->queue.isEmpty();
+ScriptRunner& MonitorWiring::runner() {
+    return parts_->runner;
 }
 
-void MonitorWiring::runTaskNow(const ScheduleRecord& task) {
-    parts_->monitor.RunTaskNow(task);
+ValueList& MonitorWiring::values() {
+    return parts_->values;
+}
+
+bool MonitorWiring::scriptRunning() const {
+    return !parts_->queue.isEmpty();
 }
 
 void MonitorWiring::showMessage(const MessageSlots& message) {
@@ -121,8 +119,20 @@ void MonitorWiring::refreshScheduleLists() {
     parts_->monitor.RefreshScheduleLists();
 }
 
+MessageWindows& MonitorWiring::messageWindows() {
+    return parts_->messages;
+}
+
 void MonitorWiring::closeWindows() {
     parts_->messages.closeAll();
+}
+
+void MonitorWiring::RunTaskNow(const ScheduleRecord& task) {
+    parts_->monitor.RunTaskNow(task);
+}
+
+void MonitorWiring::setScheduleListRefresh(std::function<void()> refresh) {
+    parts_->frameAdapter.setRefreshLists(std::move(refresh));
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // program starter, the script runner with its queue and values, sound and the desktop.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/event_log_sink.h"
@@ -9,18 +10,22 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
+#include "store/records.h"
 #include "store/store.h"
 
 namespace qv {
 
 class MainFrame;
+class MessageWindows;
 class ScriptQueue;
 struct MessageSlots;
 struct ScheduleRecord;
+class ScriptRunner;
+class ValueList;
 
 class MonitorWiring {
   public:
-    // Null when the desktop cannot be reached (no display): the monitor then cannot run.
+    // Without a display the desktop is a NullDesktop: steps that need windows fail and log.
     static std::unique_ptr<MonitorWiring> create(Store& store, const Settings& settings,
                                                  const Clock& clock, Prompter& prompter,
                                                  EventLogSink& log, MainFrame& frame);
@@ -30,14 +35,20 @@ class MonitorWiring {
     bool open();
     void tick();
     ScriptQueue& queue();
+    ScriptRunner& runner();
+    ValueList& values();
     bool scriptRunning() const;
-    // "Run Now" from outside the windows: performs the task once without moving it.
-    void runTaskNow(const ScheduleRecord& task);
     // Opens a message window as a task's message would.
     void showMessage(const MessageSlots& message);
+    // Tells the open schedule lists to redisplay (after a task was added from outside).
     void refreshScheduleLists();
     // Closes the message windows still open, at shutdown.
     void closeWindows();
+    MessageWindows& messageWindows();
+    // "Run Now" of the schedule list and of the bus: performs the task once without moving it.
+    void RunTaskNow(const ScheduleRecord& task);
+    // What the monitor's refresh of the open schedule lists calls.
+    void setScheduleListRefresh(std::function<void()> refresh);
 
   private:
     struct Parts;

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QStringList>
 #include <QTimer>
 
 #include "core/fixed_text.h"
@@ -93,17 +94,20 @@ qint32 ProgramBusService::AddTask(const QList<BusFieldValue>& fields, QString& w
     std::vector<TaskFieldValue> assignments;
     for (const BusFieldValue& field : fields)
         assignments.emplace_back(field.field.toStdString(), field.value.toStdString());
+    const Moment asked = clock_.moment();
     ScheduleRecord task;
-    if (const auto problem = taskFromFields(assignments, task)) {
+    if (const auto problem = taskFromFields(assignments, asked, task)) {
         refuse(QString::fromStdString(*problem));
         return 0;
     }
-    const AddedTask added = addRequestedTask(store_, task, clock_);
+    const AddedTask added = addRequestedTask(store_, task, clock_, asked);
     if (!added.error.empty()) {
         sendErrorReply(QDBusError::Failed, QString::fromStdString(added.error));
         return 0;
     }
-    if (added.dateMismatch) warning = "Date given does not match schedule type.";
+    QStringList warnings;
+    for (const std::string& text : added.warnings) warnings << QString::fromStdString(text);
+    warning = warnings.join('\n');
     if (monitor_) monitor_->refreshScheduleLists();
     return added.id;
 }
@@ -157,7 +161,7 @@ void ProgramBusService::RunTaskNow(qint32 task) {
         return;
     }
     MonitorWiring* monitor = monitor_;
-    QTimer::singleShot(0, this, [monitor, record] { monitor->runTaskNow(record); });
+    QTimer::singleShot(0, this, [monitor, record] { monitor->RunTaskNow(record); });
 }
 
 void ProgramBusService::StopAllScripts() {

@@ -3,30 +3,40 @@
 #include "quillvane_program.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <iostream>
 
 #include "core/data_folder.h"
 #include "core/ini_file.h"
+#include "exchange_windows.h"
+#include "mail_windows.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "organizer_wiring.h"
+#include "platform/qt/modal_windows.h"
+#include "platform/qt/window_placement_qt.h"
 #include "program_bus_service.h"
+#include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/setup_window.h"
-#include "shell/ui/window_placement_qt.h"
 #include "store/configuration.h"
 #include "store/open_table.h"
+#include "store/store_check.h"
+#include "task_windows.h"
 
 namespace qv {
 
@@ -51,15 +61,29 @@ QuillvaneProgram::~QuillvaneProgram() {
 }
 
 bool QuillvaneProgram::openStore() {
-    const OpenOutcome opened =
-        OpenStore(store_, mainStorePath(dataFolder_), StoreFileKind::Main, prompter_);
-    if (!opened.ok()) {
-        if (!opened.message.empty()) {
-            QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(opened.message));
-        }
+    const std::string path = mainStorePath(dataFolder_);
+    // A damaged store is said once, with the offer to salvage it; it is never opened.
+    if (!CheckStoreAtOpen(path, prompter_,
+                          QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString())) {
+        std::cerr << "quillvane: Disk Error (" << path << " is damaged)" << std::endl;
         return false;
     }
-    return true;
+    return reportFatal(OpenStore(store_, path, StoreFileKind::Main, prompter_));
+}
+
+// A store failure that ends the program ends it with its short text, on standard error always
+// and in a box where there is a screen to show it on.
+bool QuillvaneProgram::reportFatal(const OpenOutcome& outcome) {
+    if (outcome.ok()) return true;
+    const std::string text = !outcome.message.empty()    ? outcome.message
+                             : !outcome.exitText.empty() ? outcome.exitText
+                                                         : std::string("Disk Error");
+    std::cerr << "quillvane: " << text << std::endl;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != "offscreen" && platform != "minimal" && !QtPrompter::answeringAsClosed()) {
+        QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(text));
+    }
+    return false;
 }
 
 int QuillvaneProgram::start() {
@@ -74,16 +98,23 @@ int QuillvaneProgram::start() {
     connect(frame_.get(), &MainFrame::releasingTables, this, &QuillvaneProgram::releaseTables);
     connect(frame_.get(), &MainFrame::closed, this, &QuillvaneProgram::finish);
     // Log-off and shutdown of the desktop session: agree, then close in the usual order.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
-    connect(qApp, &QGuiApplication::aboutToQuit, this, &QuillvaneProgram::requestClose);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { requestClose(); });
+    // The event loop ends under us (the session manager quits the application): close now.
+    connect(qApp, &QGuiApplication::aboutToQuit, this, [this] {
+        if (frame_ && !finished_) frame_->close();
+    });
     wireMonitor();
     wireCommands();
     busService_ = ProgramBusService::attach(*frame_, store_, clock_, monitor_.get());
     frame_->show();
     restorePlacement(frame_.get(), "Main");
-    frame_->startTimer();
     frame_->updateClockZones();
     onOpened();
+    // The monitor ticks only once the start-up is complete: a box of the start-up (Debug, a
+    // settings error) must not let tasks run underneath it.
+    frame_->startTimer();
+    startedUp_ = true;
     return 0;
 }
 
@@ -91,12 +122,7 @@ void QuillvaneProgram::openFrameTables() {
     auto open = [this](auto& table) {
         using T = typename std::decay_t<decltype(table)>::element_type;
         table = std::make_unique<T>(store_);
-        const OpenOutcome outcome = OpenTable(*table, prompter_);
-        if (!outcome.ok()) {
-            if (!outcome.message.empty()) {
-                QMessageBox::critical(nullptr, "Quillvane",
-                                      QString::fromStdString(outcome.message));
-            }
+        if (!reportFatal(OpenTable(*table, prompter_))) {
             table.reset();
             return false;
         }
@@ -154,8 +180,7 @@ void QuillvaneProgram::wireMonitor() {
     if (!monitor_ || !monitor_->open()) {
         monitor_.reset();
         prompter_.message("Quillvane",
-                          "The task monitor cannot run: the desktop or the task tables cannot be "
-                          "reached.",
+                          "The task monitor cannot run: the task tables cannot be opened.",
                           BoxIcon::Exclamation);
         return;
     }
@@ -168,8 +193,10 @@ void QuillvaneProgram::wireCommands() {
     housekeeping_ =
         std::make_unique<Housekeeping>(prompter_, &store_, monitor_ ? &monitor_->queue() : nullptr,
                                        std::string(kPositionIniName), files_.settingsIni);
+    mail_ = wireMailWindows(store_, settings_, clock_, prompter_, *log_, *frame_, monitor_.get());
     frame_->setCommandHandler(FrameCommand::Setup, [this] {
-        runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get());
+        runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get(),
+                 mail_->secrets());
     });
     frame_->setCommandHandler(FrameCommand::ViewLog, [this] {
         ViewLog(prompter_, frame_->childArea(), std::string(kEventLogFileName));
@@ -180,6 +207,7 @@ void QuillvaneProgram::wireCommands() {
         dialog.setWindowTitle("Print Setup");
         dialog.exec();
     });
+    wireExchangeWindows(*frame_, store_, prompter_, dataFolder_);
     frame_->setCommandHandler(FrameCommand::HelpContents, [this] { showHelp(0); });
     frame_->setCommandHandler(FrameCommand::HelpSearch, [this] { showHelp(1); });
     frame_->setCommandHandler(FrameCommand::HelpHowTo, [this] { showHelp(2); });
@@ -189,11 +217,16 @@ void QuillvaneProgram::wireCommands() {
             ini.readString("Settings", kSupportAddressKey, kDefaultSupportAddress);
         QDesktopServices::openUrl(QUrl("mailto:" + QString::fromStdString(address)));
     });
+    scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
+                                           dataFolder_, monitor_.get());
+    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_);
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(
             QString::fromStdString(ini.readString("Settings", kHomePageKey, kDefaultHomePage))));
     });
+    taskWindows_ = wireTaskWindows(store_, prompter_, clock_, settings_, files_.settingsIni,
+                                   dataFolder_, *frame_, monitor_.get(), scheduleWindows_);
 }
 
 void QuillvaneProgram::showHelp(int page) {
@@ -213,7 +246,28 @@ void QuillvaneProgram::showHelp(int page) {
 }
 
 void QuillvaneProgram::requestClose() {
-    if (frame_ && !finished_) frame_->close();
+    QtPrompter::answerAsClosed();
+    closeModalWindows();
+    if (closeRequested_ || !frame_ || finished_) return;
+    closeRequested_ = true;
+    QTimer::singleShot(0, this, &QuillvaneProgram::closeWhenUnwound);
+}
+
+void QuillvaneProgram::closeWhenUnwound() {
+    if (finished_) return;
+    // The frame closes from the main event loop only: a box's loop still on the stack means the
+    // code that opened it (a tick, the start-up, a command) has yet to finish with its tables.
+    // A loop that does not end within a second and a half (a window that refuses to close) is
+    // not waited for any longer: every loop is ended with the frame.
+    closeModalWindows();
+    const bool unwound =
+        startedUp_ && !frame_->inTick() && QThread::currentThread()->loopLevel() <= 1;
+    if (!unwound && ++closeAttempts_ < 75) {
+        QTimer::singleShot(20, this, &QuillvaneProgram::closeWhenUnwound);
+        return;
+    }
+    frame_->close();
+    if (!unwound) QCoreApplication::exit(0);
 }
 
 void QuillvaneProgram::finish() {

@@ -11,6 +11,7 @@
 #include "platform/qt/qt_prompter.h"
 #include "shell/read_all_settings.h"
 #include "shell/startup_options.h"
+#include "store/open_table.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -21,11 +22,15 @@ class EventLogFile;
 class FrameMonitorAdapter;
 class HelpWindow;
 class Housekeeping;
+class MailWindows;
 class MainFrame;
 class MonitorWiring;
 class ProgramBusService;
 class ScriptQueue;
 class StoreSettingsStorage;
+class TaskWindows;
+
+class ScheduleWindows;
 
 class QuillvaneProgram : public QObject {
     Q_OBJECT
@@ -36,11 +41,15 @@ class QuillvaneProgram : public QObject {
     // Runs the start-up. Returns 0 when the frame is up, else the exit code (the user has
     // been told why).
     int start();
-    // Closes the frame in the shutdown order (Exit, log-off, SIGTERM).
+    // A termination request (SIGTERM, the session's end): open boxes and dialogs close as
+    // their Cancel or No would, no further box is shown, and once the code that opened them
+    // has returned the frame closes in the shutdown order.
     void requestClose();
 
   private:
     bool openStore();
+    bool reportFatal(const OpenOutcome& outcome);
+    void closeWhenUnwound();
     void openFrameTables();
     void releaseTables();
     void onOpened();
@@ -69,8 +78,14 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<ProgramBusService> busService_;
+    std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
+    ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
+    MailWindows* mail_ = nullptr;  // a child of the frame
     bool finished_ = false;
+    bool startedUp_ = false;
+    bool closeRequested_ = false;
+    int closeAttempts_ = 0;
 };
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Figures of the running program, idle with the monitor active and 10,000 tasks:
-# time from start to the frame being shown, CPU used over 60 seconds, resident memory.
-# Targets: shown in under 1 s, under 0.5% of one core, under 80 MB.
+# time from start to the frame being shown, CPU used over 60 seconds, resident memory; and
+# beside it the floor: a bare Qt window with a 1.25 s timer (shell_bench_idle_floor) measured
+# over the same seconds at the same time.
+# Targets: shown in under 1 s, at most twice the floor's CPU, under 80 MB.
 #   bench/shell/idle_benchmark.sh BUILD_DIR [SECONDS] [TASKS]
 # Runs inside its own test desktop (scripts/test-desktop); prints the figures, never fails on them.
 set -euo pipefail
@@ -14,7 +16,9 @@ if [ -z "${QV_TEST_DESKTOP:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+floor=""
+trap 'kill $pid $floor 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$work/data" "$XDG_CONFIG_HOME/quillvane"
 # No start-up list: the frame alone, as a user who keeps the schedule closed.
@@ -30,14 +34,23 @@ done
 shown=$(date +%s%N)
 echo "start to frame shown: $(( (shown - start) / 1000000 )) ms"
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+"$build/bench/shell/shell_bench_idle_floor" &
+floor=$!
+
+# CPU time in nanoseconds from the scheduler's count of every thread (ticks are too coarse).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
 sleep 5  # let start-up settle
-before=$(cpu)
+before=$(cpu_ns "$pid")
+floor_before=$(cpu_ns "$floor")
 sleep "$seconds"
-after=$(cpu)
-awk -v t="$((after - before))" -v hz="$ticks" -v s="$seconds" \
-    'BEGIN { printf "CPU over %d s idle: %.3f%% of one core (%.2f s)\n", s, 100 * t / hz / s, t / hz }'
+after=$(cpu_ns "$pid")
+floor_after=$(cpu_ns "$floor")
+awk -v p="$((after - before))" -v f="$((floor_after - floor_before))" -v s="$seconds" 'BEGIN {
+    printf "CPU over %d s idle: %.4f%% of one core (%.3f s)\n", s, 100 * p / 1e9 / s, p / 1e9
+    printf "floor (bare Qt window, 1.25 s timer): %.4f%% of one core (%.3f s)\n", \
+        100 * f / 1e9 / s, f / 1e9
+    if (f > 0) printf "ratio to the floor: %.2f (target at most 2)\n", p / f
+}'
 grep VmRSS "/proc/$pid/status" | awk '{ printf "resident memory: %.1f MB\n", $2 / 1024 }'
 kill -TERM "$pid"
 wait "$pid" || true

@@ -55,14 +55,19 @@ std::string resolveDataFolder(const std::string& dataOption) {
     return ec ? path : abs.lexically_normal().string();
 }
 
-DataFolderResult enterDataFolder(const std::string& path) {
+std::string createDataFolder(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         fs::create_directories(path, ec);
-        if (ec) return {path, "Cannot create the data folder " + path + ": " + ec.message()};
+        if (ec) return "Cannot create the data folder " + path + ": " + ec.message();
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
-    if (!fs::is_directory(path, ec)) return {path, "The data folder is not a folder: " + path};
+    if (!fs::is_directory(path, ec)) return "The data folder is not a folder: " + path;
+    return {};
+}
+
+DataFolderResult enterDataFolder(const std::string& path) {
+    if (std::string error = createDataFolder(path); !error.empty()) return {path, error};
     if (::chdir(path.c_str()) != 0)
         return {path, "Cannot enter the data folder " + path + ": " + std::strerror(errno)};
     return {path, {}};

@@ -21,6 +21,9 @@ std::string dataOptionFromArgs(const std::vector<std::string>& args);
 std::string resolveDataFolder(const std::string& dataOption);
 // Creates the folder (mode 0700) when missing and makes it the current folder.
 DataFolderResult enterDataFolder(const std::string& path);
+// Creates the data folder when missing (readable by its owner only), as enterDataFolder does,
+// without entering it. Returns the error text, empty on success.
+std::string createDataFolder(const std::string& path);
 
 std::string configFolder();
 // Full paths of the two settings files; the folder is created when missing.

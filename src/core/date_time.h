@@ -34,6 +34,13 @@ struct HourMinuteSecond {
     bool operator==(const HourMinuteSecond&) const = default;
 };
 
+// A date and a time of day read together (see Clock::moment).
+struct Moment {
+    Date date = 0;
+    Time time = 0;
+    bool operator==(const Moment&) const = default;
+};
+
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);
 

@@ -22,15 +22,19 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     return text.substr(0, end);
 }
 
-std::string fitText(std::string_view text, std::size_t width) {
+std::string firstCharacters(std::string_view text, std::size_t count) {
     std::size_t chars = 0, i = 0;
     for (; i < text.size(); ++i) {
         if (!isContinuationByte(static_cast<unsigned char>(text[i]))) {
-            if (chars == width) break;
+            if (chars == count) break;
             ++chars;
         }
     }
-    return std::string(withoutTrailingBlanks(text.substr(0, i)));
+    return std::string(text.substr(0, i));
+}
+
+std::string fitText(std::string_view text, std::size_t width) {
+    return std::string(withoutTrailingBlanks(firstCharacters(text, width)));
 }
 
 std::string fitZeroText(std::string_view text, std::size_t width) {

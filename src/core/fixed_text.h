@@ -11,6 +11,8 @@ namespace qv {
 std::size_t characterCount(std::string_view utf8);
 // The text without trailing blanks (spaces; tabs and line ends are content).
 std::string_view withoutTrailingBlanks(std::string_view text);
+// The first `count` characters of the text, blanks kept.
+std::string firstCharacters(std::string_view text, std::size_t count);
 // The text cut to at most `width` characters, trailing blanks removed: what a Text n field holds.
 std::string fitText(std::string_view text, std::size_t width);
 // What a Zero-text n field holds: at most n - 1 characters.

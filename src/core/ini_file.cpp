@@ -3,31 +3,42 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "core/fixed_text.h"
 
 namespace qv {
 namespace {
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The lines of the file with the file's own line end (CR LF, LF or a lone CR, taken from the
+// first line) and its UTF-8 byte-order mark, so a write keeps both.
 struct Lines {
     std::vector<std::string> lines;
-    bool crlf = false;
+    std::string_view eol = "\n";
+    bool bom = false;
 };
 
 Lines load(const std::string& path) {
     Lines out;
     std::ifstream in(path, std::ios::binary);
-    std::string line;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string_view rest(text);
+    if (rest.starts_with(kUtf8Bom)) {
+        out.bom = true;
+        rest.remove_prefix(kUtf8Bom.size());
+    }
     bool first = true;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            if (first) out.crlf = true;
-        }
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        out.lines.emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+        if (first) out.eol = crlf ? "\r\n" : rest[end] == '\r' ? "\r" : "\n";
         first = false;
-        out.lines.push_back(line);
+        rest.remove_prefix(end + (crlf ? 2 : 1));
     }
     return out;
 }
@@ -35,9 +46,13 @@ Lines load(const std::string& path) {
 bool save(const std::string& path, const Lines& l) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    const char* eol = l.crlf ? "\r\n" : "\n";
-    for (const auto& line : l.lines) out << line << eol;
+    if (l.bom) out << kUtf8Bom;
+    for (const auto& line : l.lines) out << line << l.eol;
     return static_cast<bool>(out.flush());
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 std::string_view trim(std::string_view s) {
@@ -88,6 +103,13 @@ std::optional<std::size_t> findKey(const Lines& l, std::pair<std::size_t, std::s
 
 }  // namespace
 
+bool IniFile::writable(std::string_view section, std::string_view key) {
+    const std::string_view k = trim(key);
+    return !hasLineBreak(section) && section.find(']') == std::string_view::npos &&
+           !hasLineBreak(key) && !k.empty() && k.find('=') == std::string_view::npos &&
+           k.front() != '[' && k.front() != ';' && k.front() != '#';
+}
+
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     const Lines l = load(path_);
@@ -108,6 +130,7 @@ int IniFile::readInt(std::string_view section, std::string_view key, int fallbac
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!writable(section, key) || hasLineBreak(value)) return false;
     Lines l = load(path_);
     auto range = findSection(l, section);
     const std::string entry = std::string(trim(key)) + "=" + std::string(value);

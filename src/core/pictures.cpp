@@ -57,7 +57,7 @@ int datePictureNumber(std::string_view picture) {
     if (p.size() < 2 || p[0] != 'd') return 0;
     int n = 0;
     auto [ptr, ec] = std::from_chars(p.data() + 1, p.data() + p.size(), n);
-    if (ec != std::errc() || ptr != p.data() + p.size() || n < 1 || n > 18) return 0;
+    if (ec != std::errc() || ptr != p.data() + p.size() || n < 1 || n > kIsoDatePicture) return 0;
     return n;
 }
 
@@ -162,6 +162,8 @@ std::string formatDatePicture(Date date, std::string_view picture) {
             return QLocale::system().toString(toQDate(date), QLocale::ShortFormat).toStdString();
         case 18:
             return QLocale::system().toString(toQDate(date), QLocale::LongFormat).toStdString();
+        case kIsoDatePicture:
+            return yyyy + "-" + mm + "-" + dd;
     }
     return {};
 }
@@ -171,17 +173,7 @@ std::optional<Date> parseDatePicture(std::string_view text, std::string_view pic
     if (t.empty()) return Date{0};
     int n = datePictureNumber(picture);
     if (n == 0) n = 3;
-    if (n == 17 || n == 18) {
-        const QLocale loc = QLocale::system();
-        const QString q = QString::fromStdString(t);
-        QDate d = loc.toDate(q, n == 17 ? QLocale::ShortFormat : QLocale::LongFormat);
-        if (!d.isValid()) d = loc.toDate(q, n == 17 ? QLocale::LongFormat : QLocale::ShortFormat);
-        if (!d.isValid()) return std::nullopt;
-        if (n == 17 && d.year() < 1940 && loc.dateFormat(QLocale::ShortFormat).count('y') == 2)
-            d = d.addYears(100);
-        const Date r = fromQDate(d);
-        return r ? std::optional<Date>(r) : std::nullopt;
-    }
+    if (n == 17 || n == 18) return parseLocaleDatePicture(t, n == 18, QLocale::system());
     const auto tok = tokens(t);
     int y = 0, m = 1, d = 1;
     std::size_t ydigits = 4;
@@ -223,6 +215,7 @@ std::optional<Date> parseDatePicture(std::string_view text, std::string_view pic
             break;
         case 9:
         case 10:
+        case kIsoDatePicture:
             ok = tok.size() == 3 && year_at(0) && num_at(1) && num_at(2);
             if (ok) m = *num_at(1), d = *num_at(2);
             break;
@@ -251,6 +244,27 @@ std::optional<Date> parseDatePicture(std::string_view text, std::string_view pic
     }
     if (!ok) return std::nullopt;
     const Date r = dateFromYmd(fullYear(y, ydigits), m, d);
+    return r ? std::optional<Date>(r) : std::nullopt;
+}
+
+std::optional<Date> parseLocaleDatePicture(std::string_view text, bool longForm,
+                                           const QLocale& locale) {
+    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    if (q.isEmpty()) return Date{0};
+    const QLocale::FormatType first = longForm ? QLocale::LongFormat : QLocale::ShortFormat;
+    const QLocale::FormatType second = longForm ? QLocale::ShortFormat : QLocale::LongFormat;
+    QLocale::FormatType used = first;
+    QDate d = locale.toDate(q, first);
+    if (!d.isValid()) {
+        used = second;
+        d = locale.toDate(q, second);
+    }
+    if (!d.isValid()) return std::nullopt;
+    // Only a year written with two digits is windowed into 1940..2039; a four-digit year
+    // (the long form) is taken as written.
+    const QString format = locale.dateFormat(used);
+    if (!longForm && d.year() < 1940 && format.count('y') == 2) d = d.addYears(100);
+    const Date r = fromQDate(d);
     return r ? std::optional<Date>(r) : std::nullopt;
 }
 
@@ -316,16 +330,16 @@ std::string FormatDate(Date date, std::string_view dateFormatSetting) {
             ++used;
         if (used > 0) std::from_chars(digits.data(), digits.data() + used, n);
     }
-    if (n < 1 || n > 18) n = 3;
+    if (n < 1 || n > kIsoDatePicture) n = 3;
     return formatDatePicture(date, "d" + std::to_string(n));
 }
 
 const DatePictureChoice* offeredDatePictures(std::size_t& count) {
     static constexpr DatePictureChoice kChoices[] = {
-        {"d17", "Windows Default"},  {"d4", "October 31, 1959"}, {"d3", "OCT 31,1959"},
-        {"d1", "10/31/59"},          {"d2", "10/31/1959"},       {"d7", "31 OCT 59"},
-        {"d8", "31 OCT 1959"},       {"d5", "31/10/59"},         {"d6", "31/10/1959"},
-        {"d18", "Windows Default 2"}};
+        {"d17", "Windows Default"},   {"d4", "October 31, 1959"}, {"d3", "OCT 31,1959"},
+        {"d1", "10/31/59"},           {"d2", "10/31/1959"},       {"d7", "31 OCT 59"},
+        {"d8", "31 OCT 1959"},        {"d5", "31/10/59"},         {"d6", "31/10/1959"},
+        {"d18", "Windows Default 2"}, {"d19", "1959-10-31"}};
     count = std::size(kChoices);
     return kChoices;
 }

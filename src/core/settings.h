@@ -58,6 +58,20 @@ struct Settings {
     std::string NSenderName;  // Text 255
     std::string NHost;        // Text 255
     std::string NOrg;         // Text 255
+    // How the mail and news servers are reached; passwords are kept in the desktop's secret
+    // store, never here. *AllowCertificate holds the one host whose certificate the user
+    // allowed without verification (blank: none).
+    int SmtpPort = 587;
+    std::string SmtpSecurity = "STARTTLS";  // "None", "STARTTLS" or "TLS"
+    std::string SmtpUser;
+    std::string SmtpAllowCertificate;
+    int NewsPort = 119;
+    std::string NewsSecurity = "None";
+    std::string NewsUser;
+    std::string NewsAllowCertificate;
+    // The recipient rewrite of single e-mails (legacy address -> current); blank: none.
+    std::string SupportAddressLegacy;
+    std::string SupportAddressCurrent;
 
     // Keys without a Setup field.
     bool UseExternalMessage = false;

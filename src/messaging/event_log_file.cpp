@@ -56,8 +56,9 @@ void EventLogFile::LogEvent(std::string_view label, std::string_view data) {
         if (fd_ < 0) return;
     }
     ++logWrites_;
+    const Moment now = clock_.moment();
     const std::string line =
-        formatEventLogLine(label, data, clock_.today(), clock_.now(), settings_.DateFormat);
+        formatEventLogLine(label, data, now.date, now.time, settings_.DateFormat);
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);

@@ -32,13 +32,39 @@ void LogLines::addLine(std::uint64_t offset, std::uint64_t length) {
 void LogLines::append(std::string_view bytes) {
     const std::uint64_t from = bytes_.size();
     bytes_.append(bytes);
-    for (std::uint64_t i = from; i < bytes_.size(); ++i) {
-        if (bytes_[i] != '\n') continue;
-        std::uint64_t end = i;
-        if (end > lineStart_ && bytes_[end - 1] == '\r') --end;
-        addLine(lineStart_, end - lineStart_);
+    cutLines(from);
+}
+
+void LogLines::cutLines(std::uint64_t from) {
+    const char* const data = bytes_.data();
+    const char* at = data + from;
+    const char* const end = data + bytes_.size();
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+        const std::uint64_t i = static_cast<std::uint64_t>(static_cast<const char*>(found) - data);
+        std::uint64_t lineEnd = i;
+        if (lineEnd > lineStart_ && data[lineEnd - 1] == '\r') --lineEnd;
+        addLine(lineStart_, lineEnd - lineStart_);
         lineStart_ = i + 1;
+        at = data + i + 1;
     }
+}
+
+std::size_t LogLines::appendRead(int fd, std::size_t maxBytes, int& error) {
+    const std::uint64_t from = bytes_.size();
+    // Read straight into the buffer: no second copy of every byte.
+    bytes_.resize(from + maxBytes);
+    std::size_t got = 0;
+    error = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, bytes_.data() + from + got, maxBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes_.resize(from + got);
+    cutLines(from);
+    return got;
 }
 
 void LogLines::finish() {
@@ -82,16 +108,8 @@ std::string LogFileReader::errorText() const {
 bool LogFileReader::step(std::size_t maxBytes) {
     if (fd_ < 0) return false;
     const std::uint64_t want = std::min<std::uint64_t>(maxBytes, size_ - read_);
-    std::string buffer(want, '\0');
-    std::size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd_, buffer.data() + got, want - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    buffer.resize(got);
-    lines_.append(buffer);
+    int error = 0;
+    const std::size_t got = lines_.appendRead(fd_, static_cast<std::size_t>(want), error);
     read_ += got;
     if (got < want || read_ >= size_) {
         stop();

@@ -22,6 +22,9 @@ class LogLines {
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     // Appends bytes read from the file and cuts what completes into lines.
     void append(std::string_view bytes);
+    // Reads up to maxBytes from fd straight into the buffer and cuts the lines; the bytes read
+    // (fewer at the end of the file; `error` holds errno when a read failed).
+    std::size_t appendRead(int fd, std::size_t maxBytes, int& error);
     // Turns a last line without a line end into a line.
     void finish();
 
@@ -31,6 +34,7 @@ class LogLines {
         std::uint32_t length;
     };
     void addLine(std::uint64_t offset, std::uint64_t length);
+    void cutLines(std::uint64_t from);
 
     std::string bytes_;
     std::vector<Span> lines_;

@@ -42,8 +42,9 @@ AlarmRepeat::AlarmRepeat(int intervalSeconds, std::string sound)
     : interval_(intervalSeconds), sound_(std::move(sound)) {}
 
 void AlarmRepeat::schedule(const Clock& clock) {
-    nextDate_ = clock.today();
-    nextTime_ = clock.now() + interval_ * 100;
+    const Moment now = clock.moment();
+    nextDate_ = now.date;
+    nextTime_ = now.time + interval_ * 100;
     NormalizeDateTime(nextDate_, nextTime_);
 }
 
@@ -53,7 +54,8 @@ void AlarmRepeat::start(const Clock& clock) {
 
 bool AlarmRepeat::tick(const Clock& clock, Sound& sound) {
     if (!active()) return false;
-    if (CompareDateTime(clock.today(), clock.now(), nextDate_, nextTime_) <= 0) return false;
+    const Moment now = clock.moment();
+    if (CompareDateTime(now.date, now.time, nextDate_, nextTime_) <= 0) return false;
     bool sounded = false;
     if (!withoutTrailingBlanks(sound_).empty()) {
         sound.soundAlarm(sound_);
@@ -70,8 +72,9 @@ StoreCode SnoozeMessage(ScheduleTable& tasks, const Clock& clock, const MessageS
     task.Category = "Snooze";
     task.Description = fitText(copy.title, kTitleWidth);
     task.ScheduleType = "Once";
-    task.Date = clock.today();
-    task.Time = clock.now() + kSnoozeHundredths;
+    const Moment now = clock.moment();
+    task.Date = now.date;
+    task.Time = now.time + kSnoozeHundredths;
     NormalizeDateTime(task.Date, task.Time);
     task.SkipIfMissed = 1;
     task.Message = copy.text;

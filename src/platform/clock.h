@@ -8,23 +8,25 @@ namespace qv {
 class Clock {
   public:
     virtual ~Clock() = default;
-    virtual Date today() const = 0;
-    virtual Time now() const = 0;
+    // The local date and time read together. A caller that needs both reads them here once:
+    // today() and now() are separate readings, and around midnight they can belong to
+    // different days.
+    virtual Moment moment() const = 0;
+    Date today() const { return moment().date; }
+    Time now() const { return moment().time; }
 };
 
 // The computer's local date and time (never fails).
 class SystemClock final : public Clock {
   public:
-    Date today() const override;
-    Time now() const override;
+    Moment moment() const override;
 };
 
 // A clock that stands still until told otherwise; for tests and simulations.
 class ManualClock final : public Clock {
   public:
     ManualClock(Date today = 0, Time now = 1) : today_(today), now_(now) {}
-    Date today() const override { return today_; }
-    Time now() const override { return now_; }
+    Moment moment() const override { return {today_, now_}; }
     void set(Date today, Time now) {
         today_ = today;
         now_ = now;

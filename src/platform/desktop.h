@@ -1,10 +1,12 @@
 // The desktop as scripts see it: other programs' windows, the focus, and synthetic keyboard and
-// mouse input. The X11 implementation lives in platform/x11; logic tests use recording fakes.
+// mouse input. The X11 implementation lives in platform/x11, NullDesktop (null_desktop.h) stands
+// in where there is no display; logic tests use the recording desktop of tests/support.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -40,6 +42,9 @@ enum ModifierKey : int {
 };
 
 enum class MouseButton { Left, Right, Middle };
+
+// What is logged (label "Script") for a step that needs windows where none can be reached.
+inline constexpr std::string_view kNoWindowAccess = "no window access on this desktop";
 
 class Desktop {
   public:
@@ -99,12 +104,13 @@ class Desktop {
     // either window has vanished.
     virtual bool showWithoutFocus(WindowId window, WindowId previous) = 0;
 
-    // Sounds the desktop's bell; does nothing where there is none.
-    virtual void beep() = 0;
+    // False where no window can be reached at all (NullDesktop): callers that need windows
+    // report that once instead of failing step by step.
+    virtual bool hasWindowAccess() const { return true; }
 };
 
-// The desktop of the running session (X11 via $DISPLAY), or nullptr when there is none.
-// Defined by qv_platform_x11.
+// The desktop of the running session (X11 via $DISPLAY), or nullptr when there is none
+// (see openDesktopOrNull in null_desktop.h). Defined by qv_platform_x11.
 std::unique_ptr<Desktop> openSystemDesktop();
 
 }  // namespace qv

@@ -53,9 +53,9 @@ void TaskMonitor::CheckAdvanceWarning() {
     }
     ScheduleRecord task = tasks_.record();
     if (task.AdvanceWarned || withoutTrailingBlanks(task.ScheduleType).empty()) return;
-    const Date today = clock_.today();
-    const bool due = today > task.AdvanceWarnDate ||
-                     (today == task.AdvanceWarnDate && clock_.now() > task.AdvanceWarnTime);
+    const Moment now = clock_.moment();
+    const bool due = now.date > task.AdvanceWarnDate ||
+                     (now.date == task.AdvanceWarnDate && now.time > task.AdvanceWarnTime);
     if (!due) return;
     if (!task.SkipNextTime) {
         const std::string description(withoutTrailingBlanks(task.Description));
@@ -91,7 +91,7 @@ bool TaskMonitor::RemoveExpiredHistory() {
     for (std::int32_t id : expired) {
         StoreCode removed = tasks_.get(ScheduleKey::KeyID, {std::int64_t{id}});
         if (removed == StoreCode::Ok && settings_.SaveScripts)
-            removed = deleteScriptItems(items_, id);
+            removed = deleteScriptItems(items_, id, prompter_);
         if (removed == StoreCode::Ok) removed = tasks_.remove();
         if (removed != StoreCode::Ok && removed != StoreCode::NotFound)
             showFailure(store_.lastError());
@@ -113,7 +113,8 @@ void TaskMonitor::SampleWindowTitles() {
     const std::string key = fitText(title, kWindowTitleWidth);
     if (key.empty()) return;
     if (windows_.get(WindowLookupKey::KeyTitle, {key}) == StoreCode::Ok) return;
-    windows_.record() = WindowLookupRecord{key, clock_.today(), clock_.now()};
+    const Moment now = clock_.moment();
+    windows_.record() = WindowLookupRecord{key, now.date, now.time};
     if (windows_.add() != StoreCode::Ok) return;
     if (windows_.count() > settings_.MaxWindows &&
         windows_.set(WindowLookupKey::KeyDate) == StoreCode::Ok && windows_.next() == StoreCode::Ok)

@@ -61,7 +61,8 @@ StoreCode moveOn(Scratch& scratch, ScheduleRecord task, const ManualClock& clock
                  Prompter& prompter) {
     const Date oldDate = task.Date;
     const Time oldTime = task.Time;
-    moveOnAfterRun(task, clock.today(), clock.now(), prompter);
+    const Moment now = clock.moment();
+    moveOnAfterRun(task, now.date, now.time, prompter);
     if (task.Completed) {
         task.Disabled = 1;
         return storeTask(scratch.tasks, task);
@@ -87,14 +88,16 @@ StoreCode previewOccurrences(const OccurrencePreviewInput& input, Prompter& prom
     for (int round = 0; round < rounds && static_cast<int>(out.size()) < input.count; ++round) {
         if (!scratch.nextDue(task)) break;
         // The monitor meets an overdue occurrence at the starting moment, a later one at its own.
-        if (CompareDateTime(task.Date, task.Time, clock.today(), clock.now()) > 0) {
+        if (const Moment now = clock.moment();
+            CompareDateTime(task.Date, task.Time, now.date, now.time) > 0) {
             Date date = task.Date;
             Time time = task.Time;
             NormalizeDateTime(date, time);
             clock.set(date, time);
         }
-        if (!passedOver(task, clock.today(), clock.now()))
-            out.push_back({clock.today(), clock.now(), task.ID != input.task.ID});
+        const Moment now = clock.moment();
+        if (!passedOver(task, now.date, now.time))
+            out.push_back({now.date, now.time, task.ID != input.task.ID});
         if ((code = moveOn(scratch, task, clock, prompter)) != StoreCode::Ok) return code;
     }
     return StoreCode::Ok;

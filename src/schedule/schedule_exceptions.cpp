@@ -101,7 +101,7 @@ StoreCode deleteOldCopy(ExceptionContext& context, std::int32_t oldLink,
     if (found == StoreCode::NotFound) return StoreCode::Ok;
     if (found != StoreCode::Ok) return found;
     if (!isCopyOf(context.tasks.record(), copy)) return StoreCode::Ok;
-    return deleteTaskAndScripts(context.tasks, context.items, oldLink);
+    return deleteTaskAndScripts(context.tasks, context.items, oldLink, context.prompter);
 }
 
 // Stores the recurring task at its excepted date, adds the one-off copy at the moved date
@@ -118,7 +118,7 @@ void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool savedSkip, int d
     if (failed(AddTaskCopy(context.tasks, task))) return;
     const std::int32_t newId = task.ID;
     // The moved occurrence is the task's own: it runs with the task's script.
-    if (failed(copyScriptItems(context.items, taskId, newId))) return;
+    if (failed(copyScriptItems(context.items, taskId, newId, context.prompter))) return;
     if (failed(context.tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}))) return;
     context.tasks.record().ExceptionLink = newId;
     if (failed(context.tasks.put())) return;

@@ -193,13 +193,16 @@ void moveOnAfterRun(ScheduleRecord& task, Date today, Time now, Prompter& prompt
         ComputeNextRun(task, task.Date, task.Time + 1, prompter);
 }
 
+// Mirrors the steps of ComputeNextRun: a rule without weekdays steps through every day, and
+// "Day of Month" without ordinals takes every selected weekday, so those dates match too.
 bool DateMatchesSchedule(const ScheduleRecord& task, Date date) {
     if (date == 0) date = task.Date;
-    if (isScheduleType(task, "Day of Week")) return weekdayFlagSet(task, date);
+    const bool weekdayAllowed = !anyWeekdayFlag(task) || weekdayFlagSet(task, date);
+    if (isScheduleType(task, "Day of Week")) return weekdayAllowed;
     if (!isScheduleType(task, "Day of Month")) return true;
     if (task.LastDayofMonth) return date == lastOfMonth(date);
-    if (!weekdayFlagSet(task, date)) return false;
-    if (ordinalWeekSelected(task, date)) return true;
+    if (!weekdayAllowed) return false;
+    if (!anyOrdinalFlag(task) || ordinalWeekSelected(task, date)) return true;
     return task.EveryLast != 0 && inLastWeekOfMonth(date);
 }
 

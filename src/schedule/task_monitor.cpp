@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "core/local_time.h"
 #include "core/pictures.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
@@ -34,15 +35,10 @@ bool runsProgram(const ScheduleRecord& task) {
     return isTaskType(task, "Run Program") || isTaskType(task, "Both");
 }
 
-// (today, now) less ten minutes, borrowing from the date when the time passes midnight.
-bool moreThanTenMinutesLate(const ScheduleRecord& task, Date today, Time now) {
-    Date date = today;
-    Time time = now - kMissedAfter;
-    if (time < 1) {
-        time += kHundredthsPerDay;
-        date -= 1;
-    }
-    return CompareDateTime(date, time, task.Date, task.Time) > 0;
+// Late counts real time since the wall clock first reached the task's moment: over the night
+// daylight-saving time begins, a task in the skipped hour is due at the jump, not late.
+bool moreThanTenMinutesLate(const ScheduleRecord& task, Moment now) {
+    return realHundredthsBetween({task.Date, task.Time}, now) > kMissedAfter;
 }
 
 }  // namespace
@@ -135,7 +131,8 @@ void TaskMonitor::CheckNextTask() {
     frame.setTitle(title);
     if (handoffs_.scripts.isEmpty()) frame.setStatusText("Next: " + description);
     if (!settings_.NoTray) frame.setTrayTip(fitText(title, kTrayTipWidth));
-    if (CompareDateTime(clock_.today(), clock_.now(), task.Date, task.Time) >= 0) {
+    const Moment now = clock_.moment();
+    if (CompareDateTime(now.date, now.time, task.Date, task.Time) >= 0) {
         RunDueTask(task);
         RefreshScheduleLists();
     } else if (settings_.MonitorWindows) {
@@ -151,8 +148,14 @@ void TaskMonitor::RestoreFrameForTask(const ScheduleRecord& task) {
 }
 
 void TaskMonitor::soundAlarm(const ScheduleRecord& task) {
-    // A sound that cannot be played is ignored.
-    if (task.Alarm) handoffs_.sound.soundAlarm(task.AlarmFile);
+    // A sound that cannot be played is ignored; an alarm without a sound file would otherwise
+    // be silent, so it sounds the built-in tone.
+    if (!task.Alarm) return;
+    if (withoutTrailingBlanks(task.AlarmFile).empty()) {
+        handoffs_.sound.beep();
+    } else {
+        handoffs_.sound.soundAlarm(task.AlarmFile);
+    }
 }
 
 // The missed-task and confirmation questions; false when the user answers No. The monitor
@@ -204,12 +207,13 @@ void TaskMonitor::RunDueTask(ScheduleRecord task) {
     if (!task.SkipNextTime) {
         RestoreFrameForTask(task);
         soundAlarm(task);
-        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.today(), clock_.now()))
+        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.moment()))
             skipDecision = true;
         else
             skipDecision = !askToRun(task, true);
-        task.LastRunDate = clock_.today();
-        task.LastRunTime = clock_.now();
+        const Moment ran = clock_.moment();
+        task.LastRunDate = ran.date;
+        task.LastRunTime = ran.time;
         if (showsMessage(task) && !skipDecision) showTaskMessage(task, true);
         if (runsProgram(task) && !skipDecision) startTaskProgram(task);
     }
@@ -220,12 +224,12 @@ void TaskMonitor::RunDueTask(ScheduleRecord task) {
 void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     const std::int32_t runTaskId = task.ID;
     const ScheduleRecord before = task;
-    const Date today = clock_.today();
-    moveOnAfterRun(task, today, clock_.now(), prompter_);
+    const Moment now = clock_.moment();
+    moveOnAfterRun(task, now.date, now.time, prompter_);
 
     if (task.Completed) {
         if (task.NoHistory) {
-            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID),
+            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID, prompter_),
                                WarningKind::DeleteError);
             return;
         }
@@ -239,7 +243,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.AdvanceWarned = 1;
         reportStoreFailure(storeTask(tasks_, history), WarningKind::UpdateError);
         if (!settings_.SaveScripts)
-            reportStoreFailure(deleteScriptItems(items_, task.ID), WarningKind::DeleteError,
+            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_), WarningKind::DeleteError,
                                "Scripting");
         return;
     }
@@ -274,7 +278,7 @@ void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskI
         return;
     }
     if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID), WarningKind::InsertError,
+        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_), WarningKind::InsertError,
                            "Scripting");
 }
 
@@ -285,8 +289,9 @@ void TaskMonitor::RefreshScheduleLists() {
 void TaskMonitor::RunTaskNow(ScheduleRecord task) {
     soundAlarm(task);
     const bool skip = !askToRun(task, false);
-    task.LastRunDate = clock_.today();
-    task.LastRunTime = clock_.now();
+    const Moment ran = clock_.moment();
+    task.LastRunDate = ran.date;
+    task.LastRunTime = ran.time;
     if (showsMessage(task) && !skip) showTaskMessage(task, false);
     if (runsProgram(task) && !skip && !task.SkipNextTime) startTaskProgram(task);
 }

@@ -1,6 +1,7 @@
 // Requests on the tasks from the command line and the session bus.
 #include "schedule/task_requests.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <set>
@@ -31,6 +32,12 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
     switch (field.kind) {
         case FieldKind::Text:
         case FieldKind::ZeroText: {
+            // A choice takes one of its options, written exactly as the form offers it.
+            if (!field.options.empty() &&
+                std::find(field.options.begin(), field.options.end(),
+                          withoutTrailingBlanks(value)) == field.options.end()) {
+                return "not one of " + fieldOptionList(field);
+            }
             const std::size_t width = static_cast<std::size_t>(
                 field.kind == FieldKind::ZeroText ? field.width - 1 : field.width);
             if (characterCount(withoutTrailingBlanks(value)) > width)
@@ -77,10 +84,47 @@ class DefaultAnswers final : public Prompter {
 
 }  // namespace
 
-std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
-                                          ScheduleRecord& task) {
-    const TableDescriptor& table = scheduleTable();
+void newTaskDefaults(ScheduleRecord& task, const Moment& at) {
+    task.Date = at.date;
+    task.Time = at.time;
+    task.TaskType = "None";
+    task.ScheduleType = "Day of Week";
+    task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
+        task.Saturday = 1;
+    task.EveryLast = 1;
+    task.Warn = 1;
+    task.Every = 1;
+    task.EveryType = "hour(s)";
     task.Category = "General";
+}
+
+std::string fieldOptionList(const FieldDescriptor& field) {
+    std::string list;
+    for (std::size_t i = 0; i < field.options.size(); ++i) {
+        if (i > 0) list += i + 1 == field.options.size() ? " or " : ", ";
+        list += "\"" + field.options[i] + "\"";
+    }
+    return list;
+}
+
+std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
+                                          const Moment& at, ScheduleRecord& task) {
+    const TableDescriptor& table = scheduleTable();
+    newTaskDefaults(task, at);
+    // Days and ordinals are chosen as a set: naming one of a group starts that group empty.
+    for (const char* name : {"SCH:DayOfWeekGroup", "SCH:EveryOrdinal"}) {
+        const auto group =
+            std::find_if(table.groups.begin(), table.groups.end(),
+                         [name](const GroupDescriptor& g) { return g.name == name; });
+        if (group == table.groups.end()) continue;
+        const auto inGroup = [&group, &table](const TaskFieldValue& assignment) {
+            const int index = table.fieldIndex(assignment.first);
+            return index >= group->first && index < group->first + group->count;
+        };
+        if (std::none_of(fields.begin(), fields.end(), inGroup)) continue;
+        for (int i = group->first; i < group->first + group->count; ++i)
+            FieldAccess::setNumber(&task, table.fields[static_cast<std::size_t>(i)], 0);
+    }
     std::set<std::string> given;
     for (const auto& [name, value] : fields) {
         const int fieldIndex = table.fieldIndex(name);
@@ -105,7 +149,8 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
     return std::nullopt;
 }
 
-AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock) {
+AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock,
+                           const Moment& asked) {
     AddedTask added;
     ScheduleTable tasks(store);
     ScriptingTable items(store);
@@ -139,7 +184,17 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         added.id = 0;
         return added;
     }
-    added.dateMismatch = task.Date != 0 && !DateMatchesSchedule(task);
+    if (task.Date != 0 && !DateMatchesSchedule(task))
+        added.warnings.push_back("Date given does not match schedule type.");
+    // The calendar asks before it takes a past day; a request is added, with a word that it
+    // falls due as soon as the program runs.
+    if (withoutTrailingBlanks(task.ScheduleType) == "Once" && task.Date != 0 &&
+        CompareDateTime(task.Date, task.Time, asked.date, asked.time) < 0) {
+        added.warnings.push_back(std::string(task.Date < asked.date
+                                                 ? "You have selected a date earlier than today."
+                                                 : "You have selected a time earlier than now.") +
+                                 " The task falls due at once.");
+    }
     return added;
 }
 
@@ -147,10 +202,12 @@ std::optional<std::string> forEachTask(Store& store, bool all,
                                        const std::function<void(const ScheduleRecord&)>& line) {
     if (!store.tableExists(scheduleTable())) return std::nullopt;
     Table<ScheduleRecord> tasks(store);
-    if (tasks.open() != StoreCode::Ok || tasks.set(ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
+    if (tasks.open() != StoreCode::Ok ||
+        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
         return "cannot read the tasks: " + store.lastError().describe();
     StoreCode code;
     while ((code = tasks.next()) == StoreCode::Ok) {
+        // The disabled ones follow the enabled ones in the date key.
         if (tasks.record().Disabled && !all) return std::nullopt;
         line(tasks.record());
     }

@@ -33,47 +33,41 @@ StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task) {
 
 namespace {
 
-StoreCode readItems(ScriptingTable& items, std::int32_t taskId, std::vector<ScriptingRecord>& out) {
-    StoreCode code = items.set(ScriptingKey::KeyID, {std::int64_t{taskId}});
-    if (code != StoreCode::Ok) return code;
-    while ((code = items.next()) == StoreCode::Ok && items.record().ID == taskId)
-        out.push_back(items.record());
-    return code == StoreCode::Ok || code == StoreCode::NoRecord ? StoreCode::Ok : code;
+TaskScriptItems* installedScriptItems = nullptr;
+
+StoreCode notInstalled(ScriptingTable& items) {
+    return items.store().fail(StoreCode::NotOpen, "Script items cannot be reached");
 }
 
 }  // namespace
 
-StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId) {
-    for (;;) {
-        const StoreCode found = items.get(ScriptingKey::KeyID, {std::int64_t{taskId}});
-        if (found == StoreCode::NotFound) return StoreCode::Ok;
-        if (found != StoreCode::Ok) return found;
-        const StoreCode removed = items.remove();
-        if (removed != StoreCode::Ok) return removed;
-    }
+void setTaskScriptItems(TaskScriptItems* items) {
+    installedScriptItems = items;
 }
 
-StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId) {
-    std::vector<ScriptingRecord> source;
-    StoreCode code = readItems(items, fromId, source);
-    if (code != StoreCode::Ok) return code;
-    code = deleteScriptItems(items, toId);
-    if (code != StoreCode::Ok) return code;
-    for (ScriptingRecord item : source) {
-        item.ID = toId;
-        code = items.add(item);
-        if (code != StoreCode::Ok) return code;
-    }
+StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId, Prompter& prompter) {
+    if (installedScriptItems == nullptr) return notInstalled(items);
+    installedScriptItems->DeleteScript(items.store(), taskId, prompter);
     return StoreCode::Ok;
 }
 
-StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId) {
+StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId,
+                          Prompter& prompter) {
+    if (installedScriptItems == nullptr) return notInstalled(items);
+    // A reused identity may still carry items of an earlier task: they go first.
+    if (installedScriptItems->DeleteScript(items.store(), toId, prompter))
+        installedScriptItems->CopyScript(items.store(), fromId, toId, prompter);
+    return StoreCode::Ok;
+}
+
+StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
+                               Prompter& prompter) {
     const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}});
     if (found == StoreCode::NotFound) return StoreCode::Ok;
     if (found != StoreCode::Ok) return found;
     const StoreCode removed = tasks.remove();
     if (removed != StoreCode::Ok) return removed;
-    return deleteScriptItems(items, taskId);
+    return deleteScriptItems(items, taskId, prompter);
 }
 
 StoreCode CarryAnnualHolidays(HolidaysTable& holidays, Date today) {

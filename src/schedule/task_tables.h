@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "core/date_time.h"
+#include "platform/prompter.h"
+#include "schedule/task_script_items.h"
 #include "store/records.h"
 #include "store/store_status.h"
 #include "store/table.h"
@@ -24,16 +26,22 @@ StoreCode storeTask(ScheduleTable& tasks, const ScheduleRecord& task);
 // `task.ID` carries the new identity.
 StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task);
 
-// Deletes every script item of the task. Ok when it had none.
-StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId);
+// Installs the passes for the whole program; null removes them.
+void setTaskScriptItems(TaskScriptItems* items);
 
-// Replaces the script items under `toId` by copies of those under `fromId`, keeping
-// SCR:Sequence and every other field.
-StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId);
+// Deletes every script item of the task (DeleteScript). Failures are shown by the pass and
+// the caller goes on: Ok then too. NotOpen when no passes are installed.
+StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId, Prompter& prompter);
+
+// Replaces the script items under `toId` by copies of those under `fromId` (DeleteScript,
+// then CopyScript), keeping SCR:Sequence and every other field. As deleteScriptItems.
+StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId,
+                          Prompter& prompter);
 
 // Deletes the task with this identity when it exists, with its script items. Ok when it was
 // already gone.
-StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId);
+StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
+                               Prompter& prompter);
 
 // CarryAnnualHolidays: moves every annual holiday dated before `today` forward a year at a
 // time until it stands on or after today (29 February carries to 1 March).

@@ -13,8 +13,9 @@
 
 namespace qv {
 
-// Reads the task's Scripting rows in key order and appends them. A read error shows
-// "Error executing script: " and the error; the rows read so far are still queued.
+// Reads the task's Scripting rows in key order and appends them. A row that cannot be read
+// shows "Error executing script: " and the error; the reading goes on behind it, so every
+// readable row is queued.
 void LoadTaskScript(ScriptQueue& queue, Store& store, const Clock& clock, int scriptingDelay,
                     Prompter& prompter, std::int32_t taskId);
 

@@ -95,14 +95,18 @@ bool StartProgramItem(ProgramItemParts& parts, ScriptQueueEntry& entry) {
     request.operation = withOperation ? item.DDEApplicationTopic : std::string();
     request.useOpen = !withOperation;
     const RunProgramResult result = RunProgram(parts.program, request);
+    if (!result.started && result.shellResult < 32 && parts.failed &&
+        !withoutTrailingBlanks(item.Command).empty()) {
+        parts.failed("cannot start " + std::string(withoutTrailingBlanks(item.Command)));
+    }
     if (parts.debugBox) {
         parts.debugBox(withOperation ? "Debug - Full Command Sent" : "Debug - No Operation Sent",
                        debugText(item, result, options));
     }
     if (!options.waitForEnd) return false;
     if (waitLimit != 0) {
-        Date date = parts.clock.today();
-        Time time = parts.clock.now() + waitLimit * 100;
+        auto [date, time] = parts.clock.moment();
+        time += waitLimit * 100;
         NormalizeDateTime(date, time);
         item.NextTaskID = date;
         item.TimeElapsed = time;

@@ -40,6 +40,8 @@ struct ProgramItemParts {
     // Debug boxes (caption, text), shown only in debug mode by the caller's rules.
     std::function<void(const std::string& caption, const std::string& text)> debugBox;
     std::int64_t ownProcess = 0;  // this program's pid: its windows are never closed
+    // Told why an item could not do its work (a program that did not start); may be empty.
+    std::function<void(std::string_view why)> failed;
 };
 
 // Performs a "Start Program" entry. Returns true when the entry must stay at the head of the

@@ -3,6 +3,8 @@
 #include "script/run_program.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "core/fixed_text.h"
 #include "script/command_line.h"
@@ -116,11 +118,18 @@ RunProgramResult RunProgram(ProgramParts& parts, const RunProgramRequest& reques
     RunProgramResult result;
     const WindowMode mode = request.forceNormalWindow ? WindowMode::Normal : request.windowMode;
     const std::string command = trimmed(request.command);
-    const std::string folder = trimmed(request.folder);
+    std::string folder = trimmed(request.folder);
     const std::string logged =
         request.arguments ? joinCommandLine({command}) + " " + joinCommandLine(*request.arguments)
                           : command;
     parts.log.LogEvent("Run Program", logged);
+    // The folder is changed to only when it can be: a missing one leaves the program in the
+    // current folder, and the log says so (the command above fills the entry's 50 characters).
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        parts.log.LogEvent("Run Program", "Folder not found: " + folder);
+        folder.clear();
+    }
     const std::string operation = request.useOpen ? "open" : lowerCase(trimmed(request.operation));
 
     if (!sameTextNoCase(command, "N/A")) {

@@ -18,6 +18,11 @@ std::string_view actionOf(const ScriptQueueEntry& entry) {
 }  // namespace
 
 void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
+    // A window test that cannot be made does not hold either way: its block is skipped.
+    if (!windowsReachable()) {
+        conditionResult(entry, false);
+        return;
+    }
     const WindowId window = FindWindowByPattern(parts_.desktop, entry.item.WindowTitleToCheckFor,
                                                 entry.item.FocusOnWindow);
     // "Window Exists" asks for existence; "Window Doesn't Exist" (no "Exists") for absence.
@@ -28,8 +33,9 @@ void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
 
 void ScriptRunner::ifTimeElapsed(const ScriptQueueEntry& entry) {
     // The queued copy holds the deadline: day in SecondsToWait, time in TimeElapsed.
-    const bool elapsed = CompareDateTime(parts_.clock.today(), parts_.clock.now(),
-                                         entry.item.SecondsToWait, entry.item.TimeElapsed) >= 0;
+    const Moment now = parts_.clock.moment();
+    const bool elapsed =
+        CompareDateTime(now.date, now.time, entry.item.SecondsToWait, entry.item.TimeElapsed) >= 0;
     const bool less = entry.item.IfTimeElapsed.find("Less") != std::string::npos;
     conditionResult(entry, less ? !elapsed : elapsed);
 }

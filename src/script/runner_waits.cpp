@@ -16,8 +16,7 @@ bool ScriptRunner::waiting() const {
 
 void ScriptRunner::waitItem(ScriptQueueEntry& entry) {
     ScriptItem& item = entry.item;
-    const Date today = parts_.clock.today();
-    const Time now = parts_.clock.now();
+    const auto [today, now] = parts_.clock.moment();
     const bool orMode = isOrWait(item);
     if (orMode && item.TimeElapsed == 0) {
         // The deadline of an "Or" wait runs from the moment it first comes up.
@@ -33,6 +32,8 @@ void ScriptRunner::waitItem(ScriptQueueEntry& entry) {
     }
     // The seconds of an "And" wait were spent in the due moments already.
     if (withoutTrailingBlanks(item.WaitForWindow).empty()) return;
+    // Without windows the wait could only last for ever: it ends here and the script goes on.
+    if (!windowsReachable()) return;
     if (!waiting()) {
         waitingFlag_ = true;
         waitStartDate_ = today;
@@ -64,17 +65,13 @@ void ScriptRunner::CompleteWait() {
     debugBox("Debug", "Completed wait.");
     waitingFlag_ = false;
     if (parts_.queue.size() < 2) return;
-    std::int32_t days = parts_.clock.today() - waitStartDate_;
-    Time time = parts_.clock.now() - waitStartTime_;
-    if (time < 0) {
-        days -= 1;
-        time += kHundredthsPerDay;
-    }
-    if (days < 0) {
-        days = 0;
-        time = 100;
-    }
-    parts_.queue.shiftBehindHead(days, time);
+    const Moment now = parts_.clock.moment();
+    // The time waited; negative when the clock was set back during the wait, and then the
+    // later items move back with the clock, keeping their distance from the wait's end.
+    const std::int64_t waited =
+        std::int64_t{now.date - waitStartDate_} * kHundredthsPerDay + (now.time - waitStartTime_);
+    parts_.queue.shiftBehindHead(static_cast<std::int32_t>(waited / kHundredthsPerDay),
+                                 static_cast<Time>(waited % kHundredthsPerDay));
 }
 
 void ScriptRunner::waitForProgramEnd(const ScriptQueueEntry& entry) {
@@ -83,8 +80,9 @@ void ScriptRunner::waitForProgramEnd(const ScriptQueueEntry& entry) {
     const ProcessStatus status = parts_.launcher.lastProcessStatus();
     if (status.state != ProcessState::Running) return;
     const ScriptItem& item = entry.item;
-    if (item.TimeElapsed != 0 && CompareDateTime(parts_.clock.today(), parts_.clock.now(),
-                                                 item.NextTaskID, item.TimeElapsed) > 0) {
+    const Moment now = parts_.clock.moment();
+    if (item.TimeElapsed != 0 &&
+        CompareDateTime(now.date, now.time, item.NextTaskID, item.TimeElapsed) > 0) {
         return;
     }
     keepHead_ = true;

@@ -2,6 +2,7 @@
 // every action.
 #include "script/script_file_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -91,29 +92,32 @@ void appendQuoted(std::string& out, std::string_view field) {
     out += '"';
     for (char c : withoutTrailingBlanks(field)) {
         if (c == '"') out += '"';
-        out += c;
+        // Every line is one record: a line break inside a field would start a new one.
+        out += (c == '\r' || c == '\n') ? ' ' : c;
     }
     out += '"';
 }
 
 struct RawRecord {
     std::vector<std::string> fields;
-    bool quoted = false;  // some field was enclosed in quotes
+    bool quoted = false;      // some field was enclosed in quotes
+    bool unbalanced = false;  // the line ended inside a quoted field
 };
 
-// Reads the fields of one record from `pos`, leaving `pos` after its line end. Blanks before
-// an unquoted field's text or an opening quote do not belong to the field.
-RawRecord readRecord(std::string_view text, std::size_t& pos) {
+// Reads the fields of the line `line` (without its line end). Blanks before an unquoted
+// field's text or an opening quote do not belong to the field.
+RawRecord readRecord(std::string_view line) {
     RawRecord record;
     std::string field;
     bool inQuotes = false;
     bool fieldStarted = false;
-    while (pos < text.size()) {
-        const char c = text[pos++];
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const char c = line[pos++];
         if (inQuotes) {
             if (c != '"') {
                 field += c;
-            } else if (pos < text.size() && text[pos] == '"') {
+            } else if (pos < line.size() && line[pos] == '"') {
                 field += '"';
                 ++pos;
             } else {
@@ -123,9 +127,6 @@ RawRecord readRecord(std::string_view text, std::size_t& pos) {
             record.fields.push_back(std::move(field));
             field.clear();
             fieldStarted = false;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-            break;
         } else if (!fieldStarted && (c == ' ' || c == '\t')) {
             continue;
         } else if (c == '"' && !fieldStarted) {
@@ -137,6 +138,7 @@ RawRecord readRecord(std::string_view text, std::size_t& pos) {
             fieldStarted = true;
         }
     }
+    record.unbalanced = inQuotes;
     record.fields.push_back(std::move(field));
     return record;
 }
@@ -154,12 +156,22 @@ std::string formatScriptLine(const ScriptLineRecord& line) {
     return out;
 }
 
-std::vector<ScriptLineRecord> parseScriptLines(std::string_view text) {
+std::vector<ScriptLineRecord> parseScriptLines(std::string_view text,
+                                               std::vector<std::size_t>* unbalancedLines) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<ScriptLineRecord> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        RawRecord record = readRecord(text, pos);
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        RawRecord record = readRecord(text.substr(0, end));
+        std::size_t next = end;
+        if (next < text.size()) next += text.substr(next, 2) == "\r\n" ? 2 : 1;
+        text.remove_prefix(next);
+        if (record.unbalanced) {
+            if (unbalancedLines) unbalancedLines->push_back(lineNumber);
+            continue;
+        }
         std::vector<std::string>& fields = record.fields;
         if (fields.size() == 1 && fields[0].empty() && !record.quoted) continue;
         fields.resize(6);

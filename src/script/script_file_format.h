@@ -16,14 +16,18 @@ inline constexpr std::size_t kScriptLineTypeWidth = 20;
 inline constexpr std::size_t kScriptLineFieldWidth = 80;
 
 // One line as text: every field without trailing blanks, enclosed in double quotes, a double
-// quote inside a field written twice (""), fields separated by commas, ended by CR LF.
+// quote inside a field written twice (""), a line break inside a field written as a blank,
+// fields separated by commas, ended by CR LF.
 std::string formatScriptLine(const ScriptLineRecord& line);
 
-// Splits file text into lines. Accepts what formatScriptLine writes and also fields without
-// quotes, LF or CR line ends, a byte-order mark, and line breaks inside quoted fields. A line
-// with fewer than six fields leaves the rest empty; fields beyond the sixth are ignored. Empty
-// lines are skipped. The type is cut to 20 characters and the other fields to 80.
-std::vector<ScriptLineRecord> parseScriptLines(std::string_view text);
+// Splits file text into lines, each line one record. Accepts what formatScriptLine writes and
+// also fields without quotes, LF or CR line ends and a byte-order mark. A line with fewer than
+// six fields leaves the rest empty; fields beyond the sixth are ignored. Empty lines are
+// skipped. The type is cut to 20 characters and the other fields to 80. A line that ends inside
+// a quoted field is skipped and its number (from 1) added to `unbalancedLines`; the next line
+// is read normally.
+std::vector<ScriptLineRecord> parseScriptLines(std::string_view text,
+                                               std::vector<std::size_t>* unbalancedLines = nullptr);
 
 // True when a line of this type (compared as a whole text, letter case significant, trailing
 // blanks ignored) has a column mapping.

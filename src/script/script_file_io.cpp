@@ -60,6 +60,17 @@ void reportUnrecognizedAction(Prompter& prompter, const std::string& type) {
                      BoxIcon::Exclamation);
 }
 
+void reportUnbalancedLines(Prompter& prompter, const std::vector<std::size_t>& lineNumbers) {
+    std::string text = lineNumbers.size() == 1 ? "Line " : "Lines ";
+    for (std::size_t i = 0; i < lineNumbers.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(lineNumbers[i]);
+    }
+    text += lineNumbers.size() == 1 ? " was skipped: its quotes do not balance."
+                                    : " were skipped: their quotes do not balance.";
+    prompter.message("Import Error", text, BoxIcon::Exclamation);
+}
+
 ScriptFileLines readScriptFile(const std::string& path, Prompter& prompter) {
     ScriptFileLines result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -87,7 +98,8 @@ ScriptFileLines readScriptFile(const std::string& path, Prompter& prompter) {
                              ") attempting to access a record from the Export file.  Returning "
                              "to previous window.");
     }
-    result.lines = parseScriptLines(content);
+    result.lines = parseScriptLines(content, &result.unbalancedLines);
+    if (!result.unbalancedLines.empty()) reportUnbalancedLines(prompter, result.unbalancedLines);
     return result;
 }
 

@@ -18,14 +18,19 @@ inline constexpr const char* kExportDialogTitle = "Export to File";
 inline constexpr const char* kImportDialogTitle = "Choose File to Import";
 
 struct ScriptFileLines {
-    bool opened = false;                  // false: the file could not be opened (box shown)
-    bool readError = false;               // reading stopped early (box shown)
-    std::vector<ScriptLineRecord> lines;  // every complete line read
+    bool opened = false;                       // false: the file could not be opened (box shown)
+    bool readError = false;                    // reading stopped early (box shown)
+    std::vector<ScriptLineRecord> lines;       // every complete line read
+    std::vector<std::size_t> unbalancedLines;  // numbers (from 1) of lines skipped (box shown)
 };
 
 // Reads every line of a script file. A file that cannot be opened shows "File Access Error";
 // a read error shows "Record Retrieval Error" for "Export" and keeps the lines read before it.
+// Lines whose quotes do not balance are skipped and named in one "Import Error" box.
 ScriptFileLines readScriptFile(const std::string& path, Prompter& prompter);
+
+// The one "Import Error" box naming the lines skipped because their quotes do not balance.
+void reportUnbalancedLines(Prompter& prompter, const std::vector<std::size_t>& lineNumbers);
 
 // The "Unrecognized script action: " box (caption "Import Error") for a line's type.
 void reportUnrecognizedAction(Prompter& prompter, const std::string& type);

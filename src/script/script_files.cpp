@@ -233,4 +233,15 @@ ScriptPassResult CopyScript(Store& store, std::int32_t fromTask, std::int32_t to
     return result;
 }
 
+bool ScriptFileTaskItems::DeleteScript(Store& store, std::int32_t taskId, Prompter& prompter) {
+    NoProgress progress;
+    return qv::DeleteScript(store, taskId, prompter, progress).ok;
+}
+
+bool ScriptFileTaskItems::CopyScript(Store& store, std::int32_t fromId, std::int32_t toId,
+                                     Prompter& prompter) {
+    NoProgress progress;
+    return qv::CopyScript(store, fromId, toId, prompter, progress).ok;
+}
+
 }  // namespace qv

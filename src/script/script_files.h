@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "schedule/task_script_items.h"
 #include "script/script_progress.h"
 #include "store/store.h"
 
@@ -45,5 +46,14 @@ ScriptPassResult ClearAllScript(Store& store, std::int32_t taskId, Prompter& pro
 // other refusals show "Error adding script record:" with the error and the copy goes on.
 ScriptPassResult CopyScript(Store& store, std::int32_t fromTask, std::int32_t toTask,
                             Prompter& prompter, ProgressReport& progress);
+
+// DeleteScript and CopyScript as the schedule uses them when it deletes, completes or copies
+// tasks (no progress window).
+class ScriptFileTaskItems final : public TaskScriptItems {
+  public:
+    bool DeleteScript(Store& store, std::int32_t taskId, Prompter& prompter) override;
+    bool CopyScript(Store& store, std::int32_t fromId, std::int32_t toId,
+                    Prompter& prompter) override;
+};
 
 }  // namespace qv

@@ -40,10 +40,14 @@ void ScriptRunner::RunnerTick() {
     ScriptQueue::TickScope scope(parts_.queue);
     const std::optional<ScriptQueueEntry> head = parts_.queue.head();
     if (!head) return;
-    const Date today = parts_.clock.today();
-    const Time now = parts_.clock.now();
-    if (today < head->DueDate) return;
-    if (today > head->DueDate || now > head->DueTime) {
+    const auto [today, now] = parts_.clock.moment();
+    // A window wait that has begun is checked on every tick, even when the clock was set back
+    // behind the moment it came due.
+    if (waiting() && withoutTrailingBlanks(head->item.Action) == kActionWait) {
+        ExecuteHead();
+    } else if (today < head->DueDate) {
+        return;
+    } else if (today > head->DueDate || now > head->DueTime) {
         ExecuteHead();
     } else if (now + 100 <= head->DueTime) {
         return;
@@ -73,7 +77,9 @@ void ScriptRunner::ExecuteHead() {
     announced_ = true;
     announcedSerial_ = serial;
     announcedAction_ = head->item.Action;
+    performing_ = &*head;
     perform(*head);
+    performing_ = nullptr;
     if (keepHead_) {
         keepHead_ = false;
         return;
@@ -119,6 +125,7 @@ void ScriptRunner::perform(ScriptQueueEntry& entry) {
     } else if (action == kActionEndIf || action == kActionEndMarker) {
         // markers only
     } else {
+        failed("not a script action");
         parts_.prompter.ask({"Script Error",
                              "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
                              BoxIcon::Exclamation, kButtonOk, kButtonOk});
@@ -138,7 +145,8 @@ bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, std::string_vie
         parts_.values,
         parts_.settings,
         [this](const std::string& caption, const std::string& text) { debugBox(caption, text); },
-        static_cast<std::int64_t>(::getpid())};
+        static_cast<std::int64_t>(::getpid()),
+        [this](std::string_view why) { failed(why); }};
     if (start) {
         // With the wait option the entry stays at the head as "Wait for Program End".
         if (StartProgramItem(program, entry)) {
@@ -146,11 +154,14 @@ bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, std::string_vie
             keepHead_ = true;
         }
     } else if (close) {
-        CloseProgramItem(program, entry.item);
+        // A blank program name closes the front window, which needs the desktop's windows.
+        if (!withoutTrailingBlanks(entry.item.Command).empty() || windowsReachable())
+            CloseProgramItem(program, entry.item);
     } else {
         const BusCallResult result = DdeItem(program, entry.item);
         // A service that is not running is ignored; other failures are worth a log line.
         if (result.status == BusCallStatus::Failed || result.status == BusCallStatus::NoBus) {
+            failed(result.error.empty() ? std::string("no session bus") : result.error);
             logScript("DDE failed: " +
                       (result.error.empty() ? std::string("no session bus") : result.error));
         }
@@ -160,15 +171,19 @@ bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, std::string_vie
 
 void ScriptRunner::setFocus(const ScriptItem& item) {
     const WindowId window =
-        FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow);
+        windowsReachable()
+            ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow)
+            : 0;
     if (window != 0) {
         GiveFocus(parts_.desktop, window);
     } else {
+        if (parts_.desktop.hasWindowAccess()) failed("no window matches");
         debugBox("Failed Set Focus", item.FocusOnWindow);
     }
 }
 
 void ScriptRunner::sendKeystrokes(const ScriptItem& item) {
+    if (!windowsReachable()) return;
     const SendKeysContext context{parts_.desktop,
                                   parts_.clock,
                                   parts_.values,
@@ -185,6 +200,17 @@ void ScriptRunner::debugBox(const std::string& caption, const std::string& text)
 
 void ScriptRunner::logScript(std::string_view data) {
     parts_.log.LogEvent("Script", data);
+}
+
+bool ScriptRunner::windowsReachable() {
+    if (parts_.desktop.hasWindowAccess()) return true;
+    logScript(kNoWindowAccess);
+    failed(kNoWindowAccess);
+    return false;
+}
+
+void ScriptRunner::failed(std::string_view why) {
+    if (failureObserver_ && performing_) failureObserver_(*performing_, why);
 }
 
 void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {

@@ -48,12 +48,18 @@ class ScriptRunner {
     // Called with each item just before it is first performed; an item that stays at the head
     // (a wait) is not announced again, unless it has changed its action.
     using ItemObserver = std::function<void(const ScriptQueueEntry& entry)>;
+    // Called when an item could not do its work (no such action, no matching window, no window
+    // access, a program that did not start, a failed bus call), with the reason; the script
+    // goes on as its failure rules say.
+    using FailureObserver =
+        std::function<void(const ScriptQueueEntry& entry, std::string_view why)>;
 
     explicit ScriptRunner(RunnerParts parts);
 
     void setStatusSink(StatusSink sink) { statusSink_ = std::move(sink); }
     void setMessageSender(MessageSender sender) { messageSender_ = std::move(sender); }
     void setItemObserver(ItemObserver observer) { itemObserver_ = std::move(observer); }
+    void setFailureObserver(FailureObserver observer) { failureObserver_ = std::move(observer); }
 
     // Performs the head when it is due (at most one item); updates the status text when the
     // head was performed or falls due within a second. Does nothing on an empty queue, or
@@ -76,6 +82,10 @@ class ScriptRunner {
     int scriptingDelay() const { return correctScriptingDelay(parts_.settings.ScriptingDelay); }
     void debugBox(const std::string& caption, const std::string& text);
     void logScript(std::string_view data);
+    // False, with one log entry, where the desktop has no window access at all.
+    bool windowsReachable();
+    // Tells the failure observer about the item being performed.
+    void failed(std::string_view why);
     void perform(ScriptQueueEntry& entry);
     bool performProgramAction(ScriptQueueEntry& entry, std::string_view action);
     void setFocus(const ScriptItem& item);
@@ -102,6 +112,8 @@ class ScriptRunner {
     StatusSink statusSink_;
     MessageSender messageSender_;
     ItemObserver itemObserver_;
+    FailureObserver failureObserver_;
+    const ScriptQueueEntry* performing_ = nullptr;
     bool keepHead_ = false;
     // The head last handed to the item observer.
     bool announced_ = false;

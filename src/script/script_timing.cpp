@@ -68,8 +68,9 @@ ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const Due
 
 void appendTaskScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay,
                       std::vector<ScriptItem> items) {
-    const Date today = clock.today();
-    const Time now = clock.now();
+    const Moment started = clock.moment();
+    const Date today = started.date;
+    const Time now = started.time;
     queue.appendTimed([=, items = std::move(items)](const ScriptQueueEntry* last) {
         DueMoment moment = scriptStartMoment(today, now, scriptingDelay, last);
         const DueMoment base = moment;

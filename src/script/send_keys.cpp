@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/fixed_text.h"
 #include "script/key_names.h"
@@ -31,16 +32,36 @@ void pause(const SendKeysContext& context) {
     context.pacer.waitUntil(target);
 }
 
+// Only blanks count as blank: line ends and tabs left at the end are still typed.
 bool blank(const QString& text) {
-    return text.trimmed().isEmpty() && !text.contains(u'\t');
+    for (const QChar c : text)
+        if (c != u' ') return false;
+    return true;
+}
+
+bool isMouseCode(int code) {
+    const int base = code & 0xFF;
+    return base == 1 || base == 2 || base == 3 || base == 5 || base == 6 || base == 7;
+}
+
+// A mouse name with modifiers (SHIFTMOUSELEFT): the modifiers are held around the click.
+void pressModifiedClick(Desktop& desktop, int code) {
+    std::vector<int> modifiers;
+    if (code & kShiftBit) modifiers.push_back(kVirtualKeyShift);
+    if (code & kCtrlBit) modifiers.push_back(kVirtualKeyControl);
+    if (code & kAltBit) modifiers.push_back(kVirtualKeyAlt);
+    for (const int key : modifiers) desktop.keyEvent(key, true);
+    desktop.sendKeyCode(code & 0xFF);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) desktop.keyEvent(*it, false);
 }
 
 }  // namespace
 
 void EventLoopPacer::waitUntil(Time target) {
     const Date day = clock_.today();
-    while (clock_.today() == day && clock_.now() < target) {
-        const int wait = std::min<int>(target - clock_.now(), kPollHundredths * 5) * 10;
+    for (Moment now = clock_.moment(); now.date == day && now.time < target;
+         now = clock_.moment()) {
+        const int wait = std::min<int>(target - now.time, kPollHundredths * 5) * 10;
         if (QCoreApplication::instance()) {
             QEventLoop loop;
             QTimer::singleShot(std::max(wait, 1), &loop, &QEventLoop::quit);
@@ -53,7 +74,10 @@ void EventLoopPacer::waitUntil(Time target) {
 
 void PressKeyName(const SendKeysContext& context, std::string_view name) {
     if (const auto code = LookupKeyName(name)) {
-        context.desktop.sendKeyCode(*code);
+        if (isMouseCode(*code) && (*code & ~0xFF) != 0)
+            pressModifiedClick(context.desktop, *code);
+        else
+            context.desktop.sendKeyCode(*code);
         return;
     }
     const std::string_view trimmed = withoutTrailingBlanks(name);
@@ -96,7 +120,14 @@ void SendKeys(const SendKeysContext& context, std::string_view keystrokes) {
             text.remove(0, close + 1);
             continue;
         }
-        const qsizetype count = std::min<qsizetype>(bracket, burst);
+        // A burst counts characters, not UTF-16 units: a character above U+FFFF is never
+        // split across two bursts.
+        qsizetype count = 0;
+        for (int characters = 0; count < bracket && characters < burst; ++characters)
+            count += (text[count].isHighSurrogate() && count + 1 < bracket &&
+                      text[count + 1].isLowSurrogate())
+                         ? 2
+                         : 1;
         typePlain(context, text.left(count));
         text.remove(0, count);
     }

@@ -13,7 +13,8 @@ namespace qv {
 void StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Prompter& prompter,
                  std::string_view file, std::string_view type) {
     const std::vector<ScriptQueueEntry> current = queue.snapshot();
-    DueMoment moment = scriptStartMoment(clock.today(), clock.now(), scriptingDelay,
+    const Moment now = clock.moment();
+    DueMoment moment = scriptStartMoment(now.date, now.time, scriptingDelay,
                                          current.empty() ? nullptr : &current.back());
     const char kind = type.empty() ? 'J' : type.front();
     std::vector<ScriptQueueEntry> rebuilt;

@@ -15,12 +15,6 @@ QString upperTrimmed(std::string_view text) {
     return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())).toUpper();
 }
 
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    const QString whole = QString::fromStdString(text);
-    if (static_cast<std::size_t>(whole.size()) <= count) return text;
-    return whole.left(static_cast<qsizetype>(count)).toStdString();
-}
-
 // Accessible names drop a caption's mnemonic marker ("&Connect" reads "Connect"), so a child
 // text written with the marker is also tried without it.
 QString withoutMnemonics(const QString& text) {

@@ -2,10 +2,10 @@
 #include "shell/housekeeping.h"
 
 #include "core/ini_file.h"
+#include "core/window_placement.h"
 #include "platform/prompter.h"
 #include "script/script_queue.h"
 #include "shell/housekeeping_tables.h"
-#include "shell/window_placement.h"
 
 namespace qv {
 

@@ -90,6 +90,19 @@ void ReadAllSettings(Settings& s, SettingsStorage& storage, const SettingsFiles&
     s.NSenderName = r.text("NSenderName");
     s.NHost = r.text("NHost");
     s.NOrg = r.text("NOrg");
+    s.SmtpPort = r.number("SmtpPort", "587");
+    s.SmtpSecurity = r.text("SmtpSecurity", "STARTTLS");
+    s.SmtpUser = r.text("SmtpUser");
+    s.SmtpAllowCertificate = r.text("SmtpAllowCertificate");
+    s.NewsPort = r.number("NewsPort", "119");
+    s.NewsSecurity = r.text("NewsSecurity", "None");
+    s.NewsUser = r.text("NewsUser");
+    s.NewsAllowCertificate = r.text("NewsAllowCertificate");
+    s.SupportAddressLegacy = r.text("SupportAddressLegacy");
+    s.SupportAddressCurrent = r.text("SupportAddressCurrent");
+    s.LastEmail = r.text("LastEmail");
+    s.LastNewsgroup = r.text("LastNewsgroup");
+    s.LastMassMailing = r.text("LastMassMailing");
     const std::string maxEntries = r.text("MaxClipboardEntries");
     s.MaxClipboardEntries =
         maxEntries.empty() ? kDefaultMaxClipboardEntries : intFromStored(maxEntries);

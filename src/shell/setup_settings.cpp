@@ -63,6 +63,14 @@ void writeMail(const Settings& s, SettingsStorage& st) {
     st.writeSetting("NSenderName", s.NSenderName);
     st.writeSetting("NHost", s.NHost);
     st.writeSetting("NOrg", s.NOrg);
+    st.writeSetting("SmtpPort", std::to_string(s.SmtpPort));
+    st.writeSetting("SmtpSecurity", s.SmtpSecurity);
+    st.writeSetting("SmtpUser", s.SmtpUser);
+    st.writeSetting("SmtpAllowCertificate", s.SmtpAllowCertificate);
+    st.writeSetting("NewsPort", std::to_string(s.NewsPort));
+    st.writeSetting("NewsSecurity", s.NewsSecurity);
+    st.writeSetting("NewsUser", s.NewsUser);
+    st.writeSetting("NewsAllowCertificate", s.NewsAllowCertificate);
 }
 
 }  // namespace

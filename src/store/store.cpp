@@ -10,6 +10,7 @@
 // undo the last transactions, which the scheduler can live with in exchange for fast writes.
 #include "store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -67,6 +68,13 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
     path_ = path;
     kind_ = kind;
     options_ = options;
+    // The tables hold what the user typed and copied (clipboard texts among them): a new
+    // store file is readable by its owner only, and SQLite gives its journal files the same
+    // mode. An empty file is a valid empty database.
+    if (!path.empty() && path.front() != ':') {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     int rc =
         sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

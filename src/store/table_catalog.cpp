@@ -85,6 +85,11 @@ class Builder {
         d_.identityKey = d_.keyIndex(d_.prefix + keyName);
         return *this;
     }
+    Builder& options(const char* column, std::initializer_list<const char*> values) {
+        auto& field = d_.fields[static_cast<std::size_t>(fieldOf(column))];
+        field.options.assign(values.begin(), values.end());
+        return *this;
+    }
     TableDescriptor build() { return d_; }
 
   private:
@@ -165,6 +170,11 @@ void scheduleFields(Builder<ScheduleRecord>& b) {
 TableDescriptor buildSchedule() {
     Builder<ScheduleRecord> b("Schedule", "SCH:", "s", 5, 1080);
     scheduleFields(b);
+    b.options("TaskType", {"Run Program", "Display Message", "Both", "None"})
+        .options("ScheduleType",
+                 {"Once", "Day of Week", "Day of Month", "Monthly", "Yearly", "Custom"})
+        .options("EveryType", {"minute(s)", "hour(s)", "day(s)", "week(s)", "month(s)", "year(s)"})
+        .options("ShiftType", {"Skip (to Next Valid Day)", "Previous Day", "Next Day"});
     b.group("DayOfWeekGroup", "Sunday", "Saturday")
         .group("EveryOrdinal", "Every1st", "LastDayofMonth")
         .group("ScheduleDateAndTime", "Date", "SkipNextTime")

@@ -31,6 +31,9 @@ struct FieldDescriptor {
     int width = 0;       // characters for texts, bytes for numbers
     std::size_t offset;  // where the member lives in the record struct
     std::string column;  // the name without its prefix: "Date"
+    // The values a form offers for a text that is a choice ("Run Program", "Display Message",
+    // ...), in the form's order; empty for free text and numbers.
+    std::vector<std::string> options;
 };
 
 struct MemoDescriptor {

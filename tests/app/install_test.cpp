@@ -102,13 +102,14 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
     env.remove("QT_QPA_PLATFORM");
-    const Outcome added = run(prefix + "/bin/quillvane-cli",
-                              {"--data", data, "add", "SCH:Description=Installed",
-                               "SCH:ScheduleType=Daily", "SCH:Date=2030-01-01", "SCH:Time=07:00"},
-                              env);
+    const Outcome added =
+        run(prefix + "/bin/quillvane-cli",
+            {"--data", data, "add", "SCH:Description=Installed", "SCH:ScheduleType=Day of Week",
+             "SCH:Date=2030-01-01", "SCH:Time=07:00"},
+            env);
     EXPECT_EQ(added.code, 0) << added.err.toStdString();
     const Outcome listed = run(prefix + "/bin/quillvane-cli", {"--data", data, "tasks"}, env);
-    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\t\tDaily\tInstalled\n");
+    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\tNone\tDay of Week\tInstalled\n");
 
     // The installed program shows its frame; the installed message program its window.
     QProcess program;

@@ -134,7 +134,7 @@ TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
 TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
     Outcome added =
         gdbus("AddTask", {"[('SCH:Description', 'Standup'), ('SCH:ScheduleType', "
-                          "'Daily'), ('SCH:Date', '2030-01-01'), ('SCH:Time', '09:15')]"});
+                          "'Day of Week'), ('SCH:Date', '2030-01-01'), ('SCH:Time', '09:15')]"});
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     EXPECT_EQ(added.out.trimmed(), "(1, '')");
     added = gdbus("AddTask", {"[('SCH:Description', 'Mismatch'), ('SCH:ScheduleType', "
@@ -143,13 +143,21 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
 
     const Outcome listed = gdbus("ListTasks", {"false"});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains("(1, '2030-01-01 09:15:00', '', 'Daily', 'Standup', false)"))
+    EXPECT_TRUE(
+        listed.out.contains("(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false)"))
         << listed.out.toStdString();
 
     const Outcome preview = gdbus("PreviewOccurrences", {"1", "3"});
     ASSERT_EQ(preview.code, 0) << preview.err.toStdString();
     EXPECT_EQ(preview.out.trimmed(),
               "(['2030-01-01 09:15:00', '2030-01-02 09:15:00', '2030-01-03 09:15:00'],)");
+
+    // The add rules are those of quillvane-cli add: a "Once" task in the past is added and
+    // its warning comes back.
+    added = gdbus("AddTask", {"[('SCH:Description', 'Late'), ('SCH:ScheduleType', 'Once'), "
+                              "('SCH:Date', '2020-01-01')]"});
+    EXPECT_EQ(added.out.trimmed(),
+              "(3, 'You have selected a date earlier than today. The task falls due at once.')");
 
     struct BadCall {
         QString method;
@@ -162,6 +170,10 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
          {"[('SCH:Time', '25:00')]"},
          "bad value for SCH:Time \"25:00\": not a time (HH:MM or HH:MM:SS)"},
         {"AddTask", {"[('SCH:ID', '7')]"}, "SCH:ID is assigned by the store"},
+        {"AddTask",
+         {"[('SCH:TaskType', 'Message')]"},
+         "bad value for SCH:TaskType \"Message\": not one of \"Run Program\", \"Display "
+         "Message\", \"Both\" or \"None\""},
         {"AddTask", {"@a(ss) []"}, "nothing to add"},
         {"PreviewOccurrences", {"99", "3"}, "no task 99"},
         {"PreviewOccurrences", {"1", "0"}, "count must be from 1 to 1000"},
@@ -179,13 +191,15 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
 
 TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAWindow) {
     const std::string marker = dir.path() + "/ran";
-    const Outcome added = cli({"add", "SCH:Description=Touch", "SCH:TaskType=Run Program",
-                               "SCH:ScheduleType=Daily", "SCH:Date=2030-01-01", "SCH:Time=09:15",
-                               "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
+    const Outcome added =
+        cli({"add", "SCH:Description=Touch", "SCH:TaskType=Run Program",
+             "SCH:ScheduleType=Day of Week", "SCH:Date=2030-01-01", "SCH:Time=09:15",
+             "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
-    EXPECT_TRUE(cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDaily\tTouch"));
+    EXPECT_TRUE(
+        cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
 
     ASSERT_EQ(gdbus("ShowMessage", {"From the bus", "Hello there"}).code, 0);
@@ -204,13 +218,13 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     ASSERT_TRUE(monitor.waitForStarted(5000));
     QThread::msleep(500);
 
-    const Outcome added = cli({"add", "SCH:Description=Via the program", "SCH:ScheduleType=Daily",
-                               "SCH:Date=2030-03-01", "SCH:Time=08:00"});
+    const Outcome added =
+        cli({"add", "SCH:Description=Via the program", "SCH:Date=2030-03-01", "SCH:Time=08:00"});
     EXPECT_EQ(added.code, 0) << added.err.toStdString();
     EXPECT_EQ(added.out.trimmed(), "1");
     const Outcome listed = cli({"tasks", "--all"});
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\t\tDaily\tVia the program\n");
+    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
     const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err,

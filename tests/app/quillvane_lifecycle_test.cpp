@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -113,6 +114,74 @@ TEST_F(ProgramLifecycle, TheInactiveSwitchKeepsTheMonitorOff) {
     EXPECT_FALSE(waitForWindow("^Quillvane 98 1\\.7 \\(Inactive\\)$").isEmpty())
         << "the monitor shows it is inactive in the caption";
     stop();
+}
+
+// A box open at start (Debug) holds neither the signal nor lets the monitor run under it: the
+// task due at start does not run, and SIGTERM closes the box and the program in order.
+TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnderTheBox) {
+    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI").writeString("Settings", "Debug", "1");
+    const std::string marker = dir.path() + "/ran";
+    QProcess cli;
+    cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
+              {"--data", QString::fromStdString(data()), "add", "SCH:Description=Early",
+               "SCH:TaskType=Run Program",
+               "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    start();
+    ASSERT_FALSE(waitForWindow("^Debug$").isEmpty()) << "no Debug box";
+    QThread::msleep(3000);  // the frame's timer would have ticked twice by now
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a task ran under the start-up's box";
+
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by the box";
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    const std::string log = readFile(data() + "/QV98Evnt.LOG");
+    const auto started = log.find("Started");
+    const auto exited = log.find("Exit Quillvane");
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_LT(started, exited);
+    EXPECT_NE(qv::IniFile(data() + "/POSITION.INI").readString("Main", "Width"), "")
+        << "the frame's placement is saved";
+}
+
+// A store that cannot be opened ends the program with its short exit text: in a box on the
+// display and on standard error.
+TEST_F(ProgramLifecycle, AFatalStoreFailureEndsWithItsExitTextInABoxAndOnStderr) {
+    std::filesystem::create_directories(data() + "/QV97");  // a folder where the file should be
+    start();
+    const QString warning = waitForWindow("^File Access Error$");
+    ASSERT_FALSE(warning.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", warning, "key", "Return"});
+    EXPECT_FALSE(waitForWindow("^Quillvane$").isEmpty()) << "no box with the exit text";
+    program.terminate();  // the box answers as closed
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_NE(program.readAllStandardError().toStdString().find("quillvane: Disk Error\n"),
+              std::string::npos);
+}
+
+// Setup open from the menu (a dialog with its own loop) when SIGTERM comes: it closes as
+// Cancel would and the program ends in order.
+TEST_F(ProgramLifecycle, SigtermWithSetupOpenClosesItAsCancelAndEndsInOrder) {
+    start();
+    const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(frame.isEmpty());
+    QProcess::execute("xdotool", {"windowactivate", "--sync", frame, "key", "alt+f", "s"});
+    ASSERT_FALSE(waitForWindow("^Quillvane Setup \\(Preferences\\)$").isEmpty()) << "no Setup";
+    QElapsedTimer ending;
+    ending.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by Setup";
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
 }
 
 }  // namespace

@@ -31,7 +31,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"d5", "31/10/59"}, PictureCase{"d6", "31/10/1959"},
                       PictureCase{"D3", "OCT 31,1959"}, PictureCase{"d9", "59/10/31"},
                       PictureCase{"d10", "1959/10/31"}, PictureCase{"d11", "591031"},
-                      PictureCase{"d12", "19591031"}));
+                      PictureCase{"d12", "19591031"}, PictureCase{"d19", "1959-10-31"}));
+
+TEST(DatePictures, SetupOffersTheIsoFormBesideTheClassicTen) {
+    std::size_t count = 0;
+    const DatePictureChoice* choices = offeredDatePictures(count);
+    ASSERT_EQ(count, 11u);
+    EXPECT_EQ(choices[count - 1].picture, "d19");
+    EXPECT_EQ(choices[count - 1].sample, formatDatePicture(kHalloween1959, "d19"));
+    EXPECT_EQ(FormatDate(dateFromYmd(2026, 12, 14), "d19"), "2026-12-14");
+}
+
+// A two-digit year in the short form is windowed into 1940..2039; a year written with four
+// digits (the long form read as a fallback) is taken as written.
+TEST(DatePictures, LocaleShortFormWindowsOnlyTwoDigitYears) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    ASSERT_EQ(us.dateFormat(QLocale::ShortFormat).count('y'), 2);
+    EXPECT_EQ(parseLocaleDatePicture("Saturday, October 31, 1925", false, us),
+              dateFromYmd(1925, 10, 31));
+    EXPECT_EQ(parseLocaleDatePicture("10/31/25", false, us), dateFromYmd(2025, 10, 31));
+    EXPECT_EQ(parseLocaleDatePicture("10/31/59", false, us), kHalloween1959);
+    EXPECT_EQ(parseLocaleDatePicture("Saturday, October 31, 1925", true, us),
+              dateFromYmd(1925, 10, 31));
+    EXPECT_EQ(parseLocaleDatePicture("not a date", false, us), std::nullopt);
+}
 
 TEST(DatePictures, MonthAndYearPicturesReadAsTheFirstOfTheMonth) {
     const Date first = dateFromYmd(1959, 10, 1);
@@ -70,7 +93,7 @@ TEST(FormatDate, TakesThePictureNumberFromTheSetting) {
     EXPECT_EQ(FormatDate(kHalloween1959, "d3"), "OCT 31,1959");
     EXPECT_EQ(FormatDate(kHalloween1959, "d6"), "31/10/1959");
     EXPECT_EQ(FormatDate(kHalloween1959, "n4b"), "October 31, 1959");  // "4b" -> d4
-    EXPECT_EQ(FormatDate(kHalloween1959, "d19"), "OCT 31,1959");
+    EXPECT_EQ(FormatDate(kHalloween1959, "d20"), "OCT 31,1959");
     EXPECT_EQ(FormatDate(kHalloween1959, ""), "OCT 31,1959");
     EXPECT_EQ(FormatDate(0, "d3"), "");
 }

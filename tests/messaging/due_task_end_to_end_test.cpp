@@ -36,7 +36,7 @@ class DueTaskTest : public StoreFixture {
     ManualClock clock{ymd(2026, 12, 14), hm(9, 0)};
     ScriptedPrompter prompter;
     Settings settings;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
     ProcessLauncher launcher;
     MessageWindowCount count;

@@ -56,7 +56,7 @@ class MessageWindowsTest : public StoreFixture {
     ManualClock clock{ymd(2026, 12, 14), hm(23, 55)};
     ScriptedPrompter prompter;
     Settings settings;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
     ProcessLauncher launcher;
     MessageWindowCount count;
@@ -177,6 +177,18 @@ TEST_F(MessageWindowsTest, ModalAndReplyWindowsStayOnTopAndAreNotCounted) {
     EXPECT_EQ(replyWindow->messageCopy().replyPath, "/srv/other");
     EXPECT_EQ(display.openMessageWindows(), 0);
     EXPECT_EQ(log.lines.size(), 2u);
+    // With the quick task form at hand "&Reply" opens it on the reply folder, blanks before
+    // the folder left out, and the message stays.
+    std::string folder;
+    display.setReplyHandler([&](QWidget*, const std::string& f) { folder = f; });
+    reply.replyPath = "  /srv/other";
+    display.ShowMessageWithReplyPath(reply);
+    MessageWindow* answerable = lastWindow();
+    ASSERT_NE(answerable, nullptr);
+    ASSERT_TRUE(answerable->replyButton()->isEnabled());
+    answerable->replyButton()->click();
+    EXPECT_EQ(folder, "/srv/other");
+    EXPECT_TRUE(answerable->isVisible());
 }
 
 TEST_F(MessageWindowsTest, TheAlarmRepeatsEveryIntervalWhileTheWindowIsOpen) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -24,18 +26,39 @@ void waitForLoad(ViewLogWindow& w) {
     }
 }
 
-TEST(ViewLog, AMissingFileShowsTheErrorCodeThenTheLoadError) {
+TEST(ViewLog, AMissingFileShowsTheLoadErrorAndItsCodeInOneBox) {
     test::TempFolder dir;
     test::ScriptedPrompter prompter;
-    prompter.expect(kButtonOk);
     prompter.expect(kButtonOk, "File Load Error");
     ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
     waitForLoad(w);
-    ASSERT_EQ(prompter.boxes().size(), 2u);
-    EXPECT_EQ(prompter.boxes()[0].text.rfind("Please note this errorcode:  2; ", 0), 0u)
-        << prompter.boxes()[0].text;
-    EXPECT_EQ(prompter.boxes()[1].text.rfind("QV98Evnt.LOG File Load Error.  Error: ", 0), 0u);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    const std::string& text = prompter.boxes()[0].text;
+    EXPECT_EQ(text.rfind("QV98Evnt.LOG File Load Error.  Error: ", 0), 0u) << text;
+    EXPECT_NE(text.find(".\r\rPlease note this errorcode:  2; "), std::string::npos) << text;
     EXPECT_FALSE(w.list()->isEnabled());
+}
+
+// Close takes the whole window out of the frame's child area, not only its contents.
+TEST(ViewLog, CloseRemovesTheWholeChildWindow) {
+    test::TempFolder dir;
+    std::ofstream(dir.file("QV98Evnt.LOG")) << "DEC 14,2026 2:00 PM   Started\r\n";
+    test::ScriptedPrompter prompter;
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    QPointer<ViewLogWindow> w = ViewLog(prompter, &area, dir.file("QV98Evnt.LOG"));
+    waitForLoad(*w);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QPushButton* closeButton = nullptr;
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+        if (button->text() == "&Close") closeButton = button;
+    }
+    ASSERT_NE(closeButton, nullptr);
+    closeButton->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST(ViewLog, AnEmptyFileContainsNoText) {
@@ -69,16 +92,20 @@ TEST_F(LoadedLog, ALargeFileLoadsInStepsWhileTheWindowKeepsAnswering) {
     ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"));
     w.show();
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
-    // Events are handled while the file loads: a timer set now fires long before the end.
+    // Events are handled while the file loads: an event posted when the first lines are shown
+    // is handled long before the end.
     bool answered = false;
     int rowsWhenAnswered = -1;
-    QTimer::singleShot(30, &w, [&] {
-        answered = true;
-        rowsWhenAnswered = w.list()->model()->rowCount();
-        if (w.progress()) {
+    QObject::connect(
+        w.list()->model(), &QAbstractItemModel::rowsInserted, &w,
+        [&] {
+            if (answered) return;
+            answered = true;
+            rowsWhenAnswered = w.list()->model()->rowCount();
+            ASSERT_NE(w.progress(), nullptr);
             EXPECT_TRUE(w.progress()->percentText().endsWith("% Completed"));
-        }
-    });
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(answered);
     EXPECT_LT(rowsWhenAnswered, 200000) << "the whole file was read in one go";
@@ -92,10 +119,17 @@ TEST_F(LoadedLog, CancelAsksAndStopsWithWhatWasRead) {
     w.show();
     QSignalSpy done(&w, &ViewLogWindow::loadFinished);
     prompter.expect(kButtonOk, "Cancel Request");
-    QTimer::singleShot(20, &w, [&] {
-        ASSERT_NE(w.progress(), nullptr);
-        emit w.progress()->cancelRequested();
-    });
+    // Cancel as soon as the first lines are in the list.
+    bool cancelled = false;
+    QObject::connect(
+        w.list()->model(), &QAbstractItemModel::rowsInserted, &w,
+        [&] {
+            if (cancelled) return;
+            cancelled = true;
+            ASSERT_NE(w.progress(), nullptr);
+            emit w.progress()->cancelRequested();
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(done.wait(20000));
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Are you certain you want to stop loading QV98Evnt.LOG?");

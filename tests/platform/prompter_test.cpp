@@ -2,10 +2,13 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/qt/modal_windows.h"
 #include "platform/qt/qt_prompter.h"
 #include "scripted_prompter.h"
 
@@ -67,6 +70,38 @@ TEST(QtPrompter, ShowsCaptionButtonsAndDefaultAndReturnsTheCode) {
     EXPECT_EQ(prompter.ask({"Auto Increment Error", "t", BoxIcon::Exclamation,
                             kButtonRetry + kButtonCancel, kButtonRetry}),
               kButtonCancel);
+}
+
+// What a termination request does to the boxes (SIGTERM with Setup open and a question on top
+// of it): each closes as its Cancel or No would, and no further box is shown. Last in this
+// file: the refusal to show boxes lasts for the rest of the process.
+TEST(QtPrompter, ATerminationRequestClosesOpenBoxesAndDialogsAsCancelOrNo) {
+    int argc = 1;
+    char name[] = "prompter_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QtPrompter prompter;
+    QDialog setup;
+    setup.setModal(true);
+    int question = -1;
+    QTimer::singleShot(0, [&] {
+        question = prompter.ask({"Missed Task", "Backup was not run.  Run it now?",
+                                 BoxIcon::Question, kButtonYes + kButtonNo, kButtonYes});
+    });
+    QTimer::singleShot(300, [] {
+        QtPrompter::answerAsClosed();
+        EXPECT_EQ(closeModalWindows(), 2);
+    });
+    EXPECT_EQ(setup.exec(), QDialog::Rejected);
+    EXPECT_EQ(question, kButtonNo) << "closed as No would, whatever the default";
+
+    QElapsedTimer shown;
+    shown.start();
+    EXPECT_EQ(
+        prompter.ask({"Confirm", "t", BoxIcon::Question, kButtonOk + kButtonCancel, kButtonOk}),
+        kButtonCancel);
+    EXPECT_EQ(prompter.message("Debug", "Debugging Active"), kButtonOk);
+    EXPECT_LT(shown.elapsed(), 1000) << "no box waits for an answer any more";
 }
 
 }  // namespace

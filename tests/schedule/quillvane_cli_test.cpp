@@ -3,7 +3,11 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/clock.h"
 #include "schedule_test_support.h"
 
 namespace qv::test {
@@ -138,6 +142,35 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "SCH:ID is assigned by the store (the next free identity)"},
         ErrorCase{"NotAnAssignment", {"add", "Backup"}, 2, "\"Backup\" is not FIELD=VALUE"},
+        ErrorCase{"NoSuchDay",
+                  {"add", "SCH:Date=2026-02-30"},
+                  2,
+                  "bad value for SCH:Date \"2026-02-30\": not a date (YYYY-MM-DD)"},
+        ErrorCase{"TaskTypeNotOffered",
+                  {"add", "SCH:TaskType=Message"},
+                  2,
+                  "bad value for SCH:TaskType \"Message\": not one of \"Run Program\", "
+                  "\"Display Message\", \"Both\" or \"None\""},
+        ErrorCase{"TaskTypeMadeUp",
+                  {"add", "SCH:TaskType=Teleport"},
+                  2,
+                  "bad value for SCH:TaskType \"Teleport\": not one of \"Run Program\", "
+                  "\"Display Message\", \"Both\" or \"None\""},
+        ErrorCase{"ScheduleTypeNotOffered",
+                  {"add", "SCH:ScheduleType=Daily"},
+                  2,
+                  "bad value for SCH:ScheduleType \"Daily\": not one of \"Once\", \"Day of "
+                  "Week\", \"Day of Month\", \"Monthly\", \"Yearly\" or \"Custom\""},
+        ErrorCase{"UnitNotOffered",
+                  {"add", "SCH:EveryType=weeks"},
+                  2,
+                  "bad value for SCH:EveryType \"weeks\": not one of \"minute(s)\", "
+                  "\"hour(s)\", \"day(s)\", \"week(s)\", \"month(s)\" or \"year(s)\""},
+        ErrorCase{"ShiftNotOffered",
+                  {"add", "SCH:ShiftType=Sideways"},
+                  2,
+                  "bad value for SCH:ShiftType \"Sideways\": not one of \"Skip (to Next Valid "
+                  "Day)\", \"Previous Day\" or \"Next Day\""},
         ErrorCase{
             "UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\" (see --help)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -151,6 +184,27 @@ TEST_F(QuillvaneCliTest, MissingStoreIsAnError) {
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardError().toStdString(),
               "quillvane-cli: no store in " + empty.path() + "\n");
+}
+
+// A store that is not a store any more (its first pages overwritten) is named, not used.
+TEST_F(QuillvaneCliTest, ADamagedStoreIsRefusedInOneLine) {
+    TempFolder damaged;
+    std::ofstream(mainStorePath(damaged.path()), std::ios::binary) << std::string(8192, '\xA5');
+    for (const char* command : {"tasks", "add"}) {
+        QProcess process;
+        QStringList args{"--data", QString::fromStdString(damaged.path()), command};
+        if (std::string(command) == "add") args << "SCH:Description=x";
+        process.start(QStringLiteral(QV_CLI_PATH), args);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 1) << command;
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(
+            err.rfind("quillvane-cli: the store " + mainStorePath(damaged.path()) + " is damaged (",
+                      0),
+            0u)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST_F(QuillvaneCliTest, EveryFieldCanBeSetAndIdentitiesFollow) {
@@ -177,7 +231,100 @@ TEST_F(QuillvaneCliTest, HelpDocumentsTheCommands) {
          {"next TASK-ID [--count N] [--from DATE TIME]", "tasks [--all]", "add FIELD=VALUE ..."})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     const CliResult addHelp = run({"add", "--help"});
-    EXPECT_NE(addHelp.out.find("SCH:Category is \"General\""), std::string::npos);
+    EXPECT_NE(addHelp.out.find("SCH:Category\n\"General\""), std::string::npos);
+}
+
+// A new user's first command: the folder and the store do not exist yet. They are made as the
+// program makes them, and the task gets the defaults of a new task in the wizards.
+TEST_F(QuillvaneCliTest, AddOnABrandNewFolderCreatesItAndGivesTheWizardDefaults) {
+    TempFolder parent;
+    const std::string data = parent.path() + "/new/quillvane";
+    QProcess process;
+    process.start(QStringLiteral(QV_CLI_PATH),
+                  {"--data", QString::fromStdString(data), "add", "SCH:Description=First"});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "1\n");
+    EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    Store created;
+    ASSERT_EQ(created.open(mainStorePath(data), StoreFileKind::Main), StoreCode::Ok);
+    for (const TableDescriptor* table :
+         {&scheduleTable(), &scriptingTable(), &holidaysTable(), &configurationTable(),
+          &messagesTable(), &clipboardTable(), &windowLookupTable()})
+        EXPECT_TRUE(created.tableExists(*table)) << table->name;
+    ScheduleTable tasks(created);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{1}}), StoreCode::Ok);
+    const ScheduleRecord task = tasks.record();
+    const SystemClock systemClock;
+    EXPECT_EQ(task.Date, systemClock.today());
+    EXPECT_NEAR(task.Time, systemClock.now(), 6000);
+    EXPECT_EQ(task.ScheduleType, "Day of Week");
+    for (std::uint8_t day : {task.Sunday, task.Monday, task.Tuesday, task.Wednesday, task.Thursday,
+                             task.Friday, task.Saturday})
+        EXPECT_EQ(day, 1);
+    EXPECT_EQ(task.EveryLast, 1);
+    EXPECT_EQ(task.Warn, 1);
+    EXPECT_EQ(task.Every, 1);
+    EXPECT_EQ(task.EveryType, "hour(s)");
+    EXPECT_EQ(task.Category, "General");
+    EXPECT_EQ(task.TaskType, "None");
+}
+
+// Once tasks have run (history and disabled rows exist) the list still ends cleanly, and
+// --all shows every task, one without a date included.
+TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
+    addTask(dailyTask("Enabled", "None", ymd(2026, 12, 14), hm(9, 0)));
+    ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
+    done.Disabled = 1;
+    addTask(done);
+    addTask(makeTask("Undated", "None", "Once", 0, 0));
+    const CliResult enabled = run({"tasks"});
+    EXPECT_EQ(enabled.exitCode, 0) << enabled.err;
+    EXPECT_EQ(enabled.err, "");
+    EXPECT_EQ(enabled.out, "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n");
+    const CliResult all = run({"tasks", "--all"});
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.out,
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n"
+              "2\t2026-12-01 08:00:00\tNone\tOnce\tDone\tdisabled\n"
+              "3\t \tNone\tOnce\tUndated\n");
+}
+
+TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
+    ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
+    task.Every = 1;
+    const std::int32_t id = addTask(task);  // no unit
+    const CliResult next = run({"next", std::to_string(id), "--from", "2026-12-14", "08:00"});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_NE(next.err.find("Invalid Units"), std::string::npos) << next.err;
+}
+
+TEST_F(QuillvaneCliTest, AOnceTaskInThePastIsAddedWithAWarning) {
+    const CliResult added = run({"add", "SCH:Description=Late", "SCH:ScheduleType=Once",
+                                 "SCH:Date=2020-01-06", "SCH:Time=09:00"});
+    EXPECT_EQ(added.exitCode, 0);
+    EXPECT_EQ(added.out, "1\n");
+    EXPECT_EQ(added.err,
+              "quillvane-cli: warning: You have selected a date earlier than today. The task "
+              "falls due at once.\n");
+    EXPECT_EQ(readTask(1).Date, ymd(2020, 1, 6));
+}
+
+TEST_F(QuillvaneCliTest, AddHelpListsEveryFieldWithItsOptionsAndAnExamplePerScheduleType) {
+    const std::string help = run({"add", "--help"}).out;
+    for (const FieldDescriptor& field : scheduleTable().fields) {
+        if (field.name == "SCH:ID") continue;
+        EXPECT_NE(help.find("  " + field.name + "  "), std::string::npos) << field.name;
+    }
+    EXPECT_NE(help.find("SCH:TaskType  \"Run Program\", \"Display Message\", \"Both\" or \"None\""),
+              std::string::npos);
+    for (const char* type : {"SCH:ScheduleType=Once", "\"SCH:ScheduleType=Day of Week\"",
+                             "\"SCH:ScheduleType=Day of Month\"", "SCH:ScheduleType=Monthly",
+                             "SCH:ScheduleType=Yearly", "SCH:ScheduleType=Custom"})
+        EXPECT_NE(help.find(type), std::string::npos) << type;
 }
 
 }  // namespace

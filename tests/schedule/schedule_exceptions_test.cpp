@@ -186,7 +186,7 @@ TEST_F(ApplyExceptionsTest, ResavingAfterTheCopyWasDeletedDeletesNothingElse) {
     const std::int32_t taskId = task.ID;
     ASSERT_TRUE(apply(task));
     const std::int32_t copyId = task.ID;
-    ASSERT_EQ(deleteTaskAndScripts(tasks, items, copyId), StoreCode::Ok);
+    ASSERT_EQ(deleteTaskAndScripts(tasks, items, copyId, prompter), StoreCode::Ok);
     // The freed identity goes to an unrelated task.
     ScheduleRecord other =
         makeTask("Water plants", "Display Message", "Once", ymd(2026, 12, 22), hm(18, 0));

@@ -261,32 +261,44 @@ const MatchCase kMatchCases[] = {
     {"LastMondayOnThe31st", dayOfMonth({1}, {kLast}, 0), ymd(2025, 3, 31), true},
     {"MondayOnThe24thNotLast", dayOfMonth({1}, {kLast}, 0), ymd(2025, 3, 24), false},
     {"WeekdayNotSelected", dayOfMonth({1}, {1, 2, 3, 4, kLast}, 0), ymd(2025, 12, 2), false},
-    {"NoWeekdayNothingMatches", dayOfMonth({}, {1}, 0), ymd(2025, 12, 1), false},
+    {"NoWeekdayFirstWeekEveryDay", dayOfMonth({}, {1}, 0), ymd(2025, 12, 2), true},
+    {"NoWeekdayOutsideTheOrdinal", dayOfMonth({}, {1}, 0), ymd(2025, 12, 8), false},
+    {"NoOrdinalEverySelectedWeekday", dayOfMonth({1}, {}, 0), ymd(2025, 12, 29), true},
+    {"DayOfWeekWithoutWeekdayRunsDaily", task("Day of Week", 0, 1), ymd(2026, 3, 10), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, DateMatchesScheduleTest, ::testing::ValuesIn(kMatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every occurrence ComputeNextRun gives a "Day of Month" task is one the form accepts, and
-// every accepted date is reached: the two rules agree on the ordinal weeks and on "Last".
-TEST(DayOfMonthAgreement, ComputedOccurrencesAreExactlyTheMatchingDates) {
+// The calendar enables a day exactly when ComputeNextRun can land on it: for "Day of Week"
+// and "Day of Month", every combination of weekdays and ordinals (month end included), the
+// empty ones too, the dates computed one after another are exactly the matching dates.
+TEST(DateMatchAgreement, ComputedOccurrencesAreExactlyTheMatchingDates) {
     test::ScriptedPrompter prompter;
-    for (int weekday = 0; weekday < 7; ++weekday) {
-        for (int mask = 1; mask < 32; ++mask) {
-            ScheduleRecord r = dayOfMonth({weekday}, {}, ymd(2025, 12, 31));
-            std::uint8_t* ordinals[] = {&r.Every1st, &r.Every2nd, &r.Every3rd, &r.Every4th,
-                                        &r.EveryLast};
-            for (int k = 0; k < 5; ++k) *ordinals[k] = (mask >> k) & 1;
-            std::vector<Date> computed;
-            while (true) {
-                ComputeNextRun(r, r.Date, r.Time, prompter);
-                if (r.Date > ymd(2027, 12, 31)) break;
-                computed.push_back(r.Date);
+    const Date first = ymd(2026, 1, 1);
+    const Date last = ymd(2026, 12, 31);
+    for (const char* type : {"Day of Week", "Day of Month"}) {
+        for (int weekdays = 0; weekdays < 128; ++weekdays) {
+            for (int ordinals = 0; ordinals < 64; ++ordinals) {
+                ScheduleRecord r = task(type, first - 1, 1);
+                std::uint8_t* days[] = {&r.Sunday,   &r.Monday, &r.Tuesday, &r.Wednesday,
+                                        &r.Thursday, &r.Friday, &r.Saturday};
+                std::uint8_t* ord[] = {&r.Every1st, &r.Every2nd,  &r.Every3rd,
+                                       &r.Every4th, &r.EveryLast, &r.LastDayofMonth};
+                for (int k = 0; k < 7; ++k) *days[k] = (weekdays >> k) & 1;
+                for (int k = 0; k < 6; ++k) *ord[k] = (ordinals >> k) & 1;
+                std::vector<Date> computed;
+                while (true) {
+                    ComputeNextRun(r, r.Date, r.Time, prompter);
+                    if (r.Date > last) break;
+                    computed.push_back(r.Date);
+                }
+                std::vector<Date> matching;
+                for (Date d = first; d <= last; ++d)
+                    if (DateMatchesSchedule(r, d)) matching.push_back(d);
+                ASSERT_EQ(computed, matching)
+                    << type << " weekdays " << weekdays << " ordinals " << ordinals;
             }
-            std::vector<Date> matching;
-            for (Date d = ymd(2026, 1, 1); d <= ymd(2027, 12, 31); ++d)
-                if (DateMatchesSchedule(r, d)) matching.push_back(d);
-            ASSERT_EQ(computed, matching) << "weekday " << weekday << " ordinals " << mask;
         }
     }
 }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "core/event_log_sink.h"
-#include "platform/desktop.h"
-#include "platform/sound.h"
+#include "recording_desktop.h"
+#include "recording_log.h"
+#include "recording_sound.h"
 #include "schedule/monitor_handoffs.h"
 #include "schedule/task_tables.h"
+#include "script/script_files.h"
 #include "store/store.h"
 #include "temp_folder.h"
 
@@ -35,7 +37,9 @@ class StoreFixture : public ::testing::Test {
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
         ASSERT_EQ(holidays.open(), StoreCode::Ok);
+        setTaskScriptItems(&scriptPasses);
     }
+    void TearDown() override { setTaskScriptItems(nullptr); }
 
     // Adds the task under the next identity and returns that identity.
     std::int32_t addTask(ScheduleRecord task) {
@@ -80,6 +84,7 @@ class StoreFixture : public ::testing::Test {
     bool inMemory = false;  // set before SetUp for a store that lives in memory
     StoreOptions options;   // how the store is opened
     TempFolder folder;
+    ScriptFileTaskItems scriptPasses;  // DeleteScript and CopyScript, as the program installs
     Store store;
     ScheduleTable tasks{store};
     ScriptingTable items{store};
@@ -189,52 +194,6 @@ class FakeClipboard final : public ClipboardCheck {
   public:
     void CheckClipboard() override { ++checks; }
     int checks = 0;
-};
-
-class FakeSound final : public Sound {
-  public:
-    bool playFile(const std::string& path) override {
-        played.push_back(path);
-        return true;
-    }
-    bool beep() override {
-        ++beeps;
-        return true;
-    }
-    std::vector<std::string> played;
-    int beeps = 0;
-};
-
-class RecordingLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.emplace_back(std::string(label), std::string(data));
-    }
-    std::vector<std::pair<std::string, std::string>> lines;
-};
-
-class FakeDesktop final : public Desktop {
-  public:
-    std::vector<TopLevelWindow> topLevelWindows() override {
-        ++listings;
-        return windows;
-    }
-    std::vector<ChildText> childTexts(WindowId) override { return {}; }
-    bool giveFocus(WindowId) override { return false; }
-    WindowId focusedWindow() override { return 0; }
-    std::string focusedWindowTitle() override { return {}; }
-    bool keyEvent(int, bool) override { return false; }
-    bool sendKeyCode(int) override { return false; }
-    bool typeText(const std::string&) override { return false; }
-    bool clickMouse(MouseButton, int) override { return false; }
-    bool requestClose(WindowId) override { return false; }
-    bool iconify(WindowId) override { return false; }
-    bool maximize(WindowId) override { return false; }
-    bool showWithoutFocus(WindowId, WindowId) override { return false; }
-    void beep() override {}
-
-    std::vector<TopLevelWindow> windows;
-    int listings = 0;
 };
 
 }  // namespace qv::test

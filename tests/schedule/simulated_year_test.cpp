@@ -206,7 +206,7 @@ class SimulatedYearTest : public StoreFixture {
     TimedPrograms programs{clock};
     FakeScripts scripts;
     FakeClipboard clipboard;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
     TaskMonitor monitor{store,
                         settings,

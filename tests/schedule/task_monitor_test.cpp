@@ -41,9 +41,9 @@ class TaskMonitorTest : public StoreFixture {
     FakePrograms programs;
     FakeScripts scripts;
     FakeClipboard clipboard;
-    FakeSound sound;
+    RecordingSound sound;
     RecordingLog log;
-    FakeDesktop desktop;
+    RecordingDesktop desktop;
     TaskMonitor monitor{store,
                         settings,
                         clock,
@@ -173,8 +173,8 @@ TEST_F(TaskMonitorTest, SkippedDescriptionIsCutToItsWidth) {
     EXPECT_EQ(history().at(0).Description, "(Skipped) " + std::string(30, 'D'));
 }
 
-TEST_F(TaskMonitorTest, BeepInAnyLetterCaseBeeps) {
-    for (const char* alarm : {"BEEP", "beep", "BeEp  "}) {
+TEST_F(TaskMonitorTest, BeepInAnyLetterCaseAndAnAlarmWithoutSoundFileBeep) {
+    for (const char* alarm : {"BEEP", "beep", "BeEp  ", "", "   "}) {
         ScheduleRecord task = makeTask("Alarm", "None", "Once", ymd(2026, 12, 14), hm(9, 0));
         task.Alarm = 1;
         task.AlarmFile = alarm;

@@ -9,16 +9,14 @@
 
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
+#include "recording_log.h"
 #include "script/program_items.h"
 #include "scripted_prompter.h"
 
 namespace qv {
 namespace {
 
-class NoLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view, std::string_view) override {}
-};
+using test::NoLog;
 
 class CloseFrontWindowTest : public ::testing::Test {
   protected:
@@ -67,7 +65,8 @@ TEST_F(CloseFrontWindowTest, TheWindowInFrontIsAskedToClose) {
                            values,
                            settings,
                            {},
-                           static_cast<std::int64_t>(::getpid())};
+                           static_cast<std::int64_t>(::getpid()),
+                           {}};
     CloseProgramItem(parts, blank);
     EXPECT_TRUE(target.waitForFinished(3000));
 }
@@ -76,7 +75,7 @@ TEST_F(CloseFrontWindowTest, ThisProgramsOwnWindowIsNeverClosed) {
     // The target stands for this program: its window is the program's own.
     ProgramItemParts parts{
         {launcher, prompter, log}, bus, desktop.get(), clock, values, settings, {},
-        target.processId()};
+        target.processId(),        {}};
     CloseProgramItem(parts, blank);
     EXPECT_FALSE(target.waitForFinished(1000));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
+#include "recording_log.h"
 #include "script/program_items.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
@@ -17,10 +18,7 @@ namespace {
 
 qint64 busPid = 0;
 
-class NoLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view, std::string_view) override {}
-};
+using test::NoLog;
 
 class DdeItemTest : public ::testing::Test {
   protected:
@@ -58,7 +56,8 @@ class DdeItemTest : public ::testing::Test {
     ManualClock clock;
     ValueList values{clock};
     Settings settings;
-    ProgramItemParts parts{{launcher, prompter, log}, bus, nullptr, clock, values, settings, {}, 0};
+    ProgramItemParts parts{
+        {launcher, prompter, log}, bus, nullptr, clock, values, settings, {}, 0, {}};
 };
 
 TEST_F(DdeItemTest, TheCommandIsAMethodWithArgumentsSplitByQuoting) {

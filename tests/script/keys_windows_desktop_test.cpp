@@ -10,6 +10,10 @@
 #include "script/window_matching.h"
 #include "target_window_process.h"
 
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace qv::testing {
 namespace {
 
@@ -86,11 +90,29 @@ TEST_F(KeysWindowsDesktopTest, PatternsFindTheRealWindows) {
     EXPECT_EQ(desktop->focusedWindow(), back->window());
 }
 
+struct Layout {
+    const char* setxkbmap;  // arguments of setxkbmap
+    int group;              // the active group (0 = first layout)
+};
+
+// Makes a layout group the active one, as the user's layout switch does.
+void lockGroup(int group) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group));
+    XSync(display, False);
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    XCloseDisplay(display);
+    ASSERT_EQ(state.locked_group, group);
+}
+
 class LayoutSendKeys : public KeysWindowsDesktopTest,
-                       public ::testing::WithParamInterface<const char*> {};
+                       public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
-    ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam()).c_str()), 0);
+    ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam().setxkbmap).c_str()), 0);
+    if (GetParam().group != 0) lockGroup(GetParam().group);
     auto target = start("Send Keys Target", {"--text", "old"});
     // A program publishes its accessibility tree a moment after its window appears.
     WindowId window = 0;
@@ -113,7 +135,10 @@ TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
         << target->lineEditText().value_or("") << " instead of " << today;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSendKeys, ::testing::Values("us", "de"));
+// "us,ru" with Russian active: the Latin letters are not in the active group.
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSendKeys,
+                         ::testing::Values(Layout{"us", 0}, Layout{"de", 0},
+                                           Layout{"-layout us,ru", 1}));
 
 }  // namespace
 }  // namespace qv::testing

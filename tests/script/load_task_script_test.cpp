@@ -3,6 +3,7 @@
 #include "script/load_task_script.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "scripted_prompter.h"
 #include "store/table.h"
@@ -60,6 +61,26 @@ TEST_F(LoadTaskScriptTest, ATaskWithoutItemsQueuesALoneEndMarkerBehindTheQueue) 
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2].item.Action, "**End**");
     EXPECT_EQ(all[2].DueTime, all[1].DueTime + 50);
+}
+
+TEST_F(LoadTaskScriptTest, GoesOnBehindARowThatCannotBeRead) {
+    Table<ScriptingRecord> items(store);
+    ASSERT_EQ(items.open(), StoreCode::Ok);
+    ScriptingRecord unreadable = row(5, 4, "Send Keystrokes");
+    unreadable.Keystrokes = std::string(250, 'k');
+    ASSERT_EQ(items.add(unreadable), StoreCode::Ok);
+    ASSERT_EQ(items.add(row(5, 6, "Set Value")), StoreCode::Ok);
+    // Values longer than the connection's limit fail to read: item 4 is a read error.
+    sqlite3_limit(store.handle(), SQLITE_LIMIT_LENGTH, 200);
+
+    prompter.expect(kButtonOk);
+    LoadTaskScript(queue, store, clock, 50, prompter, 5);
+    std::vector<std::string> commands;
+    for (const auto& entry : queue.snapshot()) commands.push_back(entry.item.Command);
+    EXPECT_EQ(commands, (std::vector<std::string>{"task 5 item 1", "task 5 item 2", "task 5 item 3",
+                                                  "task 5 item 6", ""}));
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text.rfind("Error executing script: ", 0), 0u);
 }
 
 }  // namespace

@@ -95,6 +95,30 @@ TEST_F(CliRunTest, RunsAFileWithoutADisplayAndPrintsEachItemAndBox) {
     EXPECT_NE(log.find("Set Value"), std::string::npos) << log;
 }
 
+// Every item is performed; those that fail say so with their line, and the status says some did.
+TEST_F(CliRunTest, FailedItemsAreReportedWithTheirLineAndTheStatusIsThree) {
+    const std::string script = writeScript({
+        R"("Set Value","A","1","","","")",
+        R"("Teleport","somewhere","","","","")",
+        R"("Set Focus","Some Editor","","","","")",
+        R"("Start Program","/nonexistent/quillvane-probe","","000","0","")",
+        R"("Set Value","B","2","","","")",
+    });
+    const CliRun result = run({"run", script}, false);
+    EXPECT_EQ(result.exitCode, 3) << result.out << result.err;
+    EXPECT_NE(result.out.find("FAILED (line 2): Teleport: not a script action\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("FAILED (line 3): Set Focus: no window access on this desktop\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("FAILED (line 4): Start Program: cannot start "
+                              "/nonexistent/quillvane-probe\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Set Value\tB = 2\n"), std::string::npos) << result.out;
+}
+
 TEST_F(CliRunTest, AFileThatCannotBeReadIsAClearError) {
     const CliRun missing = run({"run", folder.file("missing.qvs")}, false);
     EXPECT_EQ(missing.exitCode, 1);
@@ -162,6 +186,9 @@ TEST_F(CliRunTest, WithADisplayAMessageBoxIsAWindowThatHoldsTheScriptUntilAnswer
     desktop->sendKeyCode(13);  // Enter answers OK
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_NE(process.readAllStandardOutput().toStdString().find("Set Value\tAFTER = 1\n"),
+              std::string::npos)
+        << "the rest of the script runs once the box is closed";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/fixed_text.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
+#include "recording_log.h"
 #include "script/program_items.h"
 #include "script/run_program.h"
 #include "scripted_prompter.h"
@@ -26,14 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readProbeRecord;
-
-class RecordingLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.emplace_back(std::string(label) + "|" + std::string(data));
-    }
-    std::vector<std::string> lines;
-};
 
 class RunProgramTest : public ::testing::Test {
   protected:
@@ -68,7 +61,7 @@ class RunProgramTest : public ::testing::Test {
     test::TempFolder folder;
     ProcessLauncher launcher;
     test::ScriptedPrompter prompter;
-    RecordingLog log;
+    test::RecordingLog log;
     ProgramParts parts{launcher, prompter, log};
     std::string oldPath_;
 };
@@ -79,7 +72,8 @@ TEST_F(RunProgramTest, AnUnquotedProgramPathWithBlanksIsFoundByTrial) {
     EXPECT_TRUE(result.scriptFollows);
     EXPECT_GE(result.shellResult, 32);
     EXPECT_EQ(readProbeRecord(record()).arguments, (std::vector<std::string>{"one", "two words"}));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Run Program|" + program + " one \"two words\""});
+    EXPECT_EQ(log.joined(),
+              std::vector<std::string>{"Run Program|" + program + " one \"two words\""});
 }
 
 TEST_F(RunProgramTest, AQuotedProgramPathIsSplitAtItsClosingQuote) {
@@ -103,7 +97,7 @@ TEST_F(RunProgramTest, NotApplicableStartsNothingButTheScriptFollows) {
     EXPECT_TRUE(result.scriptFollows);
     EXPECT_EQ(result.shellResult, 0);
     EXPECT_FALSE(fs::exists(record()));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Run Program|n/a"});
+    EXPECT_EQ(log.joined(), std::vector<std::string>{"Run Program|n/a"});
 }
 
 TEST_F(RunProgramTest, ATaskProgramThatCannotStartIsReportedAndLoadsNoScript) {
@@ -113,6 +107,29 @@ TEST_F(RunProgramTest, ATaskProgramThatCannotStartIsReportedAndLoadsNoScript) {
     EXPECT_FALSE(result.scriptFollows);
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Could not start " + command + ".");
+}
+
+// A start-in folder that is gone does not stop the program: it starts in the current folder,
+// for the task path and for process creation alike, and the log names the folder.
+TEST_F(RunProgramTest, AMissingFolderStartsTheProgramInTheCurrentFolderAndIsLogged) {
+    const std::string program = copyProbe("tools/probe");
+    const std::string gone = folder.file("gone away");
+    for (const bool create : {false, true}) {
+        SCOPED_TRACE(create ? "process creation" : "task path");
+        fs::remove(record());
+        log.lines.clear();
+        auto request = taskRequest(program + " go");
+        request.folder = gone;
+        request.createProcess = create;
+        const RunProgramResult result = RunProgram(parts, request);
+        EXPECT_TRUE(create ? result.started : result.shellResult >= 32);
+        const test::ProbeRecord started = readProbeRecord(record());
+        EXPECT_EQ(started.arguments, std::vector<std::string>{"go"});
+        EXPECT_EQ(started.folder, fs::current_path().string());
+        EXPECT_EQ(log.joined(),
+                  (std::vector<std::string>{"Run Program|" + program + " go",
+                                            "Run Program|Folder not found: " + gone}));
+    }
 }
 
 TEST_F(RunProgramTest, ProcessCreationKeepsEveryArgumentAndTheWholeCommand) {
@@ -179,8 +196,8 @@ TEST_F(RunProgramTest, ARefusedHighPriorityStartsAtNormalAndIsLogged) {
         request.defaultPriority = false;
         request.priority = 3;
         if (!RunProgram(parts, request).started) ::_exit(1);
-        ::_exit(log.lines.size() == 2 &&
-                        log.lines[1] == "Run Program|High priority not permitted; Normal used"
+        ::_exit(log.joined().size() == 2 &&
+                        log.joined()[1] == "Run Program|High priority not permitted; Normal used"
                     ? 0
                     : 2);
     }
@@ -217,7 +234,8 @@ class StartProgramItemTest : public RunProgramTest {
                                [this](const std::string& caption, const std::string& text) {
                                    debugBoxes.emplace_back(caption, text);
                                },
-                               0};
+                               0,
+                               {}};
 };
 
 TEST_F(StartProgramItemTest, WaitOptionTurnsTheEntryIntoAWaitWithItsDeadline) {

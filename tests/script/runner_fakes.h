@@ -1,5 +1,5 @@
-// Recording fakes of the desktop, the launcher, the bus and the event log for runner tests:
-// a desktop whose windows the test opens and closes, and which remembers focus and input.
+// Recording fakes of the launcher and the bus for runner tests, with the shared recording
+// desktop and event log of tests/support.
 #pragma once
 
 #include <algorithm>
@@ -7,75 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/event_log_sink.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
-#include "platform/desktop.h"
 #include "platform/launcher.h"
+#include "recording_desktop.h"
+#include "recording_log.h"
 #include "script/send_keys.h"
 
 namespace qv::test {
-
-class RecordingDesktop final : public Desktop {
-  public:
-    WindowId open(std::string title) {
-        const WindowId id = nextId_++;
-        windows_.insert(windows_.begin(), TopLevelWindow{id, std::move(title), 4242});
-        return id;
-    }
-    void close(WindowId id) {
-        std::erase_if(windows_, [id](const TopLevelWindow& w) { return w.id == id; });
-    }
-
-    std::vector<WindowId> focused;   // every window given the focus, in order
-    std::vector<std::string> typed;  // every text typed
-    std::vector<int> keyCodes;       // every key code pressed
-    std::vector<WindowId> closeRequests;
-
-    std::vector<TopLevelWindow> topLevelWindows() override { return windows_; }
-    std::vector<ChildText> childTexts(WindowId) override { return {}; }
-    bool giveFocus(WindowId window) override {
-        focused.push_back(window);
-        auto it = std::find_if(windows_.begin(), windows_.end(),
-                               [window](const TopLevelWindow& w) { return w.id == window; });
-        if (it == windows_.end()) return false;
-        std::rotate(windows_.begin(), it, it + 1);
-        return true;
-    }
-    WindowId focusedWindow() override { return windows_.empty() ? 0 : windows_.front().id; }
-    std::string focusedWindowTitle() override {
-        return windows_.empty() ? std::string() : windows_.front().title;
-    }
-    bool keyEvent(int, bool) override { return true; }
-    bool sendKeyCode(int keyCode) override {
-        keyCodes.push_back(keyCode);
-        return true;
-    }
-    bool typeText(const std::string& utf8) override {
-        typed.push_back(utf8);
-        return true;
-    }
-    bool clickMouse(MouseButton, int) override { return true; }
-    bool requestClose(WindowId window) override {
-        closeRequests.push_back(window);
-        return true;
-    }
-    bool iconify(WindowId) override { return true; }
-    bool maximize(WindowId) override { return true; }
-    bool showWithoutFocus(WindowId, WindowId) override { return true; }
-    void beep() override {}
-
-    // Everything typed so far, as one text.
-    std::string allTyped() const {
-        std::string all;
-        for (const auto& text : typed) all += text;
-        return all;
-    }
-
-  private:
-    std::vector<TopLevelWindow> windows_;
-    WindowId nextId_ = 100;
-};
 
 class RecordingLauncher final : public Launcher {
   public:
@@ -112,22 +51,6 @@ class RecordingBus final : public Bus {
                              const std::vector<std::string>& arguments) override {
         calls.push_back({busName, objectPath, interfaceMethod, arguments});
         return {BusCallStatus::Delivered, {}};
-    }
-};
-
-class RecordingLog final : public EventLogSink {
-  public:
-    std::vector<std::pair<std::string, std::string>> lines;
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.emplace_back(std::string(label), std::string(data));
-    }
-    // The data of every line with this label, in order.
-    std::vector<std::string> data(std::string_view label) const {
-        std::vector<std::string> result;
-        for (const auto& [l, d] : lines) {
-            if (l == label) result.push_back(d);
-        }
-        return result;
     }
 };
 

@@ -34,7 +34,8 @@ TEST(ScriptLineText, SixQuotedFieldsWithCrLf) {
               "\"Send Keystrokes\",\"say \"\"hi\"\", then [Enter]\",\"\",\"\",\"\",\"\"\r\n");
 }
 
-TEST(ScriptLineText, QuotesCommasAndLineBreaksSurviveARoundTrip) {
+// Every line is one record: a line break inside a field is written as a blank.
+TEST(ScriptLineText, QuotesAndCommasSurviveARoundTripLineBreaksBecomeBlanks) {
     const std::vector<ScriptLineRecord> written = {
         lineOf("Display Message", "a, b, \"c\"", "\"", ",", "\"\"", "x\r\ny"),
         lineOf("Send Keystrokes", "  leading blanks", "", "", "", "end,"),
@@ -42,9 +43,28 @@ TEST(ScriptLineText, QuotesCommasAndLineBreaksSurviveARoundTrip) {
     };
     std::string text;
     for (const auto& line : written) text += formatScriptLine(line);
-    const auto read = parseScriptLines(text);
+    std::vector<std::size_t> unbalanced;
+    const auto read = parseScriptLines(text, &unbalanced);
+    EXPECT_TRUE(unbalanced.empty());
     ASSERT_EQ(read.size(), written.size());
-    for (std::size_t i = 0; i < read.size(); ++i) expectLine(read[i], written[i]);
+    expectLine(read[0], lineOf("Display Message", "a, b, \"c\"", "\"", ",", "\"\"", "x  y"));
+    for (std::size_t i = 1; i < read.size(); ++i) expectLine(read[i], written[i]);
+}
+
+// A line whose quotes do not balance is skipped and named; it never swallows the next line.
+TEST(ScriptLineText, AnUnbalancedQuoteCostsOnlyItsOwnLine) {
+    const std::string text =
+        "\"Send Keystrokes\",\"abc\r\n"
+        "\"Wait\",\"5\",\"\",\"\",\"\",\"\"\r\n"
+        "\n"
+        "\"Set Focus\",\"Editor\"\"\r"
+        "\"Exit Script\"";
+    std::vector<std::size_t> unbalanced;
+    const auto lines = parseScriptLines(text, &unbalanced);
+    EXPECT_EQ(unbalanced, (std::vector<std::size_t>{1, 4}));
+    ASSERT_EQ(lines.size(), 2u);
+    expectLine(lines[0], lineOf("Wait", "5"));
+    expectLine(lines[1], lineOf("Exit Script"));
 }
 
 TEST(ScriptLineText, ReaderAcceptsLooseFiles) {

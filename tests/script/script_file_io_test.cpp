@@ -51,6 +51,21 @@ TEST_F(ScriptFileIoTest, MissingFileShowsTheFileErrorAndGivesNothing) {
     EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
+TEST_F(ScriptFileIoTest, LinesWithUnbalancedQuotesAreNamedInOneBoxAndSkipped) {
+    write("q.qvs",
+          "\"Display Message\",\"Hello\r\n"
+          "\"Wait\",\"2\",\"\",\"\",\"\",\"\"\r\n"
+          "\"Send Keystrokes\",\"x\r\n");
+    prompter.expect(kButtonOk, "Import Error");
+    const auto items = loadScriptFileItems(dir.file("q.qvs"), 3, prompter);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Lines 1, 3 were skipped: their quotes do not balance.");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Action, "Wait");
+    EXPECT_EQ(items[0].SecondsToWait, 2);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
 TEST_F(ScriptFileIoTest, StartScriptItemsKeepUnknownTypesAndNumberTheLines) {
     write("s.qvs",
           "\"Send Keystrokes\",\"abc\",\"\",\"\",\"\",\"\"\r\n"

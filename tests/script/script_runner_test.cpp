@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/fixed_text.h"
+#include "platform/null_desktop.h"
 #include "runner_fakes.h"
 #include "script/script_timing.h"
 #include "scripted_prompter.h"
@@ -213,6 +214,28 @@ TEST_F(ScriptRunnerTest, AWindowWaitAcrossMidnightShiftsByTheTimeReallyWaited) {
     const ScriptQueueEntry after = queue.snapshot()[0];
     EXPECT_EQ(after.DueDate, before.DueDate);
     EXPECT_EQ(after.DueTime, before.DueTime + (kLastTimeOfDay - waitStart) + 2001);
+}
+
+// The clock is set back an hour while a window wait runs: the wait still sees the window come
+// and the items behind it keep their distance from the wait's end instead of waiting an hour.
+TEST_F(ScriptRunnerTest, AClockSetBackDuringAWindowWaitNeitherStallsNorDelaysTheScript) {
+    clock.set(kDay, timeFromHms(10, 0));
+    load({wait(0, "And", "Editor"), setValue("A", "1")});
+    for (int i = 0; i < 4; ++i) tick();
+    ASSERT_EQ(queuedActions().front(), "Wait");
+    const ScriptQueueEntry before = queue.snapshot()[1];
+    const Time gap = before.DueTime - clock.now();
+    clock.set(kDay, timeFromHms(9, 0));
+    tick();
+    desktop.open("Editor");
+    tick();
+    ASSERT_EQ(queuedActions().front(), "Set Value") << "the wait ended when the window came";
+    const ScriptQueueEntry after = queue.snapshot()[0];
+    EXPECT_EQ(after.DueDate, kDay);
+    EXPECT_LE(after.DueTime - clock.now(), gap + 100);
+    for (int i = 0; i < 10 && !queue.isEmpty(); ++i) tick();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(values.GetValue("A"), "1");
 }
 
 TEST_F(ScriptRunnerTest, AStopDuringAWindowWaitLeavesNoStaleStartForTheNextWait) {
@@ -512,6 +535,41 @@ TEST_F(ScriptRunnerTest, SetFocusGivesTheMatchingWindowTheFocus) {
     runUntilEmpty();
     EXPECT_EQ(desktop.focused, (std::vector<WindowId>{target}));
     EXPECT_TRUE(prompter.boxes().empty()) << "no debug box outside debug mode";
+}
+
+// Where no window can be reached, each step that needs one says so once in the log and fails
+// as it would for a missing window; everything else in the script runs.
+TEST_F(ScriptRunnerTest, WithoutWindowAccessWindowStepsFailOnceEachAndTheRestRuns) {
+    NullDesktop nowhere(&log);
+    ScriptRunner blind{
+        {queue, clock, prompter, log, values, nowhere, launcher, bus, settings, pacer}};
+    ScriptItem focus = item("Set Focus");
+    focus.FocusOnWindow = "Editor";
+    ScriptItem closeFront = item("Close Program");
+    ScriptItem message = item("Display Message");
+    message.DDEApplicationTopic = "Note";
+    message.DDEApplicationName = "done";
+    load({focus, keys("Hello[Enter]"), ifWindow("Editor", "Window Exists"),
+          setValue("Skipped", "1"), endIf(), wait(0, "And", "Editor"), closeFront,
+          setValue("A", "1"), startProgram("job", ""), message});
+    prompter.expect(kButtonOk, "Note");
+    for (int i = 0; i < 400 && !queue.isEmpty(); ++i) {
+        clock.advance(50);
+        blind.RunnerTick();
+    }
+    ASSERT_TRUE(queue.isEmpty()) << "a window wait without windows must not last for ever";
+    EXPECT_EQ(scriptLog(),
+              (std::vector<std::string>{
+                  std::string(kNoWindowAccess), "Set Focus", std::string(kNoWindowAccess),
+                  "Send Keystrokes", std::string(kNoWindowAccess), "If Window...", "...End If",
+                  std::string(kNoWindowAccess), "Wait", std::string(kNoWindowAccess),
+                  "Close Program", "Set Value", "Start Program", "Display Message", "**End**"}));
+    EXPECT_EQ(values.GetValue("A"), "1");
+    EXPECT_EQ(values.GetValue("Skipped"), "")
+        << "a window test that cannot be made skips its block";
+    EXPECT_EQ(launcher.starts.size(), 1u);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "done");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SendKeys pieces, pauses, key names, values and tray feedback, on a recording desktop.
 #include <gtest/gtest.h>
 
-#include "keys_windows_fakes.h"
+#include "recording_desktop.h"
 #include "script/send_keys.h"
 
 namespace qv::testing {
@@ -43,7 +43,7 @@ class SendKeysTest : public ::testing::Test {
     }
     ManualClock clock{dateFromYmd(2026, 12, 14), 3600000};
     ValueList values{clock, "d1"};
-    ScriptedDesktop desktop;
+    test::RecordingDesktop desktop;
     JumpingPacer pacer{clock};
     RecordingTray tray;
 };
@@ -65,22 +65,34 @@ TEST_P(SendKeysCases, SendsPiecesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notation, SendKeysCases,
-    ::testing::Values(Case{"abcde[Enter]", 7, {"type:abcde", "key:13"}, 2},
-                      Case{"[AltF][X]", 7, {"key:1094", "type:X"}, 2},
-                      Case{"[aLtB]", 7, {"key:1090"}, 1},
-                      Case{"[CtrlAltDelete]", 7, {"key:1582"}, 1}, Case{"[Pause]", 7, {}, 1},
-                      Case{"[NoSuchName]", 7, {"type:NoSuchName"}, 1},
-                      Case{"0123456789012345678901234567890123456789",
-                           7,
-                           {"type:0123456789012345678901234567890123456789"},
-                           1},
-                      Case{"abcdefghij[Tab]xy  ",
-                           3,
-                           {"type:abc", "type:def", "type:ghi", "type:j", "key:9", "type:xy"},
-                           6},
-                      Case{"ab[cd", 7, {"type:ab", "type:cd"}, 3}, Case{"a]b", 7, {"type:a]b"}, 1},
-                      Case{"   ", 7, {}, 0},
-                      Case{"Grüße[Enter]", 3, {"type:Grü", "type:ße", "key:13"}, 3}));
+    ::testing::Values(
+        Case{"abcde[Enter]", 7, {"type:abcde", "key:13"}, 2},
+        Case{"[AltF][X]", 7, {"key:1094", "type:X"}, 2}, Case{"[aLtB]", 7, {"key:1090"}, 1},
+        Case{"[CtrlAltDelete]", 7, {"key:1582"}, 1}, Case{"[Pause]", 7, {}, 1},
+        Case{"[NoSuchName]", 7, {"type:NoSuchName"}, 1},
+        Case{"0123456789012345678901234567890123456789",
+             7,
+             {"type:0123456789012345678901234567890123456789"},
+             1},
+        Case{"abcdefghij[Tab]xy  ",
+             3,
+             {"type:abc", "type:def", "type:ghi", "type:j", "key:9", "type:xy"},
+             6},
+        Case{"ab[cd", 7, {"type:ab", "type:cd"}, 3}, Case{"a]b", 7, {"type:a]b"}, 1},
+        Case{"   ", 7, {}, 0},
+        // Line ends after a key name are still typed; only blanks are blank.
+        Case{"[Tab]\n\n", 7, {"key:9", "type:\n\n"}, 2}, Case{"ab\n  ", 7, {"type:ab\n"}, 1},
+        // Modifier and mouse names hold the modifiers around the click.
+        Case{"[ShiftMouseLeft]", 7, {"down:16", "key:1", "up:16"}, 1},
+        Case{"[CtrlAltMouseRight2]", 7, {"down:17", "down:18", "key:6", "up:18", "up:17"}, 1},
+        Case{"[MouseCenter]", 7, {"key:3"}, 1},
+        Case{"Grüße[Enter]", 3, {"type:Grü", "type:ße", "key:13"}, 3},
+        // a character above U+FFFF at a burst boundary stays whole
+        Case{"abcdef\U0001F600xyz[Enter]", 7, {"type:abcdef\U0001F600", "type:xyz", "key:13"}, 3},
+        Case{"\U0001F600\U0001F601\U0001F602[Tab]",
+             2,
+             {"type:\U0001F600\U0001F601", "type:\U0001F602", "key:9"},
+             3}));
 
 TEST_F(SendKeysTest, BracketedValueNamesTypeTheirValues) {
     values.SetValue("Account", "4711");

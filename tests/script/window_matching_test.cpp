@@ -1,7 +1,8 @@
 // Title patterns and the child-text test against a scripted list of windows.
 #include <gtest/gtest.h>
 
-#include "keys_windows_fakes.h"
+#include "recording_desktop.h"
+#include "script/send_keys.h"
 #include "script/window_matching.h"
 
 namespace qv::testing {
@@ -21,7 +22,7 @@ class WindowMatchingTest : public ::testing::Test {
         desktop.children[13] = {{"push button", "Cancel"}, {"label", "<>"}};
         desktop.children[15] = {{"push button", "&Connect"}, {"label", "Server unreachable"}};
     }
-    ScriptedDesktop desktop;
+    test::RecordingDesktop desktop;
 };
 
 struct PatternCase {
@@ -73,10 +74,24 @@ TEST_F(WindowMatchingTest, WindowListCutsTitlesAndSkipsUntitled) {
     EXPECT_EQ(list.front().handle, 11u);
 }
 
+TEST_F(WindowMatchingTest, WindowListCutsTitlesAndChildTextsOnWholeCharacters) {
+    std::string emojis;
+    for (int i = 0; i < 300; ++i) emojis += "\U0001F600";
+    desktop.windows = {{21, emojis, 0}};
+    desktop.children[21] = {{"label", emojis}};
+    const std::string expected = emojis.substr(0, 4 * kWindowTextWidth);
+    const auto list = BuildWindowList(desktop);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, expected);
+    const auto children = BuildChildWindowList(desktop, 21);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].text, expected);
+}
+
 TEST_F(WindowMatchingTest, GiveFocusIgnoresNoWindow) {
     GiveFocus(desktop, 0);
     GiveFocus(desktop, 12);
-    EXPECT_EQ(desktop.focusCalls, (std::vector<WindowId>{12}));
+    EXPECT_EQ(desktop.focused, (std::vector<WindowId>{12}));
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(SetupTest, EightTabsWithTheirFieldsAndTheSchedulerBoxBelow) {
                               "News Host"}) {
         EXPECT_TRUE(texts.contains(label)) << label;
     }
-    EXPECT_EQ(w.dateList()->count(), 10);
+    ASSERT_EQ(w.dateList()->count(), 11);  // the classic ten and the ISO form
+    EXPECT_EQ(w.dateList()->itemText(10), "1959-10-31");
     EXPECT_EQ(w.dateList()->currentText(), "OCT 31,1959");
     EXPECT_EQ(w.scriptingDelayField()->value(), 50);
     EXPECT_EQ(w.burstSizeField()->value(), 7);

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "core/ini_file.h"
-#include "shell/ui/window_placement_qt.h"
-#include "shell/window_placement.h"
+#include "core/window_placement.h"
+#include "platform/qt/window_placement_qt.h"
 #include "temp_folder.h"
 
 namespace qv {

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/open_table.h"
 
 namespace qv {
@@ -74,10 +74,10 @@ void MessageWindow::buildLayout() {
     buttons->addWidget(snooze_);
     buttons->addWidget(toDo_);
     if (reply) {
-        // Replies are written in the quick task form, which this program does not offer yet.
         reply_ = new QPushButton(tr("&Reply"), this);
-        reply_->setEnabled(false);
+        reply_->setEnabled(static_cast<bool>(parts_.reply));
         buttons->addWidget(reply_);
+        connect(reply_, &QPushButton::clicked, this, &MessageWindow::replyClicked);
     }
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -93,6 +93,18 @@ void MessageWindow::buildLayout() {
 
 void MessageWindow::timerStep() {
     alarm_.tick(parts_.clock, parts_.sound);
+}
+
+void MessageWindow::replyClicked() {
+    if (!parts_.reply) return;
+    const auto first = copy_.replyPath.find_first_not_of(' ');
+    const std::string folder =
+        first == std::string::npos ? std::string() : copy_.replyPath.substr(first);
+    parts_.reply(this, folder);
+    // The message stays open after the reply.
+    show();
+    raise();
+    activateWindow();
 }
 
 void MessageWindow::snoozeClicked() {

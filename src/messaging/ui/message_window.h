@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 #include <string>
 
 #include "core/event_log_sink.h"
@@ -35,6 +36,9 @@ struct MessageWindowParts {
     std::string externalProgram;  // the external message program (qvmsg)
     std::string placementIni;     // POSITION.INI of the data folder
     QWidget* parent = nullptr;    // the main frame
+    // "&Reply": opens the quick task form on the store in the reply folder (given without
+    // leading blanks) and returns when it closes. Without one the button stays disabled.
+    std::function<void(QWidget* window, const std::string& replyFolder)> reply;
 };
 
 enum class MessageWindowKind { Modeless, Modal, Reply };
@@ -62,6 +66,7 @@ class MessageWindow : public QDialog {
     void buildLayout();
     void snoozeClicked();
     void toDoClicked();
+    void replyClicked();
     void finish();
 
     MessageWindowParts& parts_;

@@ -19,14 +19,17 @@
 #include <QVBoxLayout>
 
 #include "platform/prompter.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 
 namespace {
 // Bytes per read; several reads fit in one timer tick while the tick stays short.
-constexpr std::size_t kBytesPerRead = 20000;
+constexpr std::size_t kBytesPerRead = 1 << 20;
 constexpr qint64 kTickBudgetMs = 15;
+// The list learns of new lines this often while loading, not on every tick: each time it
+// lays out all its rows again, which with a million rows costs more than the reading.
+constexpr qint64 kListCatchUpMs = 250;
 }  // namespace
 
 int LogLinesModel::rowCount(const QModelIndex& parent) const {
@@ -144,7 +147,14 @@ ViewLogWindow::ViewLogWindow(Prompter& prompter, std::string path, QWidget* pare
     connect(printButton, &QPushButton::clicked, this, &ViewLogWindow::print);
     connect(findButton, &QPushButton::clicked, this, &ViewLogWindow::openFindDialog);
     connect(findNext_, &QPushButton::clicked, this, &ViewLogWindow::findNext);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Inside the frame the window is the sub-window around this widget: both go.
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->close();
+        } else {
+            close();
+        }
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(printButton);
     buttons->addWidget(findButton);
@@ -165,12 +175,12 @@ void ViewLogWindow::startLoading() {
     const auto result = reader_.open(path_);
     const std::string name = path_.substr(path_.find_last_of('/') + 1);
     if (result == LogFileReader::OpenResult::Failed) {
-        prompter_.message("View Log",
-                          "Please note this errorcode:  " + std::to_string(reader_.errorNumber()) +
-                              "; " + reader_.errorText(),
-                          BoxIcon::Exclamation);
+        // Both texts in one box: a log that does not exist (logging off) is one fault, not two.
         prompter_.message("File Load Error",
-                          name + " File Load Error.  Error: " + reader_.errorText() + ".");
+                          name + " File Load Error.  Error: " + reader_.errorText() +
+                              ".\r\rPlease note this errorcode:  " +
+                              std::to_string(reader_.errorNumber()) + "; " + reader_.errorText(),
+                          BoxIcon::Exclamation);
         list_->setEnabled(false);
         emit loadFinished();
         return;
@@ -192,9 +202,15 @@ void ViewLogWindow::startLoading() {
 void ViewLogWindow::loadStep() {
     QElapsedTimer budget;
     budget.start();
-    bool more = true;
-    while (more && budget.elapsed() < kTickBudgetMs) more = reader_.step(kBytesPerRead);
-    model_->catchUp();
+    bool more = reader_.step(kBytesPerRead);
+    while (more && model_->rowCount() > 0 && budget.elapsed() < kTickBudgetMs)
+        more = reader_.step(kBytesPerRead);
+    // The first lines are shown at once; later ones join the list every so often.
+    if (model_->rowCount() == 0 || !sinceCatchUp_.isValid() ||
+        sinceCatchUp_.elapsed() >= kListCatchUpMs) {
+        model_->catchUp();
+        sinceCatchUp_.start();
+    }
     const int percent = reader_.percent();
     if (percent != shownPercent_ && progress_) {
         shownPercent_ = percent;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -118,6 +119,7 @@ class ViewLogWindow : public QWidget {
     QTimer* loadTimer_;
     LogLoadProgress* progress_ = nullptr;
     int shownPercent_ = -1;
+    QElapsedTimer sinceCatchUp_;
     LogSearch search_;
 };
 

@@ -37,9 +37,20 @@ int fallbackAnswer(const MessageBoxRequest& r) {
     return r.defaultButton;
 }
 
+bool gAnswerAsClosed = false;
+
 }  // namespace
 
+void QtPrompter::answerAsClosed() {
+    gAnswerAsClosed = true;
+}
+
+bool QtPrompter::answeringAsClosed() {
+    return gAnswerAsClosed;
+}
+
 int QtPrompter::ask(const MessageBoxRequest& request) {
+    if (gAnswerAsClosed) return fallbackAnswer(request);
     QMessageBox box(toQtIcon(request.icon), QString::fromStdString(request.caption),
                     QString::fromStdString(request.text), QMessageBox::NoButton, parent_);
     for (const auto& [code, standard] : buttonMap()) {

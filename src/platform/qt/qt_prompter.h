@@ -12,6 +12,12 @@ class QtPrompter final : public Prompter {
     explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
     int ask(const MessageBoxRequest& request) override;
 
+    // Once the program is asked to end, boxes are no longer shown: every ask() answers as a
+    // box closed without choosing would (Cancel, else No, else the default). For all
+    // instances, for the rest of the process.
+    static void answerAsClosed();
+    static bool answeringAsClosed();
+
   private:
     QWidget* parent_;
 };

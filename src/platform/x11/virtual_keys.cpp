@@ -34,6 +34,16 @@ constexpr VirtualKey kNamedKeys[] = {
     {0xDC, XK_backslash},   {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},
 };
 
+// Further keysyms a recorded key may carry, which the table above does not produce.
+constexpr VirtualKey kOtherKeysyms[] = {
+    {0x10, XK_Shift_R},   {0x11, XK_Control_R}, {0x12, XK_Alt_R},    {0x12, XK_Meta_L},
+    {0x12, XK_Meta_R},    {0x2C, XK_Sys_Req},   {0x0D, XK_KP_Enter}, {0x09, XK_ISO_Left_Tab},
+    {0x24, XK_KP_Home},   {0x23, XK_KP_End},    {0x21, XK_KP_Prior}, {0x22, XK_KP_Next},
+    {0x25, XK_KP_Left},   {0x26, XK_KP_Up},     {0x27, XK_KP_Right}, {0x28, XK_KP_Down},
+    {0x2D, XK_KP_Insert}, {0x2E, XK_KP_Delete}, {0x0C, XK_KP_Begin}, {0x20, XK_KP_Space},
+    {0x13, XK_Break},
+};
+
 }  // namespace
 
 unsigned long keysymForVirtualKey(int virtualKey) {
@@ -43,6 +53,23 @@ unsigned long keysymForVirtualKey(int virtualKey) {
     if (virtualKey >= 0x70 && virtualKey <= 0x87) return XK_F1 + (virtualKey - 0x70);
     for (const VirtualKey& key : kNamedKeys) {
         if (key.code == virtualKey) return key.keysym;
+    }
+    return 0;
+}
+
+int virtualKeyForKeysym(unsigned long keysym) {
+    if (keysym >= XK_0 && keysym <= XK_9) return '0' + static_cast<int>(keysym - XK_0);
+    if (keysym >= XK_a && keysym <= XK_z) return 'A' + static_cast<int>(keysym - XK_a);
+    if (keysym >= XK_A && keysym <= XK_Z) return 'A' + static_cast<int>(keysym - XK_A);
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return 0x60 + static_cast<int>(keysym - XK_KP_0);
+    if (keysym >= XK_F1 && keysym <= XK_F24) return 0x70 + static_cast<int>(keysym - XK_F1);
+    // A journal names the generic Shift, Control and Alt keys, not their left or right one;
+    // Print is VK_SNAPSHOT's key (VK_PRINT shares the keysym).
+    for (const VirtualKey& key : kOtherKeysyms) {
+        if (key.keysym == keysym) return key.code;
+    }
+    for (const VirtualKey& key : kNamedKeys) {
+        if (key.keysym == keysym && key.code != 0x2A) return key.code;
     }
     return 0;
 }

@@ -81,11 +81,6 @@ bool X11Desktop::showWithoutFocus(WindowId window, WindowId previous) {
     return windows_.giveFocus(previous);
 }
 
-void X11Desktop::beep() {
-    XBell(display_->get(), 0);
-    display_->flush();
-}
-
 }  // namespace qv::x11
 
 namespace qv {

@@ -260,6 +260,41 @@ bool X11Keyboard::keyEvent(int virtualKey, bool down) {
     return true;
 }
 
+bool X11Keyboard::holdKey(int virtualKey, bool down) {
+    if (!available_) return false;
+    virtualKey &= 0xFF;
+    Display* dpy = display_.get();
+    const auto held = std::find_if(heldBound_.begin(), heldBound_.end(),
+                                   [&](const auto& entry) { return entry.first == virtualKey; });
+    if (held != heldBound_.end()) {
+        if (down) {
+            XTestFakeKeyEvent(dpy, held->second, True, CurrentTime);  // auto-repeat
+        } else {
+            XTestFakeKeyEvent(dpy, held->second, False, CurrentTime);
+            heldBound_.erase(held);
+            if (heldBound_.empty()) unbindAll();
+        }
+        display_.sync();
+        return true;
+    }
+    const unsigned long keysym = keysymForVirtualKey(virtualKey);
+    if (!keysym) return false;
+    loadLayout();
+    // Only a key that gives the symbol without modifiers will do: the recording pressed its
+    // modifiers itself. Otherwise (";" is Shift+"," on some layouts) a spare key is bound.
+    unsigned keycode = findKey(keysym, false).keycode;
+    if (!keycode) {
+        if (!down) return false;  // a release of a key never pressed here
+        bind({keysym}, {});
+        keycode = findKey(keysym, false).keycode;
+        if (!keycode) return false;
+        heldBound_.emplace_back(virtualKey, keycode);
+    }
+    XTestFakeKeyEvent(dpy, keycode, down ? True : False, CurrentTime);
+    display_.sync();
+    return true;
+}
+
 bool X11Keyboard::sendKeyCode(int keyCode) {
     if (!available_) return false;
     switch (keyCode) {

@@ -21,6 +21,9 @@ class X11Keyboard {
     bool available() const { return available_; }
 
     bool keyEvent(int virtualKey, bool down);
+    // Like keyEvent, but a key the layout lacks is bound to a spare keycode on its press and
+    // stays bound until its release, so that a replayed journal can hold it.
+    bool holdKey(int virtualKey, bool down);
     bool sendKeyCode(int keyCode);
     bool typeText(const std::string& utf8);
     bool clickMouse(MouseButton button, int clicks);
@@ -51,6 +54,8 @@ class X11Keyboard {
     std::vector<unsigned> spareKeycodes_;  // keycodes without any symbol
     // Spare keys bound for the text being typed (keycode, keysym).
     std::vector<std::pair<unsigned, unsigned long>> bound_;
+    // Keys held through holdKey on a bound keycode (virtual key, keycode).
+    std::vector<std::pair<int, unsigned>> heldBound_;
     // keysyms of the active group: per keycode its unshifted and shifted symbol
     std::vector<std::pair<unsigned long, unsigned long>> levels_;
     int minKeycode_ = 8;

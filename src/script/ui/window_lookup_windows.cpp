@@ -146,8 +146,9 @@ bool BrowseWindowLookup::positionOnSelection() {
 
 void BrowseWindowLookup::addRow() {
     WindowLookupRecord defaults;
-    defaults.Date = clock_.today();
-    defaults.Time = clock_.now();
+    const Moment now = clock_.moment();
+    defaults.Date = now.date;
+    defaults.Time = now.time;
     FormOptions options = titleKeyOptions();
     options.insertDefaults = &defaults;
     EntryForm<WindowLookupRecord> form(table_, rules_, options);

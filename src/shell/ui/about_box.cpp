@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/qt/window_placement_qt.h"
 #include "shell/ui/main_frame.h"
-#include "shell/ui/window_placement_qt.h"
 
 namespace qv {
 

@@ -29,6 +29,11 @@ class FrameMonitorAdapter final : public MonitorFrame {
     void setTrayTip(std::string_view tip) override;
     void setTrayIcon(std::string_view iconName) override;
     void refreshScheduleLists() override;
+    // Sets what refreshScheduleLists() calls (the schedule lists open once the program wires
+    // them, after the monitor).
+    void setRefreshLists(std::function<void()> refreshLists) {
+        refreshLists_ = std::move(refreshLists);
+    }
 
   private:
     MainFrame& frame_;

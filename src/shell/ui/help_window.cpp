@@ -14,7 +14,8 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
+#include "shell/ui/screen_fit.h"
 
 namespace qv {
 
@@ -43,7 +44,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     splitter->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
-    resize(820, 560);
+    openInsideScreen(this, QSize(820, 560));
 
     QFile file(":/shell/help/quillvane_help.html");
     if (file.open(QIODevice::ReadOnly)) {
@@ -64,6 +65,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(searchButton, &QPushButton::clicked, this, [this] { search(searchText_->text()); });
     connect(searchText_, &QLineEdit::returnPressed, this, [this] { search(searchText_->text()); });
     restorePlacement(this, "Help");
+    keepInsideScreen(this);
 }
 
 void HelpWindow::loadTopics(const QString& html) {

@@ -16,7 +16,7 @@
 
 #include "core/pictures.h"
 #include "platform/clock.h"
-#include "shell/ui/window_placement_qt.h"
+#include "platform/qt/window_placement_qt.h"
 
 static void initShellResources() {
     Q_INIT_RESOURCE(shell_icons);
@@ -91,7 +91,9 @@ void MainFrame::setTickHandler(std::function<void()> tick) {
 }
 
 void MainFrame::setTimerInterval(int hundredths) {
-    timer_->setInterval(std::max(hundredths, 0) * 10);
+    // Setting the interval restarts a running timer: only a change is passed on.
+    const int interval = std::max(hundredths, 0) * 10;
+    if (timer_->interval() != interval) timer_->setInterval(interval);
 }
 
 int MainFrame::timerInterval() const {
@@ -112,16 +114,23 @@ void MainFrame::tick() {
     if (tick_) tick_();
     inTick_ = false;
     updateClockZones();
-    if (!settings_.NoTray && tray_) tray_->setToolTip(windowTitle().left(kTrayTipLength));
+    if (!settings_.NoTray && tray_) setTrayTip(windowTitle().toStdString());
     refreshTrayMenu();
 }
 
+// The monitor sets the same texts on every tick: only a change reaches the label, so an idle
+// frame does no layout or painting.
+static void setLabelText(QLabel* label, std::string_view text) {
+    const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (label->text() != value) label->setText(value);
+}
+
 void MainFrame::setStatusText(std::string_view text) {
-    zones_[0]->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    setLabelText(zones_[0], text);
 }
 
 void MainFrame::setScriptIndicator(std::string_view text) {
-    indicator_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    setLabelText(indicator_, text);
 }
 
 QString MainFrame::scriptIndicatorText() const {
@@ -129,8 +138,13 @@ QString MainFrame::scriptIndicatorText() const {
 }
 
 void MainFrame::updateClockZones() {
-    zones_[1]->setText(QString::fromStdString(statusDateText(clock_.today())));
-    zones_[2]->setText(QString::fromStdString(formatTimePicture(clock_.now(), "T3")));
+    // The zones show minutes: nothing to format again within the same minute.
+    const Moment now = clock_.moment();
+    const Moment minute{now.date, now.time - (now.time - 1) % kHundredthsPerMinute};
+    if (minute == shownZones_) return;
+    shownZones_ = minute;
+    setLabelText(zones_[1], statusDateText(now.date));
+    setLabelText(zones_[2], formatTimePicture(now.time, "T3"));
 }
 
 QString MainFrame::zoneText(int zone) const {

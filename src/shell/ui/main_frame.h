@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/date_time.h"
 #include "core/settings.h"
 #include "shell/ui/frame_commands.h"
 
@@ -112,6 +113,7 @@ class MainFrame : public QMainWindow {
     std::function<void()> tick_;
     QTimer* timer_;
     bool inTick_ = false;
+    Moment shownZones_;               // the minute the date and time zones show
     std::array<QLabel*, 3> zones_{};  // zones 2, 3, 4
     QLabel* indicator_ = nullptr;
     BannerLabel* banner_ = nullptr;

@@ -238,7 +238,8 @@ QAction* MainFrame::trayAction(int index) const {
 
 void MainFrame::setTrayTip(std::string_view tip) {
     if (settings_.NoTray) return;
-    tray_->setToolTip(qs(tip).left(kTrayTipLength));
+    const QString text = qs(tip).left(kTrayTipLength);
+    if (tray_->toolTip() != text) tray_->setToolTip(text);
 }
 
 void MainFrame::setTrayIcon(std::string_view iconName) {

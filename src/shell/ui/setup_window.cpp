@@ -12,16 +12,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "core/pictures.h"
 #include "platform/prompter.h"
+#include "platform/qt/window_placement_qt.h"
 #include "shell/autostart.h"
 #include "shell/housekeeping.h"
 #include "shell/setup_settings.h"
-#include "shell/ui/window_placement_qt.h"
+#include "shell/ui/screen_fit.h"
+#include "shell/ui/setup_email_tab.h"
 
 namespace qv {
 
@@ -42,14 +47,6 @@ QSpinBox* numberField(int& value, int min, int max, QWidget* parent) {
     return field;
 }
 
-QLineEdit* textField(std::string& value, int maxLength, QWidget* parent) {
-    auto* field = new QLineEdit(QString::fromStdString(value), parent);
-    field->setMaxLength(maxLength);
-    QObject::connect(field, &QLineEdit::textChanged, parent,
-                     [&value](const QString& t) { value = t.toStdString(); });
-    return field;
-}
-
 QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
@@ -64,13 +61,15 @@ QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 }  // namespace
 
 SetupWindow::SetupWindow(Settings& settings, SettingsStorage& storage, SettingsFiles files,
-                         Prompter& prompter, Housekeeping* housekeeping, QWidget* parent)
+                         Prompter& prompter, Housekeeping* housekeeping, QWidget* parent,
+                         SecretStore* secrets)
     : QDialog(parent),
       settings_(settings),
       storage_(storage),
       files_(std::move(files)),
       prompter_(prompter),
-      housekeeping_(housekeeping) {
+      housekeeping_(housekeeping),
+      secrets_(secrets) {
     setObjectName("Setup");
     setWindowTitle("Quillvane Setup (Preferences)");
     tabs_ = new QTabWidget(this);
@@ -90,7 +89,15 @@ SetupWindow::SetupWindow(Settings& settings, SettingsStorage& storage, SettingsF
     layout->addWidget(tabs_);
     layout->addWidget(active);
     layout->addWidget(buttons);
+    // A tab widget asks for little width and scrolls its tabs; Setup is wide enough to show
+    // every tab (as far as the screen allows), whatever size was stored for it.
+    const QMargins margins = layout->contentsMargins();
+    const int tabsWidth = tabs_->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    setMinimumWidth(std::min(tabsWidth, availableScreenArea(this).width()));
+    openInsideScreen(this, sizeHint().expandedTo(QSize(tabsWidth, 0)));
     restorePlacement(this, "Setup");
+    keepInsideScreen(this);
 }
 
 QWidget* SetupWindow::startUpTab() {
@@ -194,18 +201,18 @@ QWidget* SetupWindow::clipboardTab() {
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow("Maximum number of entries to retain:",
                  numberField(settings_.MaxClipboardEntries, 0, INT_MAX, row));
-    return column(this, {flagBox("Monitor clipboard", settings_.MonitorClipboard, this), row});
+    auto* note = new QLabel(
+        "Copies that a password manager marks as secret are never saved. Saved texts are kept "
+        "in the data folder, readable by you alone.",
+        this);
+    note->setWordWrap(true);
+    return column(this,
+                  {flagBox("Monitor clipboard", settings_.MonitorClipboard, this), row, note});
 }
 
 QWidget* SetupWindow::emailTab() {
-    auto* page = new QWidget(this);
-    auto* form = new QFormLayout(page);
-    form->addRow("Sender Name", textField(settings_.SenderName, 255, page));
-    form->addRow("Email Reply-to Address", textField(settings_.Sender, 255, page));
-    form->addRow("SMTP Mail Host", textField(settings_.Host, 255, page));
-    form->addRow("News Reply-to Address", textField(settings_.NSender, 255, page));
-    form->addRow("News Host", textField(settings_.NHost, 255, page));
-    return page;
+    emailTab_ = new SetupEmailTab(settings_, secrets_, this);
+    return emailTab_;
 }
 
 QWidget* SetupWindow::housekeepingTab() {
@@ -245,6 +252,7 @@ void SetupWindow::accept() {
     entries.scriptingDelay = delay_->value();
     entries.burstSize = burst_->value();
     entries.dateSample = dateList_->currentText().toStdString();
+    emailTab_->commit();
     SaveSetupSettings(settings_, storage_, files_, entries, openingDateSample_.toStdString(),
                       prompter_);
     applyLoginStart();
@@ -273,12 +281,13 @@ void SetupWindow::done(int result) {
 }
 
 void runSetup(Settings& settings, SettingsStorage& storage, const SettingsFiles& files,
-              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent) {
+              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent,
+              SecretStore* secrets) {
     if (settings.inactivatedMode) {
         prompter.message("Warning", std::string(kSetupLockedText), BoxIcon::Exclamation);
         return;
     }
-    SetupWindow window(settings, storage, files, prompter, housekeeping, parent);
+    SetupWindow window(settings, storage, files, prompter, housekeeping, parent, secrets);
     window.exec();
 }
 

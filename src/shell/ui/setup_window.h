@@ -19,21 +19,26 @@ namespace qv {
 
 class Housekeeping;
 class Prompter;
+class SecretStore;
 class SettingsStorage;
+class SetupEmailTab;
 
 class SetupWindow : public QDialog {
     Q_OBJECT
   public:
     // `housekeeping` may be null: its buttons are then disabled. `login` is used by Cancel's
     // reload for a blank UserID.
+    // `secrets` (may be null) keeps the passwords of the mail and news logins.
     SetupWindow(Settings& settings, SettingsStorage& storage, SettingsFiles files,
-                Prompter& prompter, Housekeeping* housekeeping, QWidget* parent = nullptr);
+                Prompter& prompter, Housekeeping* housekeeping, QWidget* parent = nullptr,
+                SecretStore* secrets = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
     QComboBox* dateList() const { return dateList_; }
     QSpinBox* scriptingDelayField() const { return delay_; }
     QSpinBox* burstSizeField() const { return burst_; }
     QPushButton* button(const QString& caption) const;
+    SetupEmailTab* emailTabPage() const { return emailTab_; }
 
     void accept() override;  // OK
     void reject() override;  // Cancel
@@ -56,6 +61,8 @@ class SetupWindow : public QDialog {
     SettingsFiles files_;
     Prompter& prompter_;
     Housekeeping* housekeeping_;
+    SecretStore* secrets_;
+    SetupEmailTab* emailTab_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QComboBox* dateList_ = nullptr;
     QSpinBox* delay_ = nullptr;
@@ -66,6 +73,7 @@ class SetupWindow : public QDialog {
 
 // The Setup command: refuses with a box in "/I" mode, otherwise runs the window.
 void runSetup(Settings& settings, SettingsStorage& storage, const SettingsFiles& files,
-              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent);
+              Prompter& prompter, Housekeeping* housekeeping, QWidget* parent,
+              SecretStore* secrets = nullptr);
 
 }  // namespace qv

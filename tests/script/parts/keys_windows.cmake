@@ -4,7 +4,6 @@ qv_add_test(keys_windows_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/key_names_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/send_keys_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/window_matching_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_fakes.h
     LIBS qv_script GTest::gtest_main)
 qv_add_test(keys_windows_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_desktop_test.cpp

@@ -1,0 +1,248 @@
+// Prints how fast delimited export and import and synchronisation Send and Receive are,
+// beside the sqlite3 command-line tool doing the same work on the same rows in the same run
+// (the anchors). Figures only; nothing passes or fails.
+//   exchange_bench [tasks=100000] [syncTasks=10000] [itemsPerTask=5]
+#include <sys/resource.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "exchange/delimited_export.h"
+#include "exchange/delimited_import.h"
+#include "exchange/sync_file.h"
+#include "platform/prompter.h"
+#include "store/identity.h"
+#include "store/open_table.h"
+#include "store/table_catalog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Benchmarks answer no questions: any box is a failure of the run.
+class NoPrompter final : public qv::Prompter {
+  public:
+    int ask(const qv::MessageBoxRequest& request) override {
+        std::fprintf(stderr, "unexpected box: %s: %s\n", request.caption.c_str(),
+                     request.text.c_str());
+        std::exit(1);
+    }
+};
+
+void fill(qv::Store& store, int tasks, int itemsPerTask) {
+    NoPrompter prompter;
+    qv::Table<qv::ScheduleRecord> schedule(store);
+    qv::Table<qv::ScriptingRecord> scripting(store);
+    if (!qv::OpenTable(schedule, prompter).ok() || !qv::OpenTable(scripting, prompter).ok())
+        std::exit(1);
+    store.stream();
+    for (int id = 1; id <= tasks; ++id) {
+        qv::ScheduleRecord& r = schedule.record();
+        r = {};
+        r.ID = id;
+        r.TaskType = "Message";
+        r.Category = "Category " + std::to_string(id % 17);
+        r.Description = "Task number " + std::to_string(id) + ", with \"quotes\"";
+        r.ScheduleType = "Day of Week";
+        r.Monday = 1;
+        r.Every = 1;
+        r.EveryType = "day(s)";
+        r.Date = 82000 + id % 3650;
+        r.Time = 1 + (id * 6000) % qv::kHundredthsPerDay;
+        r.Command = "/usr/bin/true";
+        r.Message = "Message of task " + std::to_string(id);
+        r.LastChangeDate = 82000;
+        if (schedule.add() != qv::StoreCode::Ok) std::exit(1);
+        for (int i = 1; i <= itemsPerTask; ++i) {
+            qv::ScriptingRecord& item = scripting.record();
+            item = {};
+            item.ID = id;
+            item.Sequence = i;
+            item.Action = "Send Keystrokes";
+            item.Keystrokes = "Hello[Enter]";
+            if (scripting.add() != qv::StoreCode::Ok) std::exit(1);
+        }
+        if (id % 5000 == 0) {
+            store.flush();
+            store.stream();
+        }
+    }
+    store.flush();
+}
+
+double cpuOf(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and processor seconds of one piece of work: the machine may be shared, so the ratio is
+// printed for both.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Work>
+Timing timed(Work work) {
+    const auto start = Clock::now();
+    const double cpu = cpuOf(RUSAGE_SELF);
+    work();
+    return {secondsSince(start), cpuOf(RUSAGE_SELF) - cpu};
+}
+
+Timing runCommand(const std::string& command) {
+    const auto start = Clock::now();
+    const double cpu = cpuOf(RUSAGE_CHILDREN);
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return {secondsSince(start), cpuOf(RUSAGE_CHILDREN) - cpu};
+}
+
+void print(const char* what, Timing ours, const char* anchor, Timing theirs) {
+    std::printf("  %-8s %.3f s (cpu %.3f s)   %s %.3f s (cpu %.3f s)   ratio %.2f (cpu %.2f)\n",
+                what, ours.wall, ours.cpu, anchor, theirs.wall, theirs.cpu, ours.wall / theirs.wall,
+                ours.cpu / theirs.cpu);
+}
+
+std::string quoted(const std::string& name) {
+    return "\\\"" + name + "\\\"";
+}
+
+void delimited(const std::string& folder, int tasks) {
+    NoPrompter prompter;
+    const std::string source = folder + "/csv-source";
+    std::filesystem::create_directories(source);
+    qv::Store store;
+    if (store.open(qv::mainStorePath(source), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    fill(store, tasks, 0);
+    const qv::DelimitedOperation& op = qv::delimitedOperation(qv::DelimitedTable::Schedule);
+
+    const std::string file = folder + "/tasks.csv";
+    const Timing exported = timed([&] {
+        qv::DelimitedExport pass(store, op, op.offered, true, prompter);
+        if (!pass.begin(file)) std::exit(1);
+        while (pass.step()) {
+        }
+        pass.finish();
+    });
+
+    std::string columns;
+    for (const auto& column : op.offered) {
+        if (!columns.empty()) columns += ",";
+        columns += quoted(column.field.substr(4));
+    }
+    const Timing sqliteExport =
+        runCommand("sqlite3 -csv -header " + qv::mainStorePath(source) + " \"SELECT " + columns +
+                   " FROM s ORDER BY Category, Date, Time\" > " + folder + "/anchor.csv");
+
+    const std::string target = folder + "/csv-target";
+    std::filesystem::create_directories(target);
+    qv::Store into;
+    if (into.open(qv::mainStorePath(target), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    const Timing imported = timed([&] {
+        qv::DelimitedImportFile in;
+        std::string problem;
+        if (in.open(file, problem) != qv::DelimitedImportFile::Status::Ok) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::exit(1);
+        }
+        qv::ImportAssignment assignment(in, op);
+        assignment.autoAssign();
+        qv::DelimitedImport pass(into, assignment, true, prompter);
+        if (!pass.begin()) std::exit(1);
+        while (pass.step()) {
+        }
+        pass.finish();
+        if (pass.imported() != static_cast<std::size_t>(tasks)) std::exit(1);
+    });
+    std::string create;
+    for (const auto& column : op.offered) {
+        if (!create.empty()) create += ",";
+        create += quoted(column.field.substr(4));
+    }
+    const Timing sqliteImport =
+        runCommand("sqlite3 " + folder + "/anchor.db \"CREATE TABLE t(" + create +
+                   ");\" \".import --csv --skip 1 " + folder + "/anchor.csv t\"");
+
+    std::printf("delimited, %d tasks x %zu columns:\n", tasks, op.offered.size());
+    // The same import into a copy of the store's table with its thirteen keys, which every
+    // add of ours maintains and the plain table above does not have.
+    std::filesystem::copy_file(qv::mainStorePath(source), folder + "/keyed.db");
+    const Timing keyedImport =
+        runCommand("sqlite3 " + folder + "/keyed.db \"DELETE FROM s; CREATE TEMP TABLE t(" +
+                   create + ");\" \".import --csv --skip 1 " + folder +
+                   "/anchor.csv t\" \"INSERT INTO s(" + create + ") SELECT * FROM t;\"");
+    print("export", exported, "sqlite3 .mode csv", sqliteExport);
+    print("import", imported, "sqlite3 .import", sqliteImport);
+    print("import", imported, "sqlite3 .import + INSERT into the keyed table", keyedImport);
+}
+
+void synchronisation(const std::string& folder, int tasks, int items) {
+    NoPrompter prompter;
+    const std::string source = folder + "/sync-source";
+    std::filesystem::create_directories(source);
+    qv::Store store;
+    if (store.open(qv::mainStorePath(source), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    fill(store, tasks, items);
+
+    const std::string file = folder + "/bench.SYN";
+    const Timing sent = timed([&] {
+        qv::SyncSend pass(store, prompter);
+        if (!pass.begin(file)) std::exit(1);
+        while (pass.step()) {
+        }
+        if (!pass.finish(false)) std::exit(1);
+    });
+    const Timing anchor = runCommand(
+        "sqlite3 " + qv::mainStorePath(source) + " \"ATTACH '" + folder +
+        "/anchor.SYN' AS f; CREATE TABLE f.s AS SELECT * FROM main.s WHERE 0; CREATE TABLE "
+        "f.scr AS SELECT * FROM main.Script WHERE 0; INSERT INTO f.s SELECT * FROM main.s; "
+        "INSERT INTO f.scr SELECT * FROM main.Script;\"");
+
+    const std::string target = folder + "/sync-target";
+    std::filesystem::create_directories(target);
+    qv::Store into;
+    if (into.open(qv::mainStorePath(target), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    const Timing received = timed([&] {
+        qv::SyncReceive pass(into, prompter);
+        if (!pass.begin(file)) std::exit(1);
+        while (pass.step()) {
+        }
+        pass.finish();
+        if (pass.added() != tasks) std::exit(1);
+    });
+    std::printf("synchronisation, %d tasks with %d script items:\n", tasks, tasks * items);
+    print("send", sent, "sqlite3 ATTACH + INSERT SELECT", anchor);
+    std::printf("  receive into an empty store %.3f s (cpu %.3f s)\n", received.wall, received.cpu);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int tasks = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int syncTasks = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const int items = argc > 3 ? std::atoi(argv[3]) : 5;
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("qv-exchange-bench-" + std::to_string(::getpid())))
+                                   .string();
+    std::filesystem::create_directories(folder);
+    delimited(folder, tasks);
+    synchronisation(folder, syncTasks, items);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,143 @@
+// How "View Schedule" copes with a large schedule: fills a store with 100,000 tasks (or the
+// count given), opens the list on "All by Date" and prints the time to the first screen, the
+// time to scroll to the last row and back, a jump to the middle, and the memory the list added.
+// With "history" as second argument all but one task in a hundred are completed (history
+// records) and the list shows active tasks only: the filter then reads past the hidden rows.
+//   schedule_bench_view_schedule [TASKS [history]]      (QT_QPA_PLATFORM=offscreen works)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTableView>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "schedule/ui/browse_schedule.h"
+#include "schedule/ui/schedule_windows.h"
+#include "store/table.h"
+
+namespace {
+
+class DefaultAnswers final : public qv::Prompter {
+  public:
+    int ask(const qv::MessageBoxRequest& request) override {
+        std::printf("box: %s\n", request.text.c_str());
+        return request.defaultButton;
+    }
+};
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+    }
+    return 0;
+}
+
+bool fill(qv::Store& store, int count, bool history) {
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    if (tasks.open() != qv::StoreCode::Ok) return false;
+    store.stream();
+    const qv::Date first = qv::dateFromYmd(2027, 1, 1);
+    for (int i = 1; i <= count; ++i) {
+        tasks.clearRecord();
+        qv::ScheduleRecord& t = tasks.record();
+        t.ID = i;
+        t.TaskType = "Both";
+        t.Category = i % 3 ? "Work" : "Home";
+        t.Description = "Benchmark task " + std::to_string(i);
+        t.ScheduleType = "Day of Week";
+        t.Date = first + i % 3650;
+        t.Time = qv::timeFromHms(9, i % 60);
+        t.Disabled = !history && i % 7 == 0;
+        t.Completed = history && i % 100 != 0;
+        t.Message = "A message of some length for task " + std::to_string(i);
+        if (tasks.add() != qv::StoreCode::Ok) return false;
+    }
+    store.flush();
+    return true;
+}
+
+void press(QWidget* target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool history = argc > 2 && std::string(argv[2]) == "history";
+    const std::string folder = "/tmp/qv-bench-view-schedule";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    qv::Store store;
+    if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
+        !fill(store, count, history)) {
+        std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("tasks: %d%s\n", count, history ? ", 99% history, active only" : "");
+
+    qv::Settings settings;
+    settings.FullSchedule = true;
+    settings.ActiveOnly = history;
+    const qv::SystemClock clock;
+    DefaultAnswers prompter;
+    qv::ScheduleWindows windows(
+        {store, prompter, settings, clock, folder, nullptr, folder + "/POSITION.INI", nullptr});
+    app.processEvents();
+    const long before = residentKb();
+
+    QElapsedTimer timer;
+    timer.start();
+    qv::BrowseScheduleWindow* list = windows.BrowseSchedule();
+    if (!list) return 1;
+    app.processEvents();
+    const double opened = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const int rows = list->model()->rows();
+
+    QTableView* table = list->view()->table();
+    timer.restart();
+    press(table, Qt::Key_End);
+    app.processEvents();
+    const double toLast = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const auto* lastRecord = list->highlightedRecord<qv::ScheduleRecord>();
+    const int last = lastRecord ? lastRecord->ID : 0;
+    const int lastDate = lastRecord ? lastRecord->Date : 0;
+
+    timer.restart();
+    press(table, Qt::Key_Home);
+    app.processEvents();
+    const double toFirst = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    timer.restart();
+    list->model()->moveToFraction(0.5);
+    app.processEvents();
+    const double toMiddle = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    timer.restart();
+    for (int i = 0; i < 100; ++i) press(table, Qt::Key_PageDown);
+    app.processEvents();
+    const double pages = static_cast<double>(timer.nsecsElapsed()) / 1e6 / 100;
+    const long after = residentKb();
+
+    std::printf("first screen of \"All by Date\" (%d rows): %.1f ms\n", rows, opened);
+    std::printf("scroll to the last row (task %d, day %d): %.1f ms\n", last, lastDate, toLast);
+    std::printf("back to the first row: %.1f ms\n", toFirst);
+    std::printf("jump to the middle: %.1f ms\n", toMiddle);
+    std::printf("page down, mean of 100: %.2f ms\n", pages);
+    std::printf("memory growth: %.1f MB\n", static_cast<double>(after - before) / 1024.0);
+    delete list;
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,286 @@
+// Import of a comma-delimited file into a table.
+#include "exchange/delimited_import.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "exchange/delimited_export.h"
+#include "exchange/delimited_picture.h"
+#include "store/identity.h"
+#include "store/open_table.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& content) {
+    std::vector<std::string> lines;
+    std::size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (std::size_t i = start; i <= content.size(); ++i) {
+        if (i == content.size() || content[i] == '\n' || content[i] == '\r') {
+            if (i > start || (i < content.size()))
+                lines.push_back(content.substr(start, i - start));
+            if (i < content.size() && content[i] == '\r' && i + 1 < content.size() &&
+                content[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    // A final line end leaves no empty record behind it.
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool blankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
+                                                      std::string& problem) {
+    records_.clear();
+    columns_.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = errorNumberText(errno ? errno : ENOENT);
+        return Status::CannotOpen;
+    }
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    if (content.empty()) return Status::Empty;
+
+    std::size_t expected = 0;
+    const std::vector<std::string> lines = splitLines(content);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string line = lineAsUtf8(lines[n]);
+        const std::string where = "Line " + std::to_string(n + 1);
+        if (characterCount(line) > kDelimitedLineLimit) {
+            problem =
+                where + " holds more than " + std::to_string(kDelimitedLineLimit) + " characters.";
+            return Status::Refused;
+        }
+        if (blankLine(line)) continue;
+        std::vector<DelimitedField> fields;
+        std::size_t position = 0;
+        bool unterminated = false;
+        while (auto field = nextDelimitedField(line, position, &unterminated)) {
+            if (unterminated) {
+                problem = where + ": a quoted value has no closing quotation mark.";
+                return Status::Refused;
+            }
+            if (characterCount(field->text) > kDelimitedValueLimit) {
+                problem = where + ": a value holds more than " +
+                          std::to_string(kDelimitedValueLimit) + " characters.";
+                return Status::Refused;
+            }
+            fields.push_back(std::move(*field));
+        }
+        // A comma at the very end opens one more, empty field.
+        const std::size_t last = line.find_last_not_of(' ');
+        if (last != std::string::npos && line[last] == ',') fields.push_back({});
+        if (records_.empty()) {
+            expected = fields.size();
+        } else if (fields.size() != expected) {
+            problem = where + " has " + std::to_string(fields.size()) +
+                      " fields where the first record has " + std::to_string(expected) + ".";
+            return Status::Refused;
+        }
+        records_.push_back(std::move(fields));
+    }
+    if (records_.empty()) return Status::Empty;
+
+    for (std::size_t c = 0; c < records_[0].size(); ++c) {
+        std::string picture = "@S1000";
+        if (records_.size() > 1 && !records_[1][c].quoted) picture = "@N30.9";
+        columns_.push_back({"Field_" + std::to_string(c + 1), picture});
+    }
+    return Status::Ok;
+}
+
+ImportAssignment::ImportAssignment(const DelimitedImportFile& file,
+                                   const DelimitedOperation& operation)
+    : file_(file),
+      operation_(operation),
+      columns_(file.guessedColumns()),
+      assigned_(operation.importTargets.size(), -1) {}
+
+int ImportAssignment::targetOf(int column) const {
+    for (std::size_t t = 0; t < assigned_.size(); ++t) {
+        if (assigned_[t] == column) return static_cast<int>(t);
+    }
+    return -1;
+}
+
+bool ImportAssignment::anyAssigned() const {
+    for (int column : assigned_) {
+        if (column >= 0) return true;
+    }
+    return false;
+}
+
+std::string ImportAssignment::previewValue(std::size_t column) const {
+    if (file_.recordCount() == 0) return {};
+    const auto& record = file_.record(preview_);
+    return column < record.size() ? record[column].text : std::string{};
+}
+
+void ImportAssignment::autoAssign() {
+    for (std::size_t t = 0; t < assigned_.size(); ++t) {
+        if (assigned_[t] >= 0) continue;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (previewValue(c) == operation_.importTargets[t]) {
+                assigned_[t] = static_cast<int>(c);
+                break;
+            }
+        }
+    }
+}
+
+std::string ImportAssignment::checkValues(bool stripHeader) const {
+    auto scratch = operation_.table->newRecord();
+    for (std::size_t r = stripHeader ? 1 : 0; r < file_.recordCount(); ++r) {
+        const auto& record = file_.record(r);
+        for (std::size_t t = 0; t < assigned_.size(); ++t) {
+            const int column = assigned_[t];
+            if (column < 0) continue;
+            const std::string& picture = columns_[static_cast<std::size_t>(column)].picture;
+            const PictureKind kind = pictureKind(picture);
+            if (kind != PictureKind::Date && kind != PictureKind::Time) continue;
+            const std::string text = static_cast<std::size_t>(column) < record.size()
+                                         ? record[static_cast<std::size_t>(column)].text
+                                         : "";
+            if (!readDelimitedValue(scratch.get(), *operation_.table, operation_.importTargets[t],
+                                    picture, text)) {
+                return "Record " + std::to_string(r + 1) + ", " +
+                       columns_[static_cast<std::size_t>(column)].name + ": \"" + text +
+                       "\" does not fit the picture " + picture + ".";
+            }
+        }
+    }
+    return {};
+}
+
+DelimitedImport::DelimitedImport(Store& store, const ImportAssignment& assignment, bool stripHeader,
+                                 Prompter& prompter)
+    : store_(store),
+      assignment_(assignment),
+      operation_(assignment.operation()),
+      prompter_(prompter),
+      record_(operation_.table->newRecord()),
+      blank_(operation_.table->newRecord()),
+      position_(stripHeader ? 1 : 0),
+      first_(position_) {}
+
+DelimitedImport::~DelimitedImport() {
+    finish();
+}
+
+bool DelimitedImport::begin() {
+    cursor_ = std::make_unique<TableCursor>(store_, *operation_.table, record_.get());
+    if (!OpenTable(*cursor_, prompter_).ok()) {
+        cursor_.reset();
+        failed_ = true;
+        ended_ = true;
+        return false;
+    }
+    for (std::size_t t = 0; t < operation_.importTargets.size(); ++t) {
+        const int column = assignment_.assigned(t);
+        if (column < 0) continue;
+        const auto c = static_cast<std::size_t>(column);
+        plan_.push_back({c, resolvePicturedField(*operation_.table, operation_.importTargets[t],
+                                                 assignment_.columns()[c].picture)});
+    }
+    return true;
+}
+
+bool DelimitedImport::addRecord() {
+    const TableDescriptor& table = *operation_.table;
+    table.copyRecord(record_.get(), blank_.get());
+    const auto& fields = assignment_.file().record(position_);
+    static const std::string blank;
+    for (const Assigned& assigned : plan_) {
+        readDelimitedValue(record_.get(), assigned.target,
+                           assigned.column < fields.size() ? fields[assigned.column].text : blank);
+    }
+    fitRecord(table, record_.get());
+    StoreCode code = StoreCode::Ok;
+    if (table.identityField < 0) {
+        code = cursor_->add();
+    } else if (nextId_ > 0) {
+        // Inside a batch the store is ours to write: the identity after the last one added
+        // is free unless the record says otherwise.
+        FieldAccess::setNumber(
+            record_.get(), table.fields[static_cast<std::size_t>(table.identityField)], nextId_);
+        code = cursor_->add();
+        if (code == StoreCode::DuplicateKey) code = addWithNextIdentity(*cursor_);
+    } else {
+        code = addWithNextIdentity(*cursor_);
+    }
+    if (code == StoreCode::Ok && table.identityField >= 0) {
+        nextId_ = static_cast<std::int32_t>(FieldAccess::number(
+                      record_.get(), table.fields[static_cast<std::size_t>(table.identityField)])) +
+                  1;
+    }
+    if (code == StoreCode::Ok) return true;
+    prompter_.message(
+        "Cannot ADD to " + operation_.tableLabel + "!",
+        "Error #" + std::to_string(static_cast<int>(code)) + " - " + store_.lastError().describe(),
+        BoxIcon::Exclamation);
+    return false;
+}
+
+bool DelimitedImport::step(int count) {
+    if (ended_ || !cursor_) return false;
+    const std::size_t total = assignment_.file().recordCount();
+    if (!store_.inTransaction()) {
+        if (store_.stream() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            ended_ = true;
+            return false;
+        }
+        batchStart_ = std::chrono::steady_clock::now();
+        nextId_ = 0;
+    }
+    for (int i = 0; i < count && position_ < total; ++i, ++position_) {
+        if (!addRecord()) {
+            store_.flush();
+            failed_ = true;
+            ended_ = true;
+            return false;
+        }
+        ++imported_;
+    }
+    if (position_ >= total) ended_ = true;
+    if (ended_ || std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(250)) {
+        if (store_.flush() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            ended_ = true;
+        }
+    }
+    return !ended_;
+}
+
+int DelimitedImport::percent() const {
+    const std::size_t total = assignment_.file().recordCount();
+    if (total <= first_) return 100;
+    const std::size_t p = (position_ - first_) * 100 / (total - first_);
+    return static_cast<int>(p > 100 ? 100 : p);
+}
+
+void DelimitedImport::finish() {
+    // A cancelled pass keeps what it imported.
+    if (store_.inTransaction()) store_.flush();
+    if (cursor_) {
+        cursor_->close();
+        cursor_.reset();
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,402 @@
+// Send and Receive of synchronisation files.
+#include "exchange/sync_file.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "core/fixed_text.h"
+#include "exchange/delimited_export.h"
+#include "store/identity.h"
+#include "store/open_table.h"
+#include "store/table_catalog.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kCaption = "Synchronize";
+
+// True when the stamp (date, time) is earlier than the other; `orEqual` counts equal stamps.
+bool stampedEarlier(Date date, Time time, Date otherDate, Time otherTime, bool orEqual) {
+    if (date != otherDate) return date < otherDate;
+    return orEqual ? time <= otherTime : time < otherTime;
+}
+
+template <class R>
+bool openAll(Prompter& prompter, std::initializer_list<Table<R>*> tables) {
+    for (Table<R>* table : tables) {
+        if (!OpenTable(*table, prompter).ok()) return false;
+    }
+    return true;
+}
+
+// Opens a synchronisation file that must already exist, without ending the program on a
+// wrong owner password the way the main store's check does.
+bool openSyncFile(Store& file, const std::string& path, const StoreOptions& options,
+                  Prompter& prompter) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        prompter.message("Cannot OPEN " + path, errorNumberText(ENOENT), BoxIcon::Exclamation);
+        return false;
+    }
+    const StoreCode code = file.open(path, StoreFileKind::Sync, options);
+    if (code == StoreCode::Ok) return true;
+    if (code == StoreCode::InvalidOwner) {
+        prompter.message(kCaption,
+                         path +
+                             " was written by a Quillvane with another owner password and "
+                             "cannot be read.",
+                         BoxIcon::Exclamation);
+    } else {
+        prompter.message(
+            kCaption,
+            path + " is not a synchronization file.  (" + file.lastError().describe() + ")",
+            BoxIcon::Exclamation);
+    }
+    return false;
+}
+
+}  // namespace
+
+int SyncPass::percent() const {
+    if (total_ <= 0) return 100;
+    const std::int64_t p = handled_ * 100 / total_;
+    return static_cast<int>(p > 100 ? 100 : p);
+}
+
+// ---------------------------------------------------------------- Send
+
+struct SyncSend::Tables {
+    Tables(Store& main, Store& file)
+        : schedule(main),
+          scripting(main),
+          todo(main),
+          syncSchedule(file, syncScheduleTable()),
+          syncScripting(file, syncScriptingTable()),
+          syncTodo(file, syncTodoTable()) {}
+    Table<ScheduleRecord> schedule;
+    Table<ScriptingRecord> scripting;
+    Table<TodoRecord> todo;
+    Table<ScheduleRecord> syncSchedule;
+    Table<ScriptingRecord> syncScripting;
+    Table<TodoRecord> syncTodo;
+};
+
+SyncSend::SyncSend(Store& main, Prompter& prompter, StoreOptions fileOptions)
+    : main_(main), prompter_(prompter), fileOptions_(std::move(fileOptions)) {}
+
+SyncSend::~SyncSend() {
+    if (tables_ || file_.isOpen()) finish(true);
+}
+
+bool SyncSend::begin(const std::string& path) {
+    path_ = path;
+    temporary_ = path + ".part";
+    Store::removeFile(temporary_);
+    if (file_.open(temporary_, StoreFileKind::Sync, fileOptions_) != StoreCode::Ok) {
+        prompter_.message("Cannot CREATE " + path, file_.lastError().describe(),
+                          BoxIcon::Exclamation);
+        Store::removeFile(temporary_);
+        return false;
+    }
+    tables_ = std::make_unique<Tables>(main_, file_);
+    Tables& t = *tables_;
+    if (!openAll(prompter_, {&t.schedule, &t.syncSchedule}) ||
+        !openAll(prompter_, {&t.scripting, &t.syncScripting}) ||
+        !openAll(prompter_, {&t.todo, &t.syncTodo})) {
+        failed_ = true;
+        finish(true);
+        return false;
+    }
+    total_ = t.schedule.count();
+    // Every task, those without description and category too: the identity order holds all.
+    if (t.schedule.set(ScheduleKey::KeyID) != StoreCode::Ok) {
+        StoreWarnings(prompter_, &main_).Warning(WarningKind::ViewOpenError, "Schedule");
+        failed_ = true;
+        finish(true);
+        return false;
+    }
+    // The new file is ours alone: one batch for the whole pass.
+    file_.stream();
+    return true;
+}
+
+bool SyncSend::step(int count) {
+    if (!tables_ || failed_) return false;
+    Tables& t = *tables_;
+    for (int i = 0; i < count; ++i) {
+        const StoreCode code = t.schedule.next();
+        if (code == StoreCode::NoRecord) return false;
+        if (code != StoreCode::Ok) {
+            StoreWarnings(prompter_, &main_).Warning(WarningKind::RecordFetchError, "Schedule");
+            return false;
+        }
+        t.syncSchedule.record() = t.schedule.record();
+        if (t.syncSchedule.add() != StoreCode::Ok) {
+            prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                              BoxIcon::Exclamation);
+            failed_ = true;
+            return false;
+        }
+        const std::int32_t id = t.schedule.record().ID;
+        t.scripting.set(ScriptingKey::KeyID, {std::int64_t{id}});
+        while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == id) {
+            t.syncScripting.record() = t.scripting.record();
+            if (t.syncScripting.add() != StoreCode::Ok) {
+                prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                                  BoxIcon::Exclamation);
+                failed_ = true;
+                return false;
+            }
+        }
+        ++handled_;
+    }
+    return true;
+}
+
+bool SyncSend::finish(bool cancelled) {
+    if (!tables_ && !file_.isOpen()) return !failed_;
+    bool complete = !cancelled && !failed_;
+    if (complete && tables_) {
+        Tables& t = *tables_;
+        t.todo.set(TodoKey::KeyDone);
+        while (t.todo.next() == StoreCode::Ok) {
+            t.syncTodo.record() = t.todo.record();
+            if (t.syncTodo.add() != StoreCode::Ok) {
+                prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                                  BoxIcon::Exclamation);
+                complete = false;
+                break;
+            }
+        }
+    }
+    if (file_.inTransaction() && file_.flush() != StoreCode::Ok) complete = false;
+    tables_.reset();
+    file_.close();
+    if (complete) {
+        std::error_code error;
+        std::filesystem::rename(temporary_, path_, error);
+        if (error) {
+            prompter_.message("Cannot CREATE " + path_, errorNumberText(error.value()),
+                              BoxIcon::Exclamation);
+            complete = false;
+        }
+    }
+    Store::removeFile(temporary_);
+    if (!complete) failed_ = failed_ || !cancelled;
+    return complete;
+}
+
+// ---------------------------------------------------------------- Receive
+
+struct SyncReceive::Tables {
+    Tables(Store& main, Store& file)
+        : schedule(main),
+          scripting(main),
+          todo(main),
+          link(main),
+          syncSchedule(file, syncScheduleTable()),
+          syncScripting(file, syncScriptingTable()),
+          syncTodo(file, syncTodoTable()) {}
+    Table<ScheduleRecord> schedule;
+    Table<ScriptingRecord> scripting;
+    Table<TodoRecord> todo;
+    Table<LinkRecord> link;
+    Table<ScheduleRecord> syncSchedule;
+    Table<ScriptingRecord> syncScripting;
+    Table<TodoRecord> syncTodo;
+};
+
+SyncReceive::SyncReceive(Store& main, Prompter& prompter, StoreOptions fileOptions)
+    : main_(main), prompter_(prompter), fileOptions_(std::move(fileOptions)) {}
+
+SyncReceive::~SyncReceive() {
+    finish();
+}
+
+bool SyncReceive::begin(const std::string& path) {
+    if (!openSyncFile(file_, path, fileOptions_, prompter_)) return false;
+    tables_ = std::make_unique<Tables>(main_, file_);
+    Tables& t = *tables_;
+    if (!openAll(prompter_, {&t.schedule, &t.syncSchedule}) ||
+        !openAll(prompter_, {&t.scripting, &t.syncScripting}) ||
+        !openAll(prompter_, {&t.todo, &t.syncTodo}) || !OpenTable(t.link, prompter_).ok()) {
+        tables_.reset();
+        file_.close();
+        failed_ = true;
+        return false;
+    }
+    total_ = t.syncSchedule.count();
+    if (t.syncSchedule.set(ScheduleKey::KeyID) != StoreCode::Ok) {
+        StoreWarnings(prompter_, &file_).Warning(WarningKind::ViewOpenError, "SyncSchedule");
+        tables_.reset();
+        file_.close();
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool SyncReceive::step(int count) {
+    if (!tables_ || failed_) return false;
+    // Tasks are written in batches of at most a quarter of a second, so other stations never
+    // wait long for the store.
+    if (!main_.inTransaction()) {
+        if (main_.stream() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            return false;
+        }
+        batchStart_ = std::chrono::steady_clock::now();
+    }
+    bool more = true;
+    for (int i = 0; i < count && more; ++i) {
+        const StoreCode code = tables_->syncSchedule.next();
+        if (code == StoreCode::NoRecord) {
+            more = false;
+        } else if (code != StoreCode::Ok) {
+            StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "SyncSchedule");
+            more = false;
+        } else if (!receiveTask()) {
+            failed_ = true;
+            return false;
+        } else {
+            ++handled_;
+        }
+    }
+    if (!more || std::chrono::steady_clock::now() - batchStart_ > std::chrono::milliseconds(250)) {
+        if (main_.flush() != StoreCode::Ok) {
+            StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+            failed_ = true;
+            return false;
+        }
+    }
+    return more;
+}
+
+bool SyncReceive::receiveTask() {
+    Tables& t = *tables_;
+    const ScheduleRecord incoming = t.syncSchedule.record();
+    // Each task is received whole or not at all: a savepoint inside the running batch.
+    if (main_.exec("SAVEPOINT qv_receive_task") != StoreCode::Ok) {
+        StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+        return false;
+    }
+    auto fail = [&] {
+        const StoreError error = main_.lastError();
+        main_.exec("ROLLBACK TO qv_receive_task");
+        main_.exec("RELEASE qv_receive_task");
+        // The tasks received before this one stay.
+        main_.flush();
+        StoreWarnings warnings(prompter_);
+        warnings.setError(error);
+        warnings.Warning(WarningKind::TransactionError);
+        return false;
+    };
+
+    // Every local task with the same description and type, whatever its category.
+    std::vector<std::int32_t> older;
+    bool newerLocal = false;
+    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description});
+    while (t.schedule.next() == StoreCode::Ok) {
+        const ScheduleRecord& local = t.schedule.record();
+        if (!sameTextNoCase(local.Description, incoming.Description)) break;
+        if (local.Description != incoming.Description || local.TaskType != incoming.TaskType)
+            continue;
+        if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
+                           incoming.LastChangeTime, true)) {
+            older.push_back(local.ID);
+        } else {
+            newerLocal = true;
+        }
+    }
+    for (std::int32_t id : older) {
+        if (t.schedule.get(ScheduleKey::KeyID, {std::int64_t{id}}) != StoreCode::Ok ||
+            t.schedule.remove() != StoreCode::Ok) {
+            return fail();
+        }
+        t.scripting.set(ScriptingKey::KeyID, {std::int64_t{id}});
+        while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == id) {
+            if (t.scripting.remove() != StoreCode::Ok) return fail();
+        }
+    }
+    if (newerLocal && older.empty()) {
+        ++keptLocal_;
+        return main_.exec("RELEASE qv_receive_task") == StoreCode::Ok || fail();
+    }
+
+    t.schedule.record() = incoming;
+    if (addWithNextIdentity(t.schedule) != StoreCode::Ok) return fail();
+    const std::int32_t newId = t.schedule.record().ID;
+    t.scripting.set(ScriptingKey::KeyID, {std::int64_t{newId}});
+    while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == newId) {
+        if (t.scripting.remove() != StoreCode::Ok) return fail();
+    }
+    t.syncScripting.set(ScriptingKey::KeyID, {std::int64_t{incoming.ID}});
+    while (t.syncScripting.next() == StoreCode::Ok && t.syncScripting.record().ID == incoming.ID) {
+        t.scripting.record() = t.syncScripting.record();
+        t.scripting.record().ID = newId;
+        if (t.scripting.add() != StoreCode::Ok) return fail();
+    }
+    // Contacts linked to a replaced copy follow the task to its new identity.
+    for (std::int32_t id : older) {
+        t.link.set(LinkKey::KeySchedule, {std::int64_t{id}});
+        while (t.link.next() == StoreCode::Ok && t.link.record().ID == id) {
+            t.link.record().ID = newId;
+            const StoreCode moved = t.link.put();
+            // The contact already follows the new identity through another replaced copy.
+            if (moved == StoreCode::DuplicateKey) {
+                t.link.record().ID = id;
+                if (t.link.remove() != StoreCode::Ok) return fail();
+            } else if (moved != StoreCode::Ok) {
+                return fail();
+            }
+        }
+    }
+    if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
+    if (older.empty()) {
+        ++added_;
+    } else {
+        ++replaced_;
+    }
+    return true;
+}
+
+void SyncReceive::mergeTodos() {
+    Tables& t = *tables_;
+    t.syncTodo.set(TodoKey::KeyDone);
+    main_.stream();
+    while (t.syncTodo.next() == StoreCode::Ok) {
+        const TodoRecord incoming = t.syncTodo.record();
+        std::vector<RecordPosition> older;
+        bool sameText = false;
+        t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
+        while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
+            sameText = true;
+            const TodoRecord& local = t.todo.record();
+            if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
+                               incoming.LastChangeTime, false)) {
+                older.push_back(t.todo.position());
+            }
+        }
+        for (const RecordPosition& position : older) {
+            if (t.todo.reget(position) == StoreCode::Ok) t.todo.remove();
+        }
+        if (!older.empty() || !sameText) t.todo.add(incoming);
+    }
+    main_.flush();
+}
+
+void SyncReceive::finish() {
+    if (!tables_) return;
+    // A cancelled pass keeps the tasks received so far.
+    if (main_.inTransaction()) main_.flush();
+    mergeTodos();
+    tables_.reset();
+    file_.close();
+}
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+// Replays a macro's events through the desktop's input, at their recorded pace divided by a
+// speed factor.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "macroedit/macro_event.h"
+#include "platform/input_journal.h"
+
+namespace qv {
+
+struct PlaybackResult {
+    std::size_t played = 0;   // events sent
+    std::size_t skipped = 0;  // events with nothing to send (characters, focus, unknown keys)
+    bool stopped = false;     // ended early on request
+};
+
+struct PlaybackControl {
+    double speed = 1.0;  // 2 plays twice as fast; values below 0.01 count as 0.01
+    // Waits until this long after the start of the playback; returns false to stop playing.
+    std::function<bool(std::chrono::milliseconds sinceStart)> waitUntil;
+};
+
+// Plays the events in list order, the first at once. Keys and buttons still held at the end
+// (or when stopped) are released, so that nothing stays pressed on the desktop.
+PlaybackResult PlayMacro(const std::vector<MacroEvent>& events, InputPlayer& player,
+                         const PlaybackControl& control);
+
+// A waitUntil that sleeps on the steady clock from the moment it is made; `stop` (when given)
+// is checked every 50 ms.
+std::function<bool(std::chrono::milliseconds)> sleepingWaiter(std::function<bool()> stop = nullptr);
+
+}  // namespace qv

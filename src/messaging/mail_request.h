@@ -1,0 +1,78 @@
+// What one send hands to the protocol code: the sender, the recipient lists, the body, the
+// attachment and the transcript log, as plain values (the same fields the request record of
+// the old mail library carried), and the connection options of the server it goes to.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class MailKind : std::uint8_t { Email = 1, News = 2 };
+
+struct MailAddressEntry {
+    std::string name;     // display name, may be blank
+    std::string address;  // as entered; may hold several addresses (split when sending)
+};
+
+struct MailAttachmentEntry {
+    std::string fileName;
+    std::uint8_t type = 8;
+};
+
+struct MailRequest {
+    std::string host;
+    std::string programName;  // the product title, sent as the mailer's name
+    std::string senderName;
+    std::string senderAddress;
+    std::string organisation;
+    std::string subject;
+    std::string extra;  // always empty
+    std::vector<MailAddressEntry> to;
+    std::vector<MailAddressEntry> cc;
+    std::vector<MailAddressEntry> bcc;
+    std::uint8_t constant = 3;
+    MailKind kind = MailKind::Email;
+    std::string loginName;
+    // Held in memory for the one send only; never written anywhere.
+    std::string loginPassword;
+    std::optional<std::string> body;  // none: no body
+    std::uint8_t bodyType = 6;
+    std::vector<MailAttachmentEntry> attachments;
+    std::string transcriptLog;  // file name; blank: no transcript
+    // Mass mailing: the To entries receive the message without being named in it (nobody
+    // sees the others' addresses); the To header shows `shownTo` instead.
+    bool toIsBlind = false;
+    std::string shownTo;
+};
+
+enum class MailSecurity {
+    None,      // plain text all the way
+    StartTls,  // plain connect, then STARTTLS before anything else (required)
+    Tls,       // TLS from the first byte
+};
+
+struct MailConnection {
+    int port = 587;
+    MailSecurity security = MailSecurity::StartTls;
+    // The user ticked "allow this server's certificate" for this very host: a certificate
+    // that cannot be verified (self-signed) is accepted; nothing else is relaxed.
+    bool allowServerCertificate = false;
+    // Seconds without progress (connect, or waiting for a reply) before giving up.
+    int timeoutSeconds = 30;
+    // Folder of the transcript log; blank: the current folder.
+    std::string transcriptFolder;
+    // Extra trusted certificates (PEM file); blank: the system's.
+    std::string caFile;
+    // Set from another thread to give up at the next chance (result "User Cancel").
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Security names as stored in the settings.
+MailSecurity mailSecurityFromStored(const std::string& stored, MailSecurity fallback);
+std::string storedMailSecurity(MailSecurity security);
+
+}  // namespace qv

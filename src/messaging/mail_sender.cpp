@@ -1,0 +1,317 @@
+// SendMailMessage and the request of each mail type.
+#include "messaging/mail_sender.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/fixed_text.h"
+#include "messaging/mail_protocols.h"
+#include "messaging/mail_result.h"
+#include "store/table.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kSingleTranscript = "inmail.log";
+constexpr std::string_view kNewsTranscript = "inserver.log";
+
+std::string rtrim(std::string_view text) {
+    return std::string(withoutTrailingBlanks(text));
+}
+
+std::string trim(std::string_view text) {
+    std::string out = rtrim(text);
+    const std::size_t first = out.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+bool isBlank(std::string_view text) {
+    return trim(text).empty();
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string translatedSubject(const MessagesRecord& m, const ValueList& values) {
+    return rtrim(values.TranslateValues(rtrim(m.Subject)));
+}
+
+void addBodyAndAttachment(MailRequest& r, const MessagesRecord& m, const ValueList& values,
+                          const StatusFlash& flash) {
+    std::string body = rtrim(TranslateBody(values, m.Message, flash));
+    if (!body.empty()) r.body = std::move(body);
+    if (!isBlank(m.Attachment)) r.attachments.push_back({rtrim(m.Attachment), 8});
+}
+
+std::vector<MailAddressEntry> categoryContacts(Store& store, const std::string& group) {
+    std::vector<MailAddressEntry> out;
+    if (isBlank(group)) return out;
+    Table<ContactRecord> contacts(store);
+    if (contacts.open() != StoreCode::Ok) return out;
+    const std::string wanted = lower(rtrim(group));
+    if (contacts.set(ContactKey::KeyCategory, {rtrim(group)}) == StoreCode::Ok) {
+        while (contacts.next() == StoreCode::Ok) {
+            const ContactRecord& c = contacts.record();
+            if (lower(rtrim(c.ContactCategory)) != wanted) break;
+            out.push_back({trim(rtrim(c.FirstName) + " " + c.LastName), rtrim(c.Email)});
+        }
+    }
+    contacts.close();
+    return out;
+}
+
+std::string cut(std::string text, std::size_t width) {
+    if (text.size() > width) text.resize(width);
+    return text;
+}
+
+}  // namespace
+
+std::string TranslateBody(const ValueList& values, std::string_view text,
+                          const std::function<void(const std::string&)>& flash) {
+    const std::string_view source = withoutTrailingBlanks(text);
+    std::string out;
+    out.reserve(std::min(source.size(), kMaxBodyLength));
+    int shownPercent = -1;
+    std::size_t i = 0;
+    while (i < source.size() && out.size() < kMaxBodyLength) {
+        if (flash && !source.empty()) {
+            const int percent = static_cast<int>(i * 100 / source.size());
+            if (percent != shownPercent) {
+                shownPercent = percent;
+                flash(std::to_string(percent) + "%");
+            }
+        }
+        if (source[i] == '[') {
+            const std::string_view window = source.substr(i + 1, ValueList::kNameWidth);
+            const std::size_t close = window.find(']');
+            const std::string_view name = window.substr(0, close);
+            const std::string value = rtrim(values.GetValue(name));
+            if (!value.empty()) {
+                out += value;
+                // Past the name and its "]"; an unterminated name has no "]" to skip.
+                i += 1 + name.size() + (close == std::string_view::npos ? 0 : 1);
+                continue;
+            }
+        }
+        out += source[i];
+        ++i;
+    }
+    if (out.size() > kMaxBodyLength) out.resize(kMaxBodyLength);
+    if (flash) flash(std::string());
+    return out;
+}
+
+MailConnection mailConnection(const Settings& s, MailKind kind) {
+    MailConnection c;
+    if (kind == MailKind::News) {
+        c.port = s.NewsPort > 0 ? s.NewsPort : 119;
+        c.security = mailSecurityFromStored(s.NewsSecurity, MailSecurity::None);
+        // News has no STARTTLS here: TLS means TLS from the start.
+        if (c.security == MailSecurity::StartTls) c.security = MailSecurity::Tls;
+        c.allowServerCertificate = !isBlank(s.NewsAllowCertificate) &&
+                                   lower(trim(s.NewsAllowCertificate)) == lower(trim(s.NHost));
+    } else {
+        c.port = s.SmtpPort > 0 ? s.SmtpPort : 587;
+        c.security = mailSecurityFromStored(s.SmtpSecurity, MailSecurity::StartTls);
+        c.allowServerCertificate = !isBlank(s.SmtpAllowCertificate) &&
+                                   lower(trim(s.SmtpAllowCertificate)) == lower(trim(s.Host));
+    }
+    return c;
+}
+
+MailRequest singleEmailRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
+                               const StatusFlash& flash) {
+    MailRequest r;
+    r.kind = MailKind::Email;
+    r.transcriptLog = std::string(kSingleTranscript);
+    r.host = rtrim(s.Host);
+    if (!isBlank(s.SenderName)) r.senderName = rtrim(s.SenderName);
+    if (!isBlank(s.Sender)) r.senderAddress = rtrim(s.Sender);
+    if (!isBlank(s.Org)) r.organisation = rtrim(s.Org);
+    r.programName = std::string(kMailProgramName);
+    if (!isBlank(m.Subject)) r.subject = translatedSubject(m, values);
+    const std::string to = rtrim(m.EmailTo);
+    if (!isBlank(to) && upper(trim(to)) != "N/A") {
+        MailAddressEntry entry{rtrim(m.EmailToName), to};
+        const std::string legacy = trim(s.SupportAddressLegacy);
+        const std::string current = trim(s.SupportAddressCurrent);
+        if (!legacy.empty() && !current.empty() && lower(trim(to)) == lower(legacy)) {
+            entry.address = current;
+        }
+        r.to.push_back(std::move(entry));
+    }
+    if (!isBlank(m.CC)) r.cc.push_back({rtrim(m.CC), rtrim(m.CC)});
+    if (!isBlank(m.BCC)) r.bcc.push_back({std::string(), rtrim(m.BCC)});
+    addBodyAndAttachment(r, m, values, flash);
+    return r;
+}
+
+MailRequest massMailingRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
+                               const std::vector<MailAddressEntry>& contacts,
+                               const StatusFlash& flash) {
+    MailRequest r;
+    r.kind = MailKind::Email;
+    r.host = rtrim(s.Host);
+    r.senderName = rtrim(s.SenderName);
+    r.senderAddress = rtrim(s.Sender);
+    r.organisation = rtrim(s.Org);
+    r.programName = std::string(kMailProgramName);
+    if (!isBlank(m.Subject)) r.subject = translatedSubject(m, values);
+    r.to = contacts;
+    // Every contact is a blind recipient: the message names only the primary address.
+    r.toIsBlind = true;
+    const std::string primary = trim(m.EmailTo);
+    if (!primary.empty() && upper(primary) != "N/A") r.shownTo = primary;
+    addBodyAndAttachment(r, m, values, flash);
+    return r;
+}
+
+MailRequest newsRequest(const MessagesRecord& m, const Settings& s, const ValueList& values,
+                        const StatusFlash& flash) {
+    MailRequest r;
+    r.kind = MailKind::News;
+    r.transcriptLog = std::string(kNewsTranscript);
+    r.host = rtrim(s.NHost);
+    r.senderAddress = rtrim(s.NSender);
+    r.senderName = rtrim(s.NSenderName);
+    r.organisation = rtrim(s.NOrg);
+    r.programName = std::string(kMailProgramName);
+    r.subject = translatedSubject(m, values);
+    const std::string group = rtrim(m.EmailTo);
+    r.to.push_back({isBlank(m.EmailToName) ? group : rtrim(m.EmailToName), group});
+    addBodyAndAttachment(r, m, values, flash);
+    return r;
+}
+
+namespace {
+
+std::uint32_t transmit(MailSenderParts& parts, MailRequest& request, const std::string& user) {
+    MailConnection connection = mailConnection(parts.settings, request.kind);
+    connection.timeoutSeconds = parts.timeoutSeconds;
+    connection.transcriptFolder = parts.transcriptFolder;
+    connection.caFile = parts.caFile;
+    if (!isBlank(user)) {
+        std::optional<std::string> password;
+        if (parts.password) password = parts.password(request.kind, request.host, trim(user));
+        if (!password) return mail_result::kUserCancel;
+        request.loginName = trim(user);
+        request.loginPassword = std::move(*password);
+    }
+    if (parts.statusFlash) parts.statusFlash(std::string(kSendingEmailText));
+    std::uint32_t result = 0;
+    if (parts.transmit) {
+        result = parts.transmit(request, connection);
+    } else {
+        std::atomic<bool> cancel{false};
+        connection.cancel = &cancel;
+        result = runOffThread([&request, &connection] { return transmitMail(request, connection); },
+                              &cancel);
+    }
+    request.loginPassword.assign(request.loginPassword.size(), '\0');
+    if (parts.statusFlash) parts.statusFlash(std::string());
+    return result;
+}
+
+std::string lines(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) out += "\n" + p;
+    return out + "\n";
+}
+
+}  // namespace
+
+int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormValues,
+                    bool fromScript, const MessagesRecord* formValues) {
+    const bool stored = fromScript || !useFormValues;
+    Table<MessagesRecord> messages(parts.store);
+    MessagesRecord message;
+    if (stored) {
+        if (messages.open() != StoreCode::Ok ||
+            messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}}) != StoreCode::Ok) {
+            parts.log.LogEvent("Script", "Error sending message");
+            return 1;
+        }
+        message = messages.record();
+    } else if (formValues) {
+        message = *formValues;
+    } else {
+        return 1;
+    }
+    const Settings& s = parts.settings;
+    const std::string type = rtrim(message.MailType);
+    if (type != "News" && (isBlank(s.Host) || isBlank(s.Sender))) {
+        parts.prompter.message("Error!", std::string(kEmailNotSetupText), BoxIcon::Exclamation);
+        return 1;
+    }
+    if (type == "News" && (isBlank(s.NHost) || isBlank(s.NSender))) {
+        parts.prompter.message("Error!", std::string(kNewsNotSetupText), BoxIcon::Exclamation);
+        return 1;
+    }
+
+    std::uint32_t code = 0;
+    const std::string to = rtrim(message.EmailTo);
+    if (type == "News") {
+        MailRequest request = newsRequest(message, s, parts.values, parts.statusFlash);
+        code = transmit(parts, request, s.NewsUser);
+        if (mailResultIsSent(code)) {
+            parts.log.LogEvent(type, "Sent " + to);
+        } else {
+            const std::string error = cut(mailErrorText(code), 32);
+            parts.log.LogEvent("News Error", error);
+            parts.log.LogEvent("News Error", "Could not send " + to);
+            parts.prompter.message("Error Sending News Article",
+                                   "Error: " + error +
+                                       lines({rtrim(s.NHost), rtrim(s.NSender),
+                                              rtrim(s.NSenderName), std::string(kMailProgramName),
+                                              request.subject, request.to.front().name, to}),
+                                   BoxIcon::Exclamation);
+        }
+    } else if (type == "Mass Mailing") {
+        MailRequest request = massMailingRequest(
+            message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup),
+            parts.statusFlash);
+        code = transmit(parts, request, s.SmtpUser);
+        if (mailResultIsSent(code)) {
+            parts.log.LogEvent(type, "Sent " + to);
+        } else {
+            const std::string error = cut(mailErrorText(code), 32);
+            parts.log.LogEvent("Mail Error", error);
+            parts.log.LogEvent("Mail Error", "Could not send " + to);
+            parts.prompter.message("Error Sending Mass Mailing",
+                                   "Error: " + error +
+                                       lines({rtrim(s.Host), rtrim(s.Sender), rtrim(s.SenderName),
+                                              std::string(kMailProgramName), request.subject,
+                                              rtrim(message.EmailToGroup)}),
+                                   BoxIcon::Exclamation);
+        }
+    } else {
+        MailRequest request = singleEmailRequest(message, s, parts.values, parts.statusFlash);
+        code = transmit(parts, request, s.SmtpUser);
+        if (mailResultIsSent(code)) {
+            parts.log.LogEvent(type, "Sent " + to);
+        } else {
+            parts.log.LogEvent("Mail Error", "Error:  " + mailErrorText(code));
+            parts.log.LogEvent("Mail Error", "Could not send " + to);
+        }
+    }
+    if (!mailResultIsSent(code)) return static_cast<int>(code);
+    if (stored) {
+        // Read again: the send may have taken a while, and the record is written as it is now.
+        if (messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}}) == StoreCode::Ok) {
+            messages.record().LastDateSent = parts.clock.today();
+            messages.put();
+        }
+    }
+    return 0;
+}
+
+}  // namespace qv

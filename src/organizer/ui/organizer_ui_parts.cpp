@@ -1,0 +1,67 @@
+#include "organizer/ui/organizer_ui_parts.h"
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/qt/window_placement_qt.h"
+#include "store/ui/list/record_list_view.h"
+
+namespace qv {
+
+namespace {
+constexpr int kWatchIntervalMs = 1500;
+}  // namespace
+
+StoreChangeWatch::StoreChangeWatch(Store& store, std::function<void()> changed, QObject* parent)
+    : QObject(parent), store_(store), changed_(std::move(changed)) {
+    last_ = signature();
+    timer_.setInterval(kWatchIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        const std::int64_t now = signature();
+        if (now == last_) return;
+        last_ = now;
+        changed_();
+    });
+    timer_.start();
+}
+
+void StoreChangeWatch::seen() {
+    last_ = signature();
+}
+
+// Changes made through this connection (total_changes) and commits of other connections
+// (data_version) each move the signature; both are read without touching any table.
+std::int64_t StoreChangeWatch::signature() const {
+    sqlite3* db = store_.handle();
+    if (!db) return 0;
+    std::int64_t version = 0;
+    if (sqlite3_stmt* statement = store_.prepare("PRAGMA data_version")) {
+        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement);
+    }
+    return (version << 32) ^ sqlite3_total_changes64(db);
+}
+
+void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context) {
+    // The watch also sees the list's own writes; the refresh after them costs one page.
+    new StoreChangeWatch(
+        context.store, [window] { window->refresh(); }, window);
+    // The list's own size is its first placement inside the frame; a saved one wins.
+    const QSize wanted = window->size();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = nullptr;
+    if (context.area) {
+        sub = context.area->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
+    restorePlacement(window, window->placementSection());
+}
+
+}  // namespace qv

@@ -1,0 +1,63 @@
+// The Qt side of window placement: reads a widget's state and applies a stored one.
+#include "platform/qt/window_placement_qt.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace qv {
+
+namespace {
+
+QWidget* placedWidget(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+    return window;
+}
+
+bool isResizable(const QWidget* w) {
+    return w->minimumSize() != w->maximumSize();
+}
+
+}  // namespace
+
+WindowPlacement placementOf(QWidget* window) {
+    QWidget* w = placedWidget(window);
+    WindowPlacement p;
+    p.minimized = w->isMinimized();
+    if (p.minimized) return p;
+    p.maximized = w->isMaximized();
+    QRect normal = w->geometry();
+    if (p.maximized) {
+        if (w->isWindow() && w->normalGeometry().isValid()) {
+            normal = w->normalGeometry();
+        } else {
+            // A child window knows its normal size only once it is taken out of the
+            // maximised state.
+            w->showNormal();
+            normal = w->geometry();
+        }
+    }
+    p.x = normal.x();
+    p.y = normal.y();
+    p.width = normal.width();
+    p.height = normal.height();
+    return p;
+}
+
+void savePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
+    IniFile ini(iniPath);
+    savePlacementTo(ini, section, placementOf(window));
+}
+
+void restorePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
+    QWidget* w = placedWidget(window);
+    const IniFile ini(iniPath);
+    const PlacementRestore r = readPlacementFrom(ini, section, w->isMaximized(), isResizable(w));
+    if (r.resize) {
+        w->setGeometry(r.x, r.y, r.width, r.height);
+    } else if (r.move) {
+        w->setGeometry(r.x, r.y, w->width(), w->height());
+    }
+    if (r.maximize) w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
+}  // namespace qv

@@ -1,0 +1,662 @@
+// The task form: its field blocks, its two layouts and the actions of its fields and buttons.
+#include "schedule/ui/task_form.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/pictures.h"
+#include "schedule/schedule_exceptions.h"
+#include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/task_file_dialogs.h"
+#include "store/open_table.h"
+#include "store/ui/form/form_pager.h"
+
+namespace qv {
+
+namespace {
+
+const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
+const QStringList kScheduleTypes{"Once",    "Day of Week", "Day of Month",
+                                 "Monthly", "Yearly",      "Custom"};
+const QStringList kEveryTypes{"minute(s)", "hour(s)", "day(s)", "week(s)", "month(s)", "year(s)"};
+
+struct FlagText {
+    const char* field;
+    const char* label;
+};
+constexpr FlagText kOrdinals[] = {{"SCH:Every1st", "1st"},
+                                  {"SCH:Every2nd", "2nd"},
+                                  {"SCH:Every3rd", "3rd"},
+                                  {"SCH:Every4th", "4th"},
+                                  {"SCH:EveryLast", "Last"}};
+constexpr FlagText kWeekdays[] = {{"SCH:Sunday", "Sunday"},     {"SCH:Monday", "Monday"},
+                                  {"SCH:Tuesday", "Tuesday"},   {"SCH:Wednesday", "Wednesday"},
+                                  {"SCH:Thursday", "Thursday"}, {"SCH:Friday", "Friday"},
+                                  {"SCH:Saturday", "Saturday"}};
+constexpr FlagText kOptions[] = {
+    {"SCH:Warn", "&Warn if not run on specified date"},
+    {"SCH:SkipIfMissed", "&Skip if not run at specified time (+/- 10 minutes)"},
+    {"SCH:UserSkip", "&Before performing task, give option to skip"},
+    {"SCH:Disabled", "&Disable"},
+    {"SCH:NoHistory", "No &History"}};
+
+bool isWizard(TaskFormKind kind) {
+    return kind != TaskFormKind::UpdateSchedule && kind != TaskFormKind::FastAdd;
+}
+
+QLabel* explanation(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<TaskFormTables> tables)
+    : RecordForm(*tables->entry, parts.prompter, FieldPictures{parts.settings.DateFormat, "T3"}),
+      parts_(parts),
+      tables_(std::move(tables)),
+      rules_(kind, parts.clock, parts.prompter, parts.settings.UserID, parts.settingsIni,
+             &parts.store, parts.startFolder) {
+    switch (kind) {
+        case TaskFormKind::UpdateSchedule:
+            setWindowTitle("Update the Schedule");
+            break;
+        case TaskFormKind::AddProgramWizard:
+            setWindowTitle("Add Program Wizard");
+            break;
+        case TaskFormKind::AddMessageWizard:
+            setWindowTitle("Add Message Wizard");
+            break;
+        case TaskFormKind::AddTaskWizard:
+            setWindowTitle("Add Task Wizard");
+            break;
+        case TaskFormKind::FastAdd:
+            setWindowTitle("Reply...");
+            break;
+        case TaskFormKind::SpecialEventWizard:
+            setWindowTitle("Reschedule");
+            break;
+    }
+    if (isWizard(kind)) {
+        buildWizard();
+    } else {
+        buildTabs();
+    }
+    wireActions();
+    if (kind == TaskFormKind::UpdateSchedule) setPlacement("UpdateSchedule", parts.placementIni);
+}
+
+TaskForm::~TaskForm() {
+    // The entry form and its tables go with this window.
+    const std::int32_t reserved = reservedId();
+    abandon();
+    dropScriptOf(reserved);
+}
+
+std::int32_t TaskForm::reservedId() {
+    return editing() && request() == FormRequest::Insert ? record().ID : 0;
+}
+
+void TaskForm::dropScriptOf(std::int32_t taskId) {
+    // Script items given to a task that was never added (copied along, or entered through
+    // "&Scripting") would otherwise pass to the next task to get that identity.
+    if (taskId != 0 && OpenTable(tables_->items, parts_.prompter).ok())
+        deleteScriptItems(tables_->items, taskId, parts_.prompter);
+}
+
+void TaskForm::reject() {
+    const std::int32_t reserved = reservedId();
+    RecordForm::reject();
+    dropScriptOf(reserved);
+}
+
+FlagField* TaskForm::flag(const char* fieldName) const {
+    return dynamic_cast<FlagField*>(field(fieldName));
+}
+
+QString TaskForm::currentPageTitle() const {
+    if (pager_) return pager_->currentTitle();
+    return tabs_ ? tabs_->tabText(tabs_->currentIndex()) : QString();
+}
+
+// --- Field blocks
+
+void TaskForm::addTaskTypeBlock(QWidget* page) {
+    taskType_ = optionField("SCH:TaskType", "Task Type", kTaskTypes, page);
+    page->layout()->addWidget(taskType_->widget());
+}
+
+void TaskForm::addCategoryBlock(QWidget* page, const QString& hint) {
+    auto* form = new QFormLayout;
+    category_ = dropListField("SCH:Category", page);
+    description_ = textField("SCH:Description", page);
+    description_->edit()->setMinimumWidth(description_->edit()->fontMetrics().averageCharWidth() *
+                                          42);
+    if (!hint.isEmpty()) form->addRow(explanation(hint, page));
+    form->addRow("&Category:", category_->widget());
+    form->addRow("&Description:", description_->widget());
+    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+}
+
+void TaskForm::addCommandBlock(QWidget* page) {
+    auto* grid = new QGridLayout;
+    command_ = textField("SCH:Command", page);
+    command_->edit()->setMinimumWidth(command_->edit()->fontMetrics().averageCharWidth() * 50);
+    path_ = textField("SCH:Path", page);
+    commandLabel_ = new QLabel("Comma&nd:", page);
+    commandLabel_->setBuddy(command_->edit());
+    pathLabel_ = new QLabel("Start &in:", page);
+    pathLabel_->setBuddy(path_->edit());
+    browseProgram_ = new QPushButton("&Browse", page);
+    commandTip_ = explanation(
+        "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.", page);
+    scripting_ = new QPushButton("&Scripting", page);
+    scripting_->setEnabled(parts_.openScript &&
+                           (!parts_.scriptingAvailable || parts_.scriptingAvailable()));
+    grid->addWidget(commandLabel_, 0, 0);
+    grid->addWidget(command_->widget(), 0, 1);
+    grid->addWidget(browseProgram_, 0, 2);
+    grid->addWidget(commandTip_, 1, 1, 1, 2);
+    grid->addWidget(pathLabel_, 2, 0);
+    grid->addWidget(path_->widget(), 2, 1, 1, 2);
+    grid->addWidget(scripting_, 3, 2);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(grid);
+}
+
+void TaskForm::addMessageBlock(QWidget* page) {
+    message_ = memoField("SCH:Message", page);
+    auto* label = new QLabel("&Message:", page);
+    label->setBuddy(message_->edit());
+    page->layout()->addWidget(label);
+    page->layout()->addWidget(message_->widget());
+}
+
+void TaskForm::addScheduleBlock(QWidget* page) {
+    auto* row = new QHBoxLayout;
+    scheduleType_ = optionField("SCH:ScheduleType", "Schedule &Type", kScheduleTypes, page);
+    row->addWidget(scheduleType_->widget());
+    everyGroup_ = new QGroupBox("&Every...", page);
+    auto* grid = new QGridLayout(everyGroup_);
+    int r = 0;
+    for (const FlagText& o : kOrdinals) {
+        ordinals_.push_back(flagField(o.field, o.label, everyGroup_));
+        grid->addWidget(ordinals_.back()->widget(), r++, 0);
+    }
+    monthEnd_ = flagField("SCH:LastDayofMonth", "Month End", everyGroup_);
+    grid->addWidget(monthEnd_->widget(), r, 0);
+    r = 0;
+    for (const FlagText& w : kWeekdays) {
+        weekdays_.push_back(flagField(w.field, w.label, everyGroup_));
+        grid->addWidget(weekdays_.back()->widget(), r++, 1);
+    }
+    row->addWidget(everyGroup_);
+    auto* custom = new QVBoxLayout;
+    every_ = numberField("SCH:Every", 0, 999999, page);
+    every_->edit()->setMaximumWidth(every_->edit()->fontMetrics().averageCharWidth() * 10);
+    everyLabel_ = new QLabel("Every:", page);
+    auto* everyRow = new QHBoxLayout;
+    everyRow->addWidget(everyLabel_);
+    everyRow->addWidget(every_->widget());
+    everyRow->addStretch();
+    custom->addLayout(everyRow);
+    everyType_ = optionField("SCH:EveryType", "Every Type", kEveryTypes, page);
+    custom->addWidget(everyType_->widget());
+    except_ = new QPushButton("E&xcept", page);
+    custom->addWidget(except_);
+    custom->addStretch();
+    row->addLayout(custom);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(row);
+}
+
+void TaskForm::addWhenBlock(QWidget* page) {
+    const TaskFormKind kind = rules_.kind();
+    const bool wizard = isWizard(kind);
+    auto* form = new QGridLayout;
+    date_ = dateField("SCH:Date", page, true);
+    time_ = timeField("SCH:Time", page);
+    warnDate_ = dateField("SCH:AdvanceWarnDate", page, true);
+    warnTime_ = timeField("SCH:AdvanceWarnTime", page);
+    for (DateField* d : {date_, warnDate_})
+        d->calendarButton()->setEnabled(static_cast<bool>(parts_.calendar));
+    QString skipLabel = "&Skip Next Time";
+    if (wizard || kind == TaskFormKind::FastAdd) skipLabel = "&Skip First Time";
+    if (kind == TaskFormKind::SpecialEventWizard)
+        skipLabel = "Skip next regular occurance of task being copied";
+    skipNext_ = flagField("SCH:SkipNextTime", skipLabel, page);
+    const bool fast = kind == TaskFormKind::FastAdd;
+    auto* dateLabel = new QLabel(fast ? "&Date:" : "&Next Date to Perform Task:", page);
+    dateLabel->setBuddy(date_->edit());
+    timeLabel_ = new QLabel("&Time:", page);
+    timeLabel_->setBuddy(time_->edit());
+    auto* warnLabel = new QLabel(fast ? "&Advance Date:" : "&Advance Warning Date:", page);
+    warnLabel->setBuddy(warnDate_->edit());
+    int r = 0;
+    form->addWidget(dateLabel, r, 0);
+    form->addWidget(date_->widget(), r, 1);
+    form->addWidget(timeLabel_, r, 2);
+    form->addWidget(time_->widget(), r++, 3);
+    if (kind == TaskFormKind::UpdateSchedule) {
+        lastRunDate_ = new QLabel(page);
+        lastRunTime_ = new QLabel(page);
+        form->addWidget(new QLabel("Date Last Performed:", page), r, 0);
+        form->addWidget(lastRunDate_, r, 1);
+        form->addWidget(new QLabel("Time:", page), r, 2);
+        form->addWidget(lastRunTime_, r++, 3);
+    }
+    form->addWidget(skipNext_->widget(), r++, 0, 1, 4);
+    form->addWidget(warnLabel, r, 0);
+    form->addWidget(warnDate_->widget(), r, 1);
+    form->addWidget(new QLabel("Time:", page), r, 2);
+    form->addWidget(warnTime_->widget(), r++, 3);
+    if (wizard)
+        form->addWidget(explanation("Leave blank for no warning that this task will occur.", page),
+                        r++, 1, 1, 3);
+    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+}
+
+void TaskForm::addAdvancedBlock(QWidget* page) {
+    auto* box = static_cast<QBoxLayout*>(page->layout());
+    alarm_ = flagField("SCH:Alarm", "Alarm", page);
+    alarmFile_ = textField("SCH:AlarmFile", page);
+    browseSound_ = new QPushButton("&Browse", page);
+    play_ = new QPushButton("&Play", page);
+    box->addWidget(alarm_->widget());
+    auto* soundRow = new QHBoxLayout;
+    auto* soundLabel = new QLabel("WAV File to Play:", page);
+    soundLabel->setBuddy(alarmFile_->edit());
+    soundRow->addWidget(soundLabel);
+    soundRow->addWidget(alarmFile_->widget(), 1);
+    soundRow->addWidget(browseSound_);
+    soundRow->addWidget(play_);
+    box->addLayout(soundRow);
+    for (const FlagText& o : kOptions) {
+        options_.push_back(flagField(o.field, o.label, page));
+        box->addWidget(options_.back()->widget());
+    }
+}
+
+// --- Layouts
+
+void TaskForm::buildTabs() {
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+    auto page = [this](const QString& title) {
+        auto* w = new QWidget(tabs_);
+        new QVBoxLayout(w);
+        tabs_->addTab(w, title);
+        pageTitles_.push_back(title);
+        return w;
+    };
+    if (rules_.kind() == TaskFormKind::FastAdd) {
+        addCategoryBlock(page("&Message"),
+                         "Select the category and optionally enter a brief "
+                         "description or \"title\".");
+        addMessageBlock(tabs_->widget(0));
+        messagePage_ = 0;
+        QWidget* when = page("&When");
+        addScheduleBlock(when);
+        addWhenBlock(when);
+        addAdvancedBlock(page("&Advanced"));
+    } else {
+        QWidget* task = page("&Task");
+        addTaskTypeBlock(task);
+        addCategoryBlock(task);
+        commandPage_ = tabs_->count();
+        addCommandBlock(page("&Command"));
+        messagePage_ = tabs_->count();
+        addMessageBlock(page("&Message"));
+        QWidget* when = page("&When");
+        addScheduleBlock(when);
+        addWhenBlock(when);
+        addAdvancedBlock(page("&Advanced"));
+    }
+    for (int i = 0; i < tabs_->count(); ++i)
+        static_cast<QBoxLayout*>(tabs_->widget(i)->layout())->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton());
+    buttons->addWidget(cancelButton());
+    layout->addLayout(buttons);
+}
+
+QWidget* TaskForm::wizardPage(const QString& title, const QString& text) {
+    QWidget* page = pager_->addPage(title);
+    auto* box = new QVBoxLayout(page);
+    if (!text.isEmpty()) box->addWidget(explanation(text, page));
+    pageTitles_.push_back(title);
+    return page;
+}
+
+void TaskForm::buildWizard() {
+    auto* layout = new QVBoxLayout(this);
+    pager_ = new FormPager(okButton(), cancelButton(), this,
+                           [this](int page) { return skipsPage(page); });
+    layout->addWidget(pager_);
+    const QString program = "Application to start...";
+    const QString when = "When to start it...";
+    const QString describing = "Describing it...";
+    const QString fancy = "The fancy stuff...";
+    const QString message = "The message to display...";
+    auto whenPage = [&](bool withSchedule) {
+        QWidget* page = wizardPage("&When", when);
+        if (withSchedule) addScheduleBlock(page);
+        addWhenBlock(page);
+    };
+    switch (rules_.kind()) {
+        case TaskFormKind::AddProgramWizard:
+            addCommandBlock(wizardPage("&Command", program));
+            whenPage(true);
+            addCategoryBlock(wizardPage("&Category", describing));
+            addAdvancedBlock(wizardPage("&Advanced", fancy));
+            break;
+        case TaskFormKind::AddMessageWizard: {
+            QWidget* page = wizardPage("&Message", describing);
+            addCategoryBlock(page);
+            addMessageBlock(page);
+            whenPage(true);
+            addAdvancedBlock(wizardPage("&Advanced", fancy));
+            break;
+        }
+        case TaskFormKind::AddTaskWizard:
+            addTaskTypeBlock(wizardPage("&Task", "What the task does..."));
+            addCategoryBlock(wizardPage("&Category", describing));
+            commandPage_ = 2;
+            addCommandBlock(wizardPage("&Command", program));
+            messagePage_ = 3;
+            addMessageBlock(wizardPage("&Message", message));
+            whenPage(true);
+            addAdvancedBlock(wizardPage("&Advanced", fancy));
+            break;
+        case TaskFormKind::SpecialEventWizard: {
+            QWidget* task = wizardPage(
+                "&Task",
+                "This is useful when the day a task is normally scheduled is a holiday, or\n"
+                "must be changed temporarily because of some other special event.\n"
+                "This wizard copies an existing task to create a special event.");
+            addTaskTypeBlock(task);
+            addCategoryBlock(task);
+            commandPage_ = 1;
+            addCommandBlock(wizardPage("&Command", program));
+            messagePage_ = 2;
+            addMessageBlock(wizardPage("&Message", message));
+            whenPage(false);
+            addAdvancedBlock(wizardPage("&Advanced", fancy));
+            break;
+        }
+        default:
+            break;
+    }
+    for (int i = 0; i < pager_->pageCount(); ++i) {
+        // Each page's fields keep to its top.
+        if (auto* box = qobject_cast<QBoxLayout*>(pager_->page(i)->layout())) box->addStretch();
+    }
+    pager_->restart();
+}
+
+bool TaskForm::skipsPage(int page) const {
+    const ScheduleRecord& task = tables_->entry->record();
+    if (page == commandPage_) return skipsCommandPage(task);
+    if (page == messagePage_) return skipsMessagePage(task);
+    return false;
+}
+
+// --- Actions
+
+void TaskForm::wireActions() {
+    if (taskType_)
+        connect(taskType_, &BoundField::accepted, this,
+                [this] { act([this] { rules_.taskTypeChosen(record()); }); });
+    if (scheduleType_) {
+        connect(scheduleType_, &BoundField::accepted, this, [this] { act([] {}); });
+        connect(monthEnd_, &BoundField::accepted, this, [this] { act([] {}); });
+        connect(except_, &QPushButton::clicked, this, &TaskForm::openExceptions);
+    }
+    if (date_) {
+        connect(date_, &BoundField::accepted, this,
+                [this] { act([this] { rules_.dateAccepted(record()); }); });
+        // The warning is checked against the task whichever of its parts was entered.
+        for (BoundField* f : std::initializer_list<BoundField*>{warnDate_, warnTime_})
+            connect(f, &BoundField::accepted, this,
+                    [this] { act([this] { rules_.warningAccepted(record()); }); });
+        connect(date_->calendarButton(), &QToolButton::clicked, this, [this] { pickDate(false); });
+        connect(warnDate_->calendarButton(), &QToolButton::clicked, this,
+                [this] { pickDate(true); });
+    }
+    if (message_)
+        connect(message_, &MemoField::entered, this,
+                [this] { act([this] { TaskFormRules::messageEntered(record()); }); });
+    if (alarm_) {
+        connect(alarm_, &BoundField::accepted, this,
+                [this] { act([this] { rules_.alarmChosen(record()); }); });
+        connect(alarmFile_, &BoundField::accepted, this,
+                [this] { act([this] { rules_.alarmFileAccepted(record()); }); });
+        connect(browseSound_, &QPushButton::clicked, this, &TaskForm::chooseSound);
+        connect(play_, &QPushButton::clicked, this, &TaskForm::playAlarm);
+    }
+    if (command_) {
+        connect(browseProgram_, &QPushButton::clicked, this, &TaskForm::chooseProgram);
+        connect(scripting_, &QPushButton::clicked, this, [this] {
+            if (parts_.openScript) parts_.openScript(this, record().ID);
+        });
+    }
+}
+
+static QString chooseWith(TaskFormParts& parts, QWidget* parent, const QString& title,
+                          const QString& folder, const QStringList& filters) {
+    if (parts.chooseFile) return parts.chooseFile(parent, title, folder, filters);
+    return openFileDialog(parent, title, folder, filters);
+}
+
+void TaskForm::chooseProgram() {
+    collect(false);
+    const QString title = rules_.kind() == TaskFormKind::AddProgramWizard
+                              ? "Select an application to start"
+                              : "Choose a Program to Start";
+    const QString chosen = chooseWith(parts_, this, title, QString::fromStdString(record().Path),
+                                      programFileFilters());
+    if (chosen.isEmpty()) return;
+    act([&] { TaskFormRules::programChosen(record(), chosen.toStdString()); });
+}
+
+void TaskForm::chooseSound() {
+    const QString chosen =
+        chooseWith(parts_, this, "Select WAV File for Alarm", {}, soundFileFilters());
+    if (chosen.isEmpty()) return;
+    act([&] {
+        record().AlarmFile = chosen.toStdString();
+        rules_.alarmFileAccepted(record());
+    });
+}
+
+void TaskForm::playAlarm() {
+    collect(false);
+    std::string file = record().AlarmFile;
+    while (!file.empty() && file.back() == ' ') file.pop_back();
+    if (file.empty() || !parts_.sound.playFile(file)) browseSound_->setFocus();
+}
+
+void TaskForm::pickDate(bool warning) {
+    if (!parts_.calendar) return;
+    collect(false);
+    DateField* field = warning ? warnDate_ : date_;
+    const Date start = warning ? record().AdvanceWarnDate : record().Date;
+    const Date chosen = parts_.calendar(this, start, "Select Date", warning, record());
+    if (chosen != start) field->setShownValue(chosen);
+}
+
+void TaskForm::openExceptions() {
+    collect(false);
+    ScheduleExceptionsWindow window(record(), parts_.prompter, pictures(), parts_.openHolidays,
+                                    this);
+    window.exec();
+    showRecord();
+}
+
+void TaskForm::loadCategories() {
+    if (!category_) return;
+    QStringList names;
+    if (OpenTable(tables_->categories, parts_.prompter).ok()) {
+        tables_->categories.set(CategoriesKey::KeyCategory);
+        while (tables_->categories.next() == StoreCode::Ok)
+            names << QString::fromStdString(tables_->categories.record().Category).trimmed();
+    }
+    category_->setItems(names);
+}
+
+void TaskForm::setShown(QWidget* widget, bool shown) {
+    if (widget) widget->setVisible(shown);
+}
+
+bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay,
+                         const std::string& category) {
+    if (request == FormRequest::Insert) {
+        if (copy) {
+            tables_->defaults = *copy;
+            copiedFrom_ = copy->ID;
+        } else {
+            rules_.fillDefaults(tables_->defaults, selectedDay);
+            if (!category.empty()) tables_->defaults.Category = category;
+        }
+        // The reserved record waits disabled, so the monitor never performs a half-entered
+        // task that falls due while the form is open; the form shows the flag as it was.
+        shownDisabled_ = tables_->defaults.Disabled;
+        tables_->defaults.Disabled = 1;
+    }
+    if (rules_.kind() == TaskFormKind::UpdateSchedule)
+        setWindowTitle(request == FormRequest::Change ? "Changing a Schedule Task"
+                                                      : "Adding a Schedule Task");
+    return start(request);
+}
+
+void TaskForm::focusFirstEntry() {
+    if (pager_) {
+        pager_->restart();  // gives the keyboard to the first page's first entry
+    } else if (description_) {
+        tabs_->setCurrentIndex(0);
+        description_->edit()->setFocus();
+    }
+}
+
+void TaskForm::opened() {
+    loadCategories();
+    ScheduleRecord& task = record();
+    if (request() == FormRequest::Insert) task.Disabled = shownDisabled_;
+    if (request() == FormRequest::Insert && copiedFrom_ != 0) {
+        if (rules_.kind() == TaskFormKind::SpecialEventWizard) {
+            TaskFormRules::prepareSpecialEvent(task);
+        } else {
+            TaskFormRules::prepareCopy(task);
+            if (OpenTable(tables_->items, parts_.prompter).ok())
+                copyScriptItems(tables_->items, copiedFrom_, task.ID, parts_.prompter);
+        }
+    }
+    rules_.taskTypeChosen(task);
+}
+
+void TaskForm::recordShown() {
+    const ScheduleRecord& task = record();
+    const TaskFormLayout layout = taskFormLayout(task);
+    if (tabs_) {
+        if (commandPage_ >= 0) tabs_->setTabVisible(commandPage_, layout.command);
+        if (messagePage_ >= 0 && taskType_) tabs_->setTabVisible(messagePage_, layout.message);
+    }
+    for (QWidget* w : {command_ ? command_->widget() : nullptr, path_ ? path_->widget() : nullptr,
+                       static_cast<QWidget*>(commandLabel_), static_cast<QWidget*>(pathLabel_),
+                       static_cast<QWidget*>(browseProgram_), static_cast<QWidget*>(commandTip_),
+                       static_cast<QWidget*>(scripting_)})
+        setShown(w, layout.command);
+    if (message_ && taskType_) setShown(message_->widget(), layout.message);
+    if (time_) {
+        setShown(time_->widget(), layout.time);
+        setShown(timeLabel_, layout.time);
+    }
+    if (scheduleType_) {
+        setShown(everyGroup_, layout.weekdays || layout.ordinals || layout.monthEnd);
+        for (FlagField* f : ordinals_) {
+            setShown(f->widget(), layout.ordinals);
+            f->widget()->setEnabled(layout.ordinalsEnabled);
+        }
+        for (FlagField* f : weekdays_) {
+            setShown(f->widget(), layout.weekdays);
+            f->widget()->setEnabled(layout.ordinalsEnabled);
+        }
+        setShown(monthEnd_->widget(), layout.monthEnd);
+        setShown(every_->widget(), layout.every);
+        setShown(everyLabel_, layout.every);
+        setShown(everyType_->widget(), layout.every);
+        setShown(except_, layout.except);
+    }
+    if (lastRunDate_) {
+        lastRunDate_->setText(
+            QString::fromStdString(formatDatePicture(task.LastRunDate, pictures().date)));
+        lastRunTime_->setText(
+            QString::fromStdString(formatTimePicture(task.LastRunTime, pictures().time)));
+    }
+    if (alarm_) {
+        for (QWidget* w : {alarmFile_->widget(), static_cast<QWidget*>(browseSound_),
+                           static_cast<QWidget*>(play_)})
+            w->setEnabled(layout.alarmFile);
+    }
+}
+
+bool TaskForm::beforeComplete() {
+    ScheduleRecord& task = record();
+    rules_.beforeExceptions(task);
+    if (rules_.appliesExceptions()) {
+        TaskFormTables& t = *tables_;
+        if (!OpenTable(t.exceptionTasks, parts_.prompter).ok() ||
+            !OpenTable(t.items, parts_.prompter).ok() ||
+            !OpenTable(t.holidays, parts_.prompter).ok())
+            return false;
+        ExceptionContext context{t.exceptionTasks, t.items, t.holidays, parts_.clock,
+                                 parts_.prompter};
+        StoreCode failure = StoreCode::Ok;
+        const bool stored = ApplyExceptions(task, rules_.replacesOldCopy(), context, &failure);
+        if (failure != StoreCode::Ok) {
+            parts_.store.captureError();
+            warnings().Warning(WarningKind::UpdateError, "Schedule");
+            return false;
+        }
+        if (stored) {
+            // The task is stored at its excepted date and a one-off copy was added for the
+            // moved occurrence; the form goes on with the task as it was stored.
+            TableCursor& cursor = t.tasks.cursor();
+            cursor.watch();
+            if (cursor.reget(cursor.position()) != StoreCode::Ok) return false;
+        }
+    }
+    rules_.stamp(task);
+    return true;
+}
+
+void TaskForm::done(int result) {
+    if (result == QDialog::Accepted && !finished_) {
+        finished_ = true;
+        completed();
+    }
+    const std::int32_t reserved = reservedId();
+    RecordForm::done(result);
+    dropScriptOf(reserved);
+}
+
+void TaskForm::completed() {
+    ScheduleRecord stored = record();
+    if (rules_.kind() == TaskFormKind::SpecialEventWizard)
+        passSkipToOriginal(parts_.store, parts_.prompter, stored, copiedFrom_);
+    if (parts_.taskStored) parts_.taskStored(stored.ID);
+    emit taskStored(stored.ID);
+}
+
+}  // namespace qv

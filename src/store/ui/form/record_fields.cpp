@@ -1,0 +1,495 @@
+// The bound entry widgets: each reads and writes its field through the descriptor, so a form
+// only names the field.
+#include "store/ui/form/record_fields.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QValidator>
+
+#include "core/date_time.h"
+#include "core/pictures.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Characters a text field of this kind and width holds.
+int textCapacity(const FieldDescriptor& field) {
+    return field.kind == FieldKind::ZeroText ? field.width - 1 : field.width;
+}
+
+// Letters and digits may be typed freely; the text is acceptable once it fits the picture.
+class PictureValidator : public QValidator {
+  public:
+    PictureValidator(std::string picture, bool date, QObject* parent)
+        : QValidator(parent), picture_(std::move(picture)), date_(date) {}
+    State validate(QString& input, int&) const override {
+        const std::string text = input.toStdString();
+        const bool fits = date_ ? parseDatePicture(text, picture_).has_value()
+                                : parseTimePicture(text, picture_).has_value();
+        return fits ? Acceptable : Intermediate;
+    }
+
+  private:
+    std::string picture_;
+    bool date_;
+};
+
+constexpr Date kEarliestDate = 4;  // 1 January 1801
+
+Date latestDate() {
+    return dateFromYmd(2099, 12, 31);
+}
+
+bool sameField(const FieldDescriptor& field, const void* a, const void* b) {
+    return FieldAccess::value(a, field) == FieldAccess::value(b, field);
+}
+
+}  // namespace
+
+BoundField::~BoundField() = default;
+
+void BoundField::refuseFocus() const {
+    if (QWidget* w = widget()) {
+        if (auto* edit = w->findChild<QLineEdit*>()) {
+            edit->setFocus();
+            edit->selectAll();
+        } else {
+            w->setFocus();
+        }
+    }
+}
+
+std::int64_t fieldMaximum(const FieldDescriptor& field) {
+    switch (field.kind) {
+        case FieldKind::Byte:
+            return 255;
+        case FieldKind::Int16:
+            return 32767;
+        default:
+            return 2147483647;
+    }
+}
+
+std::int64_t fieldMinimum(const FieldDescriptor& field) {
+    switch (field.kind) {
+        case FieldKind::Byte:
+            return 0;
+        case FieldKind::Int16:
+            return -32768;
+        default:
+            return -2147483647 - 1;
+    }
+}
+
+// --- TextField
+
+TextField::TextField(const FieldDescriptor& field, QWidget* parent)
+    : BoundField(field.name), field_(field), edit_(new QLineEdit(parent)) {
+    edit_->setMaxLength(textCapacity(field));
+    edit_->setObjectName(fromStd(field.name));
+    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+        if (edit_->isModified()) {
+            edit_->setModified(false);
+            emit accepted();
+        }
+    });
+}
+
+QWidget* TextField::widget() const {
+    return edit_;
+}
+
+void TextField::load(const void* record) {
+    QString text = fromStd(FieldAccess::text(record, field_));
+    while (text.endsWith(' ')) text.chop(1);
+    edit_->setText(text);
+    edit_->setModified(false);
+}
+
+bool TextField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool TextField::save(void* record, StoreWarnings&) {
+    // Field widths count characters, as the entry's maximum length does.
+    FieldAccess::setText(record, field_, edit_->text().left(textCapacity(field_)).toStdString());
+    return true;
+}
+
+// --- MemoField
+
+MemoField::MemoField(const MemoDescriptor& memo, QWidget* parent)
+    : BoundField(memo.name), memo_(memo), edit_(new QPlainTextEdit(parent)) {
+    edit_->setObjectName(fromStd(memo.name));
+    edit_->setTabChangesFocus(true);
+    edit_->installEventFilter(this);
+    connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
+        // Refuse typing beyond the memo's maximum by cutting the surplus off at once.
+        const QString text = edit_->toPlainText();
+        if (static_cast<std::size_t>(text.toUtf8().size()) <= memo_.maximum) return;
+        QString cut = text;
+        while (!cut.isEmpty() && static_cast<std::size_t>(cut.toUtf8().size()) > memo_.maximum)
+            cut.chop(1);
+        const QSignalBlocker block(edit_);
+        edit_->setPlainText(cut);
+        edit_->moveCursor(QTextCursor::End);
+    });
+}
+
+QWidget* MemoField::widget() const {
+    return edit_;
+}
+
+bool MemoField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::FocusIn) emit entered();
+    if (watched == edit_ && event->type() == QEvent::FocusOut && edit_->document()->isModified()) {
+        edit_->document()->setModified(false);
+        emit accepted();
+    }
+    return BoundField::eventFilter(watched, event);
+}
+
+void MemoField::load(const void* record) {
+    const QSignalBlocker block(edit_);
+    edit_->setPlainText(fromStd(FieldAccess::memo(record, memo_)));
+    edit_->document()->setModified(false);
+}
+
+bool MemoField::sameIn(const void* a, const void* b) const {
+    return FieldAccess::memo(a, memo_) == FieldAccess::memo(b, memo_);
+}
+
+bool MemoField::save(void* record, StoreWarnings&) {
+    FieldAccess::setMemo(record, memo_, edit_->toPlainText().toStdString());
+    return true;
+}
+
+// --- DateField
+
+DateField::DateField(const FieldDescriptor& field, const FieldPictures& pictures, QWidget* parent,
+                     bool withCalendarButton)
+    : BoundField(field.name),
+      field_(field),
+      picture_(pictures.date),
+      box_(new QWidget(parent)),
+      edit_(new QLineEdit(box_)) {
+    auto* row = new QHBoxLayout(box_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    edit_->setObjectName(fromStd(field.name));
+    edit_->setValidator(new PictureValidator(picture_, true, edit_));
+    edit_->setMaxLength(40);
+    row->addWidget(edit_);
+    if (withCalendarButton) {
+        calendar_ = new QToolButton(box_);
+        calendar_->setText(QStringLiteral("..."));
+        row->addWidget(calendar_);
+    }
+    // editingFinished only comes for text the picture accepts: a wrong date is never taken.
+    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+        if (edit_->isModified()) {
+            edit_->setModified(false);
+            emit accepted();
+        }
+    });
+}
+
+QWidget* DateField::widget() const {
+    return box_;
+}
+
+void DateField::load(const void* record) {
+    loaded_ = static_cast<std::int32_t>(FieldAccess::number(record, field_));
+    edit_->setText(fromStd(formatDatePicture(loaded_, picture_)));
+    edit_->setModified(false);
+}
+
+bool DateField::acceptable() const {
+    return shownValue() >= 0;
+}
+
+std::int64_t DateField::shownValue() const {
+    const auto date = parseDatePicture(edit_->text().toStdString(), picture_);
+    if (!date) return -1;
+    if (*date != 0 && (*date < kEarliestDate || *date > latestDate())) return -1;
+    return *date;
+}
+
+void DateField::setShownValue(std::int32_t date) {
+    edit_->setText(fromStd(formatDatePicture(date, picture_)));
+    edit_->setModified(false);
+    emit accepted();
+}
+
+bool DateField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool DateField::save(void* record, StoreWarnings& warnings) {
+    const std::int64_t value = shownValue();
+    if (value < 0) {
+        warnings.Warning(WarningKind::Range, field_.name,
+                         formatDatePicture(kEarliestDate, picture_) + " and " +
+                             formatDatePicture(latestDate(), picture_));
+        refuseFocus();
+        return false;
+    }
+    FieldAccess::setNumber(record, field_, value);
+    return true;
+}
+
+// --- TimeField
+
+TimeField::TimeField(const FieldDescriptor& field, const FieldPictures& pictures, QWidget* parent)
+    : BoundField(field.name), field_(field), picture_(pictures.time), edit_(new QLineEdit(parent)) {
+    edit_->setObjectName(fromStd(field.name));
+    edit_->setValidator(new PictureValidator(picture_, false, edit_));
+    edit_->setMaxLength(20);
+    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+        if (edit_->isModified()) {
+            edit_->setModified(false);
+            emit accepted();
+        }
+    });
+}
+
+QWidget* TimeField::widget() const {
+    return edit_;
+}
+
+void TimeField::load(const void* record) {
+    setShownValue(static_cast<std::int32_t>(FieldAccess::number(record, field_)));
+}
+
+void TimeField::setShownValue(std::int32_t time) {
+    loaded_ = time;
+    loadedText_ = fromStd(formatTimePicture(time, picture_));
+    edit_->setText(loadedText_);
+    edit_->setModified(false);
+}
+
+bool TimeField::acceptable() const {
+    return shownValue() >= 0;
+}
+
+std::int64_t TimeField::shownValue() const {
+    if (edit_->text() == loadedText_) return loaded_;
+    const auto time = parseTimePicture(edit_->text().toStdString(), picture_);
+    return time ? *time : -1;
+}
+
+bool TimeField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool TimeField::save(void* record, StoreWarnings& warnings) {
+    const std::int64_t value = shownValue();
+    if (value < 0) {
+        warnings.Warning(
+            WarningKind::Range, field_.name,
+            formatTimePicture(1, picture_) + " and " + formatTimePicture(kLastTimeOfDay, picture_));
+        refuseFocus();
+        return false;
+    }
+    FieldAccess::setNumber(record, field_, value);
+    return true;
+}
+
+// --- FlagField
+
+FlagField::FlagField(const FieldDescriptor& field, const QString& label, QWidget* parent)
+    : BoundField(field.name), field_(field), box_(new QCheckBox(label, parent)) {
+    box_->setObjectName(fromStd(field.name));
+    connect(box_, &QCheckBox::clicked, this, [this] { emit accepted(); });
+}
+
+QWidget* FlagField::widget() const {
+    return box_;
+}
+
+void FlagField::load(const void* record) {
+    box_->setChecked(FieldAccess::number(record, field_) != 0);
+}
+
+bool FlagField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool FlagField::save(void* record, StoreWarnings&) {
+    FieldAccess::setNumber(record, field_, box_->isChecked() ? 1 : 0);
+    return true;
+}
+
+// --- NumberField
+
+NumberField::NumberField(const FieldDescriptor& field, std::int64_t minimum, std::int64_t maximum,
+                         QWidget* parent)
+    : BoundField(field.name),
+      field_(field),
+      minimum_(std::max(minimum, fieldMinimum(field))),
+      maximum_(std::min(maximum, fieldMaximum(field))),
+      edit_(new QLineEdit(parent)) {
+    edit_->setObjectName(fromStd(field.name));
+    // Digits (and a sign when negatives are allowed) only; the range is checked on save.
+    const QString pattern = minimum_ < 0 ? QStringLiteral("-?[0-9]*") : QStringLiteral("[0-9]*");
+    edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit_));
+    edit_->setMaxLength(static_cast<int>(std::to_string(maximum_).size()) + (minimum_ < 0 ? 1 : 0));
+    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+        if (edit_->isModified()) {
+            edit_->setModified(false);
+            emit accepted();
+        }
+    });
+}
+
+QWidget* NumberField::widget() const {
+    return edit_;
+}
+
+void NumberField::load(const void* record) {
+    edit_->setText(QString::number(FieldAccess::number(record, field_)));
+    edit_->setModified(false);
+}
+
+bool NumberField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool NumberField::save(void* record, StoreWarnings& warnings) {
+    bool ok = false;
+    const QString text = edit_->text().trimmed();
+    const qlonglong value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+    if ((!text.isEmpty() && !ok) || value < minimum_ || value > maximum_) {
+        warnings.Warning(WarningKind::Range, field_.name,
+                         std::to_string(minimum_) + " and " + std::to_string(maximum_));
+        refuseFocus();
+        return false;
+    }
+    FieldAccess::setNumber(record, field_, value);
+    return true;
+}
+
+// --- OptionField
+
+OptionField::OptionField(const FieldDescriptor& field, const QString& title,
+                         const QStringList& choices, QWidget* parent, int columns)
+    : BoundField(field.name),
+      field_(field),
+      choices_(choices),
+      group_(new QGroupBox(title, parent)),
+      buttons_(new QButtonGroup(this)) {
+    group_->setObjectName(fromStd(field.name));
+    auto* grid = new QGridLayout(group_);
+    const int rows = (static_cast<int>(choices.size()) + columns - 1) / columns;
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* button = new QRadioButton(choices[i], group_);
+        buttons_->addButton(button, i);
+        grid->addWidget(button, i % rows, i / rows);
+    }
+    connect(buttons_, &QButtonGroup::idClicked, this, [this] {
+        kept_.clear();
+        emit accepted();
+    });
+}
+
+QWidget* OptionField::widget() const {
+    return group_;
+}
+
+QAbstractButton* OptionField::button(const QString& choice) const {
+    const int index = static_cast<int>(choices_.indexOf(choice));
+    return index < 0 ? nullptr : buttons_->button(index);
+}
+
+QString OptionField::value() const {
+    const int id = buttons_->checkedId();
+    return id >= 0 ? choices_[id] : kept_;
+}
+
+void OptionField::setValue(const QString& choice) {
+    QString text = choice;
+    while (text.endsWith(' ')) text.chop(1);
+    const int index = static_cast<int>(choices_.indexOf(text));
+    buttons_->setExclusive(false);
+    for (QAbstractButton* b : buttons_->buttons()) b->setChecked(false);
+    buttons_->setExclusive(true);
+    if (index >= 0) {
+        buttons_->button(index)->setChecked(true);
+        kept_.clear();
+    } else {
+        kept_ = text;
+    }
+}
+
+void OptionField::load(const void* record) {
+    setValue(fromStd(FieldAccess::text(record, field_)));
+}
+
+bool OptionField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool OptionField::save(void* record, StoreWarnings&) {
+    FieldAccess::setText(record, field_, value().left(textCapacity(field_)).toStdString());
+    return true;
+}
+
+// --- DropListField
+
+DropListField::DropListField(const FieldDescriptor& field, QWidget* parent)
+    : BoundField(field.name), field_(field), combo_(new QComboBox(parent)) {
+    combo_->setObjectName(fromStd(field.name));
+    combo_->setEditable(false);
+    connect(combo_, &QComboBox::activated, this, [this] { emit accepted(); });
+}
+
+QWidget* DropListField::widget() const {
+    return combo_;
+}
+
+void DropListField::setItems(const QStringList& items) {
+    const QString current = combo_->currentText();
+    combo_->clear();
+    combo_->addItems(items);
+    combo_->setCurrentIndex(static_cast<int>(items.indexOf(current)));
+}
+
+void DropListField::load(const void* record) {
+    QString text = fromStd(FieldAccess::text(record, field_));
+    while (text.endsWith(' ')) text.chop(1);
+    int index = combo_->findText(text);
+    if (index < 0 && !text.isEmpty()) {
+        combo_->addItem(text);
+        index = combo_->count() - 1;
+    }
+    combo_->setCurrentIndex(index);
+}
+
+bool DropListField::sameIn(const void* a, const void* b) const {
+    return sameField(field_, a, b);
+}
+
+bool DropListField::save(void* record, StoreWarnings&) {
+    FieldAccess::setText(record, field_,
+                         combo_->currentText().left(textCapacity(field_)).toStdString());
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,170 @@
+// The record list window every browse of the program is built from.
+//
+// A window declares its columns, tabs, commands and row style and leaves the rest here:
+//
+//   auto* w = new RecordListWindow(store, prompter, categoriesTable(), columns, "Categories",
+//                                  "BrowseCategories");
+//   w->addTab("By Category", {static_cast<int>(CategoriesKey::KeyCategory)});  // or setOrder()
+//   QAction* add = w->addRecordCommand(RecordAction::Add, "&Add", "Add a category");
+//   QAction* del = w->addRecordCommand(RecordAction::Delete, "&Delete", "Delete it");
+//   w->addButton(add); w->addButton(del); w->addMenuItem(add); w->addMenuItem(del);
+//   w->addButton(w->closeCommand("Cl&ose", "Close this window"));
+//   w->setFormHandler(RecordAction::Add, [](RecordListWindow& list, RecordPosition) {
+//       ... open the form; when it stores a record: list.showRecord(itsPosition) ... });
+//   if (w->open() == StoreCode::Ok) ShowListWindow(w, frame->childArea());
+//
+// Commands are QActions shared by the buttons and the right-click menu, so a command's
+// caption, help text and enabled state are the same in both. A record action (Add, Change,
+// Delete, Copy) is enabled only while a form handler for it is set (Change, Delete and Copy
+// also need a highlighted record); Delete has a ready handler that asks "Confirm Delete" and
+// runs the table's delete rule (useStandardDelete). The placement is saved under the window's
+// section when it closes and restored by ShowListWindow.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/prompter.h"
+#include "store/relation_rules.h"
+#include "store/ui/list/record_list_model.h"
+#include "store/ui/list/record_list_view.h"
+
+class QAction;
+class QHBoxLayout;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QVBoxLayout;
+
+namespace qv {
+
+enum class RecordAction { Add, Change, Delete, Copy };
+
+class RecordListWindow;
+// Opens the form for a record action; `highlighted` is the highlighted record (empty for Add
+// with nothing highlighted). The handler refreshes the list (showRecord/refresh) when the form
+// has stored something; the window refreshes itself after handlers that return at once too.
+using RecordFormHandler = std::function<void(RecordListWindow& list, RecordPosition highlighted)>;
+
+// A command of the window: a button, a menu item or both.
+struct ListCommand {
+    QString caption;
+    QString help;  // tool tip and status tip of the button and the menu item
+    std::function<void()> run;
+    bool needsRecord = false;       // disabled while no record is highlighted
+    std::function<bool()> enabled;  // a further condition; null = always
+};
+
+class RecordListWindow : public QWidget {
+    Q_OBJECT
+  public:
+    RecordListWindow(Store& store, Prompter& prompter, const TableDescriptor& table,
+                     std::vector<ListColumn> columns, const QString& caption,
+                     std::string placementSection, QWidget* parent = nullptr);
+    ~RecordListWindow() override;
+
+    // Opens the table and shows the first tab (or the order set before). A failure is
+    // returned; the caller reports it.
+    StoreCode open();
+
+    RecordListModel* model() const { return model_; }
+    RecordListView* view() const { return view_; }
+    Store& store() const { return store_; }
+    Prompter& prompter() const { return prompter_; }
+    const std::string& placementSection() const { return section_; }
+
+    // Tabs: each its own order (key, range, filter). Without tabs, setOrder() gives the one.
+    int addTab(const QString& caption, ListOrder order);
+    void setTabOrder(int tab, ListOrder order);  // reloads when it is the current tab
+    int currentTab() const;
+    void setCurrentTab(int tab);
+    QTabBar* tabBar() const { return tabs_; }
+    void setOrder(ListOrder order);
+
+    QAction* addCommand(ListCommand command);
+    QAction* addRecordCommand(RecordAction action, const QString& caption, const QString& help);
+    QAction* recordCommand(RecordAction action) const;
+    QAction* closeCommand(const QString& caption, const QString& help);
+    void addButton(QAction* command);
+    void addButtonStretch();
+    void addMenuItem(QAction* command);
+    void addMenuSeparator();
+    // A button of the window by its caption (tests, and windows adding their own handling).
+    QPushButton* button(const QString& caption) const;
+    QMenu* contextMenu() const { return menu_; }
+
+    void setFormHandler(RecordAction action, RecordFormHandler handler);
+    // What Enter and a double click on a row trigger: Change unless set otherwise.
+    void setActivateCommand(QAction* command) { activate_ = command; }
+    // Delete through the entry-form protocol: "Confirm Delete", then the delete rule.
+    void useStandardDelete();
+    void runRecordAction(RecordAction action);
+
+    // The highlighted record.
+    RecordPosition highlighted() const { return view_->currentPosition(); }
+    const void* highlightedRecord() const { return view_->currentRecord(); }
+    template <class R>
+    const R* highlightedRecord() const {
+        return static_cast<const R*>(view_->currentRecord());
+    }
+
+    // Re-reads the page (records changed elsewhere), keeping the highlighted record.
+    void refresh();
+    // Shows and highlights a record (after a form stored it).
+    void showRecord(RecordPosition position);
+    // Brings every command's enabled state up to date.
+    void updateCommands();
+    // In a pick list run by ExecListDialog: ends the dialog with the highlighted record chosen.
+    void acceptPick();
+
+    // The size the window was designed at (its resize() before it is shown), which the frame's
+    // child area gives a new sub-window.
+    QSize sizeHint() const override;
+
+  signals:
+    void closed();
+    void tabChanged(int tab);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct Command {
+        QAction* action;
+        bool needsRecord;
+        std::function<bool()> enabled;
+    };
+    void standardDelete(RecordPosition position);
+
+    Store& store_;
+    Prompter& prompter_;
+    std::string section_;
+    RecordListModel* model_;
+    RecordListView* view_;
+    QTabBar* tabs_;
+    QHBoxLayout* buttons_;
+    QMenu* menu_;
+    std::vector<ListOrder> tabOrders_;
+    std::vector<Command> commands_;
+    std::vector<std::pair<QAction*, QPushButton*>> buttonList_;
+    QAction* recordActions_[4] = {};
+    QAction* activate_ = nullptr;
+    RecordFormHandler handlers_[4];
+    std::unique_ptr<RelationRules> rules_;
+};
+
+// Puts the window into the frame's child area (on its own without one), restores its
+// placement and shows it.
+void ShowListWindow(RecordListWindow* window, QMdiArea* area);
+
+// Runs the window as a modal dialog (pick lists, and lists opened from a modal form), its
+// placement kept under the window's section. Returns QDialog::Accepted when the window called
+// acceptPick(). The window stays the caller's (it is handed back without a parent), so the
+// pick can be read from it afterwards.
+int ExecListDialog(RecordListWindow* window, QWidget* parent);
+
+}  // namespace qv

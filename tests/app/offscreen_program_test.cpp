@@ -1,0 +1,120 @@
+// The real program where no window can be reached (Qt's offscreen platform, no X display): a
+// due "Run Program" task added by quillvane-cli to a data folder that did not exist runs and
+// is logged, and SIGTERM ends the program in order.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/ini_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(OffscreenProgram, ADueProgramTaskAddedToABrandNewFolderRunsAndIsLogged) {
+    qv::test::TempFolder dir;
+    const std::string data = dir.path() + "/new/data";
+    const std::string marker = dir.path() + "/ran";
+    std::filesystem::create_directories(dir.path() + "/config/quillvane");
+    std::filesystem::create_directories(dir.path() + "/runtime");
+    std::filesystem::permissions(dir.path() + "/runtime", std::filesystem::perms::owner_all);
+    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
+        .writeString("Settings", "LogEvents", "1");
+
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path() + "/runtime"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+
+    QProcess cli;
+    cli.setProcessEnvironment(env);
+    cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
+              {"--data", QString::fromStdString(data), "add", "SCH:Description=Touch",
+               "SCH:TaskType=Run Program",
+               "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QString::fromStdString(QUILLVANE_BINARY),
+                  {"--data", QString::fromStdString(data)});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000 && !std::filesystem::exists(marker)) QThread::msleep(100);
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "the due task's program did not run";
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const std::string log = readFile(data + "/QV98Evnt.LOG");
+    EXPECT_NE(log.find("Run Program"), std::string::npos) << log;
+    EXPECT_NE(log.find("/usr/bin/touch "), std::string::npos) << log;
+    EXPECT_NE(log.find("Exit Quillvane"), std::string::npos) << log;
+}
+
+TEST(OffscreenProgram, HelpVersionAndUnknownOptionsOpenNothing) {
+    qv::test::TempFolder dir;
+    const std::string data = dir.path() + "/never";
+    struct Case {
+        QStringList args;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "Quillvane 98 1.7\n", ""},
+        {{"--frobnicate"},
+         2,
+         "",
+         "quillvane: unknown option \"--frobnicate\" (see quillvane --help)\n"},
+    };
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");  // would fail at once if a display were opened
+    for (const Case& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QString::fromStdString(QUILLVANE_BINARY),
+                      QStringList{"--data", QString::fromStdString(data)} + c.args);
+        ASSERT_TRUE(program.waitForFinished(5000));
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), c.out);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), c.err);
+    }
+    QProcess help;
+    help.setProcessEnvironment(env);
+    help.start(QString::fromStdString(QUILLVANE_BINARY),
+               {"--data", QString::fromStdString(data), "--help"});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_NE(help.readAllStandardOutput().indexOf("Usage: quillvane"), -1);
+    EXPECT_FALSE(std::filesystem::exists(data)) << "no folder is made to answer";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,108 @@
+// "View Schedule" in the real program: opened at start-up unless StartUpSchedule says not,
+// opened from &Browse › &View Schedule with the keyboard, closed with the frame so that its
+// placement is kept. The list lives inside the frame, so its placement under "BrowseSchedule"
+// is what shows from outside that it was open.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/ini_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+QString waitForWindow(const QString& pattern) {
+    for (int i = 0; i < 100; ++i) {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+        p.waitForFinished(5000);
+        const QString found =
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        if (!found.isEmpty()) return found;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+class ScheduleListProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+        std::filesystem::create_directories(dir.path() + "/config/quillvane");
+    }
+    void setStartUpSchedule(bool open) {
+        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
+        ini.writeString("Settings", "StartUpSchedule", open ? "0" : "1");
+    }
+    void start() {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+        env.remove("QT_QPA_PLATFORM");
+        program.setProcessEnvironment(env);
+        program.start(QString::fromStdString(QUILLVANE_BINARY),
+                      QStringList{"--data", QString::fromStdString(data())});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        frame = waitForWindow("^Quillvane 98 1\\.7$");
+        ASSERT_FALSE(frame.isEmpty());
+        QThread::msleep(800);
+    }
+    void stop() {
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    // Settings once stored live in the data folder's store, so each start gets its own.
+    std::string data() const { return dir.path() + "/data" + std::to_string(run); }
+    bool listWasOpen() const {
+        return qv::IniFile(data() + "/POSITION.INI").readInt("BrowseSchedule", "Width", 0) > 0;
+    }
+
+    qv::test::TempFolder dir;
+    QProcess program;
+    QString frame;
+    int run = 0;
+};
+
+TEST_F(ScheduleListProgram, OpensAtStartUpUnlessTheSettingSaysNot) {
+    setStartUpSchedule(false);
+    start();
+    stop();
+    EXPECT_FALSE(listWasOpen());
+
+    setStartUpSchedule(true);
+    ++run;
+    start();
+    stop();
+    EXPECT_TRUE(listWasOpen());
+}
+
+TEST_F(ScheduleListProgram, BrowseMenuOpensItWithTheKeyboard) {
+    setStartUpSchedule(false);
+    start();
+    QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
+    QProcess::execute("xdotool", {"key", "--window", frame, "alt+b"});
+    QThread::msleep(400);
+    QProcess::execute("xdotool", {"key", "v"});
+    QThread::msleep(800);
+    stop();
+    EXPECT_TRUE(listWasOpen());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,337 @@
+// Send and Receive between real store files, in one process and between two.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "exchange/sync_file.h"
+#include "scripted_prompter.h"
+#include "store/identity.h"
+#include "store/open_table.h"
+#include "store/table_catalog.h"
+#include "temp_folder.h"
+
+namespace qv {
+namespace {
+
+using test::ScriptedPrompter;
+using test::TempFolder;
+
+// One data folder with its main store and tables.
+struct Station {
+    Station() {
+        // Short waits: one test holds the write lock from another connection.
+        EXPECT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main, {"", 1000}),
+                  StoreCode::Ok);
+        EXPECT_TRUE(OpenTable(schedule, prompter).ok());
+        EXPECT_TRUE(OpenTable(scripting, prompter).ok());
+        EXPECT_TRUE(OpenTable(todo, prompter).ok());
+        EXPECT_TRUE(OpenTable(link, prompter).ok());
+    }
+
+    std::int32_t addTask(const std::string& description, const std::string& category, Date stamp,
+                         Time stampTime, int items) {
+        ScheduleRecord r;
+        r.Description = description;
+        r.Category = category;
+        r.TaskType = "Message";
+        r.ScheduleType = "Once";
+        r.Date = dateFromYmd(2027, 3, 1);
+        r.Time = timeFromHms(9, 0);
+        r.LastChangeDate = stamp;
+        r.LastChangeTime = stampTime;
+        schedule.record() = r;
+        EXPECT_EQ(addWithNextIdentity(schedule), StoreCode::Ok);
+        const std::int32_t id = schedule.record().ID;
+        for (int i = 1; i <= items; ++i) {
+            ScriptingRecord item;
+            item.ID = id;
+            item.Sequence = i;
+            item.Action = "Wait";
+            item.Keystrokes = description + " item " + std::to_string(i);
+            EXPECT_EQ(scripting.add(item), StoreCode::Ok);
+        }
+        return id;
+    }
+
+    void addTodo(const std::string& text, Date stamp, const std::string& resolution = {}) {
+        TodoRecord r;
+        r.ToDo = text;
+        r.Priority = 3;
+        r.LastChangeDate = stamp;
+        r.Resolution = resolution;
+        EXPECT_EQ(todo.add(r), StoreCode::Ok);
+    }
+
+    // description -> (category, item texts) of every task.
+    std::map<std::string, std::vector<std::string>> tasks() {
+        std::map<std::string, std::vector<std::string>> out;
+        schedule.set(ScheduleKey::KeyID);
+        while (schedule.next() == StoreCode::Ok) {
+            const ScheduleRecord r = schedule.record();
+            auto& entry = out[r.Description + "/" + r.Category];
+            scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}});
+            while (scripting.next() == StoreCode::Ok && scripting.record().ID == r.ID)
+                entry.push_back(scripting.record().Keystrokes);
+        }
+        return out;
+    }
+
+    std::map<std::string, std::string> todos() {
+        std::map<std::string, std::string> out;
+        todo.set(TodoKey::KeyToDo);
+        while (todo.next() == StoreCode::Ok)
+            out[todo.record().ToDo] += todo.record().Resolution + ";";
+        return out;
+    }
+
+    bool send(const std::string& path, int cancelAfter = -1) {
+        SyncSend pass(store, prompter);
+        if (!pass.begin(path)) return false;
+        int steps = 0;
+        while (pass.step(1)) {
+            if (++steps == cancelAfter) return pass.finish(true);
+        }
+        return pass.finish(false);
+    }
+
+    bool receive(const std::string& path, int cancelAfter = -1) {
+        SyncReceive pass(store, prompter);
+        if (!pass.begin(path)) return false;
+        int steps = 0;
+        while (pass.step(1)) {
+            if (++steps == cancelAfter) break;
+        }
+        pass.finish();
+        return !pass.failed();
+    }
+
+    TempFolder folder;
+    Store store;
+    ScriptedPrompter prompter;
+    Table<ScheduleRecord> schedule{store};
+    Table<ScriptingRecord> scripting{store};
+    Table<TodoRecord> todo{store};
+    Table<LinkRecord> link{store};
+};
+
+const Date kMonday = dateFromYmd(2026, 12, 14);
+
+TEST(SyncFile, SendAndReceiveCarryTasksItemsAndToDos) {
+    Station a;
+    Station b;
+    a.addTask("Backup", "Home", kMonday, timeFromHms(8, 0), 3);
+    a.addTask("Report", "Work", kMonday, timeFromHms(8, 0), 0);
+    a.addTodo("Buy milk", kMonday, "Bought");
+    const std::string path = a.folder.file(kDefaultSyncFileName);
+    ASSERT_TRUE(a.send(path));
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks(), a.tasks());
+    EXPECT_EQ(b.todos(), a.todos());  // the Resolution memo travels too
+
+    // The same file again: each task replaced by an identical copy, no to-do added twice.
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks(), a.tasks());
+    EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Buy milk", "Bought;"}}));
+}
+
+TEST(SyncFile, NewerCopyWinsWhateverTheCategoryAndLinksFollow) {
+    Station a;
+    Station b;
+    a.addTask("Backup", "Zeta", kMonday, timeFromHms(10, 0), 2);  // newer than b's
+    a.addTask("Water plants", "Home", kMonday - 1, 0, 1);         // older than b's
+    const std::int32_t older = b.addTask("Backup", "Alpha", kMonday, timeFromHms(9, 0), 5);
+    b.addTask("Water plants", "Home", kMonday, 0, 4);
+    ASSERT_EQ(b.link.add(LinkRecord{older, 77}), StoreCode::Ok);
+
+    const std::string path = a.folder.file("x.SYN");
+    ASSERT_TRUE(a.send(path));
+    ASSERT_TRUE(b.receive(path));
+    const auto tasks = b.tasks();
+    // b's Backup sorted before the incoming category and was still found and replaced.
+    EXPECT_EQ(tasks.count("Backup/Alpha"), 0U);
+    ASSERT_EQ(tasks.count("Backup/Zeta"), 1U);
+    EXPECT_EQ(tasks.at("Backup/Zeta").size(), 2U);
+    // b's newer Water plants stays with its own items; the incoming one is not added.
+    ASSERT_EQ(tasks.count("Water plants/Home"), 1U);
+    EXPECT_EQ(tasks.at("Water plants/Home").size(), 4U);
+    // The contact's link moved to the identity the received task got.
+    ASSERT_EQ(b.schedule.set(ScheduleKey::KeyTaskName, {std::string("Backup")}), StoreCode::Ok);
+    ASSERT_EQ(b.schedule.next(), StoreCode::Ok);
+    ASSERT_EQ(b.link.get(LinkKey::KeyClient, {std::int64_t{77}}), StoreCode::Ok);
+    EXPECT_EQ(b.link.record().ID, b.schedule.record().ID);
+}
+
+TEST(SyncFile, CancelledSendLeavesThePreviousFile) {
+    Station a;
+    Station b;
+    for (int i = 0; i < 5; ++i) a.addTask("Task " + std::to_string(i), "C", kMonday, 0, 1);
+    const std::string path = a.folder.file("c.SYN");
+    ASSERT_TRUE(a.send(path));
+    a.addTask("Later", "C", kMonday, 0, 1);
+    EXPECT_FALSE(a.send(path, 2));  // cancelled after two tasks
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks().size(), 5U);  // the whole first file, not a part of the second
+
+    // Sending again to the same name leaves only the new content.
+    ASSERT_TRUE(a.send(path));
+    Station c;
+    ASSERT_TRUE(c.receive(path));
+    EXPECT_EQ(c.tasks(), a.tasks());
+}
+
+TEST(SyncFile, FilesThatCannotBeReadChangeNothing) {
+    Station a;
+    a.addTask("Keep me", "C", kMonday, 0, 2);
+    const auto before = a.tasks();
+
+    const std::string notAStore = a.folder.file("junk.SYN");
+    std::ofstream(notAStore) << "this is not a store file at all, just some text\n";
+    a.prompter.expect(kButtonOk, "Synchronize");
+    EXPECT_FALSE(a.receive(notAStore));
+    EXPECT_NE(a.prompter.boxes().back().text.find("is not a synchronization file"),
+              std::string::npos);
+
+    a.prompter.expect(kButtonOk, "Cannot OPEN " + a.folder.file("missing.SYN"));
+    EXPECT_FALSE(a.receive(a.folder.file("missing.SYN")));
+    EXPECT_FALSE(std::filesystem::exists(a.folder.file("missing.SYN")));
+
+    // A file written with another owner password.
+    Store other;
+    const std::string foreign = a.folder.file("foreign.SYN");
+    ASSERT_EQ(other.open(foreign, StoreFileKind::Sync, {"someone-else", 1000}), StoreCode::Ok);
+    other.close();
+    a.prompter.expect(kButtonOk, "Synchronize");
+    EXPECT_FALSE(a.receive(foreign));
+    EXPECT_NE(a.prompter.boxes().back().text.find("another owner password"), std::string::npos);
+    EXPECT_EQ(a.tasks(), before);
+}
+
+TEST(SyncFile, AFileOfAnOlderStructureIsConvertedAndReceived) {
+    Station a;
+    Station b;
+    a.addTask("Old format", "C", kMonday, 0, 2);
+    const std::string path = a.folder.file("old.SYN");
+    ASSERT_TRUE(a.send(path));
+    {
+        // The file as an older program wrote it: another structure, with a column this
+        // program no longer knows.
+        Store file;
+        ASSERT_EQ(file.open(path, StoreFileKind::Sync), StoreCode::Ok);
+        ASSERT_EQ(file.exec("ALTER TABLE s ADD COLUMN Retired TEXT NOT NULL DEFAULT ''"),
+                  StoreCode::Ok);
+        ASSERT_EQ(file.exec("UPDATE qv_tables SET structure = 'older' WHERE name = 's'"),
+                  StoreCode::Ok);
+    }
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks(), a.tasks());
+}
+
+TEST(SyncFile, AFailedReplacementKeepsTheLocalTaskWhole) {
+    Station a;
+    Station b;
+    a.addTask("Backup", "C", kMonday, timeFromHms(10, 0), 2);
+    b.addTask("Backup", "C", kMonday, timeFromHms(9, 0), 3);
+    const std::string path = a.folder.file("f.SYN");
+    ASSERT_TRUE(a.send(path));
+    const auto before = b.tasks();
+
+    // Another station holds the write lock for the whole replacement.
+    Store blocker;
+    ASSERT_EQ(blocker.open(mainStorePath(b.folder.path()), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(blocker.exec("BEGIN IMMEDIATE"), StoreCode::Ok);
+    b.prompter.expect(kButtonOk);
+    EXPECT_FALSE(b.receive(path));
+    EXPECT_EQ(b.tasks(), before);
+    ASSERT_EQ(blocker.exec("ROLLBACK"), StoreCode::Ok);
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.tasks(), a.tasks());
+}
+
+TEST(SyncFile, AFailureInTheMiddleOfAReplacementUndoesThatTaskOnly) {
+    Station a;
+    Station b;
+    a.addTask("First", "C", kMonday, timeFromHms(10, 0), 1);
+    a.addTask("Backup", "C", kMonday, timeFromHms(10, 0), 2);
+    b.addTask("Backup", "C", kMonday, timeFromHms(9, 0), 3);
+    const std::string path = a.folder.file("m.SYN");
+    ASSERT_TRUE(a.send(path));
+    // The second incoming item of Backup fails to be written, after the local copy has been
+    // deleted and the incoming task added.
+    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON Script WHEN NEW.Keystrokes = "
+                           "'Backup item 2' BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              StoreCode::Ok);
+    b.prompter.expect(kButtonOk);
+    SyncReceive pass(b.store, b.prompter);
+    ASSERT_TRUE(pass.begin(path));
+    while (pass.step()) {
+    }
+    pass.finish();
+    EXPECT_TRUE(pass.failed());
+    const auto tasks = b.tasks();
+    EXPECT_EQ(tasks.size(), 2U);
+    EXPECT_EQ(tasks.at("First/C").size(), 1U);   // received before the failure, kept
+    EXPECT_EQ(tasks.at("Backup/C").size(), 3U);  // the local copy, whole
+}
+
+TEST(SyncFile, TwoProcessesSynchroniseBothWaysThroughOneFile) {
+    TempFolder shared;
+    const std::string path = shared.file("laptop.SYN");
+    Station desk;
+    desk.addTask("Desk task", "Work", kMonday, 0, 1);
+    desk.addTodo("From desk", kMonday);
+
+    // The laptop is another process on its own data folder.
+    TempFolder laptopFolder;
+    auto runLaptop = [&](auto body) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Store store;
+            ScriptedPrompter prompter;
+            if (store.open(mainStorePath(laptopFolder.path()), StoreFileKind::Main) !=
+                StoreCode::Ok)
+                _exit(2);
+            _exit(body(store, prompter) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(runLaptop([&](Store& store, ScriptedPrompter& prompter) {
+                  Table<ScheduleRecord> schedule(store);
+                  if (!OpenTable(schedule, prompter).ok()) return false;
+                  schedule.record().Description = "Laptop task";
+                  schedule.record().TaskType = "Message";
+                  schedule.record().LastChangeDate = kMonday;
+                  if (addWithNextIdentity(schedule) != StoreCode::Ok) return false;
+                  schedule.close();
+                  SyncSend send(store, prompter);
+                  if (!send.begin(path)) return false;
+                  while (send.step()) {
+                  }
+                  return send.finish(false);
+              }),
+              0);
+    ASSERT_TRUE(desk.receive(path));
+    ASSERT_TRUE(desk.send(path));
+    ASSERT_EQ(runLaptop([&](Store& store, ScriptedPrompter& prompter) {
+                  SyncReceive receive(store, prompter);
+                  if (!receive.begin(path)) return false;
+                  while (receive.step()) {
+                  }
+                  receive.finish();
+                  Table<ScheduleRecord> schedule(store);
+                  Table<TodoRecord> todo(store);
+                  if (schedule.open() != StoreCode::Ok || todo.open() != StoreCode::Ok)
+                      return false;
+                  return schedule.count() == 2 && todo.count() == 1;
+              }),
+              0);
+    EXPECT_EQ(desk.tasks().size(), 2U);
+}
+
+}  // namespace
+}  // namespace qv

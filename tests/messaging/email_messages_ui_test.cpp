@@ -1,0 +1,221 @@
+// The message list and form offscreen over a real store: captions, tabs, columns and buttons,
+// "Se&nd" queueing for the runner, the layout by mail type, the contact look-ups and field
+// actions, OK remembering the recipient, and "&Send Now" through aiosmtpd on loopback.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "core/date_time.h"
+#include "loopback_servers.h"
+#include "messaging/ui/email_messages.h"
+#include "messaging/ui/update_messages_form.h"
+#include "scripted_prompter.h"
+#include "store/table.h"
+#include "store/ui/list/record_list_window.h"
+#include "temp_folder.h"
+
+namespace qv::test {
+namespace {
+
+class NoLog final : public EventLogSink {
+  public:
+    void LogEvent(std::string_view, std::string_view) override {}
+};
+
+class EmailMessages : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        parts.statusFlash = [this](const std::string& t) { flashes.push_back(t); };
+        parts.remember = [this](std::string_view key, const std::string& value) {
+            remembered.emplace_back(std::string(key), value);
+        };
+    }
+    void addMessage(std::int32_t id, std::string type, std::string to, std::string subject) {
+        Table<MessagesRecord> messages(store);
+        ASSERT_EQ(messages.open(), StoreCode::Ok);
+        MessagesRecord m;
+        m.EmailID = id;
+        m.MailType = std::move(type);
+        m.EmailTo = std::move(to);
+        m.Subject = std::move(subject);
+        ASSERT_EQ(messages.add(m), StoreCode::Ok);
+    }
+    static QLineEdit* edit(UpdateMessagesForm& form, std::string_view field) {
+        return static_cast<TextField*>(form.field(field))->edit();
+    }
+    // Types into a field and leaves it.
+    static void enter(UpdateMessagesForm& form, std::string_view field, const QString& text) {
+        edit(form, field)->setText(text);
+        emit form.field(field)->accepted();
+    }
+    static bool shown(QWidget* w) { return !w->isHidden(); }
+
+    TempFolder folder;
+    Store store;
+    ScriptedPrompter prompter;
+    Settings settings;
+    ManualClock clock{dateFromYmd(2026, 12, 14), 5000};
+    ScriptQueue queue;
+    std::vector<std::string> flashes;
+    std::vector<std::pair<std::string, std::string>> remembered;
+    MessageWindowsParts parts{store, prompter, settings, clock, nullptr, &queue};
+};
+
+TEST_F(EmailMessages, TheListHasItsTabsColumnsAndButtonsAndSendQueuesTheMessage) {
+    addMessage(1, "Email", "a@example.org", "First");
+    addMessage(2, "News", "local.test", "Second");
+    RecordListWindow* list = BrowseMessages(parts);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Email Messages");
+    QStringList tabs;
+    for (int i = 0; i < list->tabBar()->count(); ++i) tabs << list->tabBar()->tabText(i);
+    EXPECT_EQ(tabs.join(","), "Email ID,Contact,Subject,Last Date Sent");
+    QStringList headings;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        headings << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headings.join(","), "Email To,Email To Name,Subject,CC,BCC,Attachment");
+    QStringList buttons;
+    for (QPushButton* b : list->findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_EQ(buttons.join(","), "Se&nd,&Add,Cop&y,&Edit,&Delete,Cl&ose");
+    EXPECT_EQ(list->button("Se&nd")->toolTip(), "Send highlighted email message");
+    QStringList menu;
+    for (QAction* a : list->contextMenu()->actions()) menu << a->text();
+    EXPECT_EQ(menu.join(","), "Se&nd,&Add,Cop&y,&Edit,&Delete,Cl&ose");
+
+    list->view()->selectRow(1);
+    list->button("Se&nd")->click();
+    const auto entries = queue.snapshot();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].item.Action, "Send Email");
+    EXPECT_EQ(entries[0].item.EmailID, 2);
+    EXPECT_EQ(entries[0].DueDate, clock.today());
+    EXPECT_EQ(flashes, (std::vector<std::string>{"Sending Email..."}));
+    list->close();
+}
+
+TEST_F(EmailMessages, TheFormLaysItselfOutByTypeAndFixesTheTypeOnceStored) {
+    settings.LastNewsgroup = "local.last";
+    UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Add Email Message");
+    EXPECT_EQ(form->record().EmailID, 1) << "the identity is reserved when the form opens";
+    EXPECT_EQ(form->record().MailType, "Email");
+    EXPECT_EQ(form->recipientLabel()->text(), "*To:");
+    EXPECT_TRUE(shown(form->contactButton()));
+    EXPECT_FALSE(shown(form->categoryButton()));
+    EXPECT_TRUE(shown(edit(*form, "M_:CC")));
+    EXPECT_FALSE(shown(edit(*form, "M_:EmailToGroup")));
+    EXPECT_EQ(edit(*form, "M_:EmailTo")->toolTip(), "Recipient (Email Address)");
+    EXPECT_EQ(edit(*form, "M_:EmailToGroup")->toolTip(), "Email to Group (Contact Category)");
+    EXPECT_EQ(form->contactButton()->toolTip(), "Select Contact to email");
+    EXPECT_EQ(form->categoryButton()->toolTip(), "Select Contact Category");
+    EXPECT_EQ(form->fileButton()->toolTip(), "Select file");
+    auto* type = static_cast<DropListField*>(form->field("M_:MailType"));
+    EXPECT_TRUE(type->widget()->isEnabled()) << "the type is chosen while adding";
+    type->combo()->setCurrentText("Mass Mailing");
+    emit type->accepted();
+    EXPECT_EQ(form->recipientLabel()->text(), "*Primary:");
+    EXPECT_TRUE(shown(form->categoryButton()));
+    EXPECT_FALSE(shown(edit(*form, "M_:CC")));
+    enter(*form, "M_:EmailToGroup", "Club");
+    EXPECT_EQ(edit(*form, "M_:EmailTo")->text(), "N/A");
+    form->ok();
+    EXPECT_EQ(remembered,
+              (std::vector<std::pair<std::string, std::string>>{{"LastMassMailing", "Club"}}));
+
+    // Opened again: the type is fixed; a news message fills a blank group from the setting.
+    addMessage(7, "News", "", "Posting");
+    UpdateMessagesForm* news = UpdateMessages(parts, FormRequest::Change, 7);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->windowTitle(), "Change Email Message");
+    EXPECT_FALSE(news->field("M_:MailType")->widget()->isEnabled());
+    EXPECT_EQ(news->recipientLabel()->text(), "*Newsgroup:");
+    EXPECT_EQ(edit(*news, "M_:EmailTo")->text(), "local.last");
+    EXPECT_FALSE(shown(news->contactButton()));
+    EXPECT_FALSE(shown(edit(*news, "M_:EmailToName")));
+    news->reject();
+}
+
+TEST_F(EmailMessages, LeavingFieldsLooksUpTheContactAndNamesTheSubjectAfterTheAttachment) {
+    Table<ContactRecord> contacts(store);
+    ASSERT_EQ(contacts.open(), StoreCode::Ok);
+    ContactRecord c;
+    c.ClientID = 42;
+    c.FirstName = "Ann";
+    c.LastName = "Alpha";
+    c.Email = "Ann@Example.org";
+    ASSERT_EQ(contacts.add(c), StoreCode::Ok);
+    UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(form, nullptr);
+    enter(*form, "M_:EmailTo", "ann@example.org");
+    EXPECT_EQ(edit(*form, "M_:EmailToName")->text(), "Ann Alpha");
+    EXPECT_EQ(form->record().ContactID, 42);
+    enter(*form, "M_:Attachment", "/tmp/report.pdf");
+    EXPECT_EQ(edit(*form, "M_:Subject")->text(), "/tmp/report.pdf");
+    form->ok();
+    Table<MessagesRecord> messages(store);
+    ASSERT_EQ(messages.open(), StoreCode::Ok);
+    ASSERT_EQ(messages.get(MessagesKey::KeyEmailID, {std::int64_t{1}}), StoreCode::Ok);
+    EXPECT_EQ(messages.record().EmailToName, "Ann Alpha");
+    EXPECT_EQ(remembered.back(),
+              (std::pair<std::string, std::string>{"LastEmail", "ann@example.org"}));
+
+    // From the contact list: the contact is the recipient.
+    UpdateMessagesForm* fromContact =
+        UpdateMessages(parts, FormRequest::Insert, 0, nullptr, &c, false);
+    ASSERT_NE(fromContact, nullptr);
+    EXPECT_EQ(edit(*fromContact, "M_:EmailTo")->text(), "Ann@Example.org");
+    EXPECT_EQ(fromContact->record().ContactID, 42);
+    fromContact->reject();
+}
+
+TEST_F(EmailMessages, SendNowSendsTheFormsValuesWithoutStoringThem) {
+    LoopbackServer server("smtp_server.py", folder.file("smtp"), {"--mode", "plain"});
+    ASSERT_TRUE(server.started()) << server.errors();
+    settings.Host = "127.0.0.1";
+    settings.Sender = "me@sender.example";
+    settings.SmtpSecurity = "None";
+    settings.SmtpPort = server.port();
+    ValueList values{clock};
+    NoLog log;
+    MailSenderParts sender{store, settings, values, clock, prompter, log};
+    sender.transcriptFolder = folder.path();
+    parts.sender = &sender;
+    UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(form, nullptr);
+    edit(*form, "M_:EmailTo")->setText("dest@example.org");
+    edit(*form, "M_:Subject")->setText("Sent from the form");
+    prompter.expect(kButtonOk, "Mail");
+    form->sendNowButton()->click();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text, "Mail sent:  dest@example.org");
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(headerOf(server.received()[0], "Subject"), "Sent from the form");
+
+    settings.SmtpPort = SilentListener().port();  // nobody listens there now
+    prompter.expect(kButtonOk, "Mail Error");
+    form->sendNowButton()->click();
+    EXPECT_EQ(prompter.boxes().back().text, "Could not send:  dest@example.org");
+    form->reject();
+    Table<MessagesRecord> messages(store);
+    ASSERT_EQ(messages.open(), StoreCode::Ok);
+    EXPECT_EQ(messages.count(), 0) << "Cancel removes the reserved record; Send Now stored nothing";
+}
+
+}  // namespace
+}  // namespace qv::test
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,710 @@
+// The task forms and wizards on a real store, offscreen: each is driven through its pages and
+// the stored task is checked.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "../store/other_station.h"
+#include "core/ini_file.h"
+#include "schedule/ui/browse_schedule.h"
+#include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/schedule_windows.h"
+#include "schedule/ui/task_form.h"
+#include "schedule/ui/task_forms_for_lists.h"
+#include "scripted_prompter.h"
+#include "store/open_table.h"
+#include "store/ui/form/form_pager.h"
+#include "temp_folder.h"
+
+namespace qv::test {
+namespace {
+
+class SilentSound final : public Sound {
+  public:
+    bool playFile(const std::string& path) override {
+        played.push_back(path);
+        return path.find("missing") == std::string::npos;
+    }
+    bool beep() override { return true; }
+    std::vector<std::string> played;
+};
+
+class TaskFormsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        ASSERT_EQ(tasks.open(), StoreCode::Ok);
+        ASSERT_EQ(items.open(), StoreCode::Ok);
+        Table<CategoriesRecord> categories(store);
+        ASSERT_EQ(categories.open(), StoreCode::Ok);
+        for (const char* name : {"General", "Work", "Home"})
+            ASSERT_EQ(categories.add({name}), StoreCode::Ok);
+        settings.UserID = "alice";
+        settings.DateFormat = "d1";
+        parts.chooseFile = [this](QWidget*, const QString& title, const QString& start,
+                                  const QStringList& filters) {
+            dialogs.push_back({title, start, filters});
+            return nextFile;
+        };
+    }
+
+    // Forms still open end with the test, while their store is there.
+    void TearDown() override {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TaskForm*>(w)) delete w;
+        }
+    }
+
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setModified(true);
+        emit edit->editingFinished();
+    }
+
+    ScheduleRecord stored(std::int32_t id) {
+        EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {id}), StoreCode::Ok);
+        return tasks.record();
+    }
+
+    struct Dialog {
+        QString title, start;
+        QStringList filters;
+    };
+
+    TempFolder folder;
+    Store store;
+    ScheduleTable tasks{store};
+    ScriptingTable items{store};
+    ScriptedPrompter prompter;
+    ManualClock clock{dateFromYmd(2026, 12, 14), timeFromHms(9, 30, 0)};  // a Monday
+    Settings settings;
+    SilentSound sound;
+    TaskFormParts parts{store,
+                        prompter,
+                        clock,
+                        settings,
+                        sound,
+                        folder.file("qv98.INI"),
+                        folder.file("POSITION.INI"),
+                        "/home/alice/qv"};
+    std::vector<Dialog> dialogs;
+    QString nextFile;
+};
+
+TEST_F(TaskFormsTest, UpdateScheduleAddsAProgramTaskWithNoCommandAsNA) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
+    QStringList tabs;
+    for (int i = 0; i < form->tabs()->count(); ++i) tabs << form->tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"&Task", "&Command", "&Message", "&When", "&Advanced"}));
+    EXPECT_EQ(form->taskType()->value(), "Both");
+    EXPECT_EQ(form->date()->edit()->text(), "12/14/26");
+    EXPECT_EQ(tasks.count(), 1);  // the identity is reserved at once
+    // ... by a record the monitor passes over until the form is done.
+    EXPECT_EQ(stored(1).Disabled, 1);
+    EXPECT_FALSE(form->flag("SCH:Disabled")->box()->isChecked());
+
+    form->taskType()->button("Run Program")->click();
+    EXPECT_FALSE(form->tabs()->isTabVisible(2));
+    EXPECT_TRUE(form->tabs()->isTabVisible(1));
+    form->category()->combo()->setCurrentText("Work");
+    form->description()->edit()->setText("Backup");
+    form->ok();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.TaskType, "Run Program");
+    EXPECT_EQ(task.Command, "N/A");
+    EXPECT_EQ(task.Category, "Work");
+    EXPECT_EQ(task.Description, "Backup");
+    EXPECT_EQ(task.ScheduleType, "Day of Week");
+    EXPECT_EQ(task.Saturday, 1);
+    EXPECT_EQ(task.EveryType, "hour(s)");
+    EXPECT_EQ(task.NetworkUser, "alice");
+    EXPECT_EQ(task.OriginalID, 1);
+    EXPECT_EQ(task.LastChangeDate, clock.today());
+    EXPECT_EQ(task.Disabled, 0);
+}
+
+TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->taskType()->button("None")->click();
+    EXPECT_TRUE(form->time()->widget()->isHidden());
+    EXPECT_FALSE(form->tabs()->isTabVisible(1));
+    EXPECT_TRUE(form->tabs()->isTabVisible(2));
+
+    form->scheduleType()->button("Custom")->click();
+    EXPECT_FALSE(form->every()->widget()->isHidden());
+    EXPECT_FALSE(form->exceptButton()->isHidden());
+    EXPECT_TRUE(form->everyGroup()->isHidden());
+    form->scheduleType()->button("Day of Week")->click();
+    EXPECT_TRUE(form->exceptButton()->isHidden());
+    EXPECT_TRUE(form->every()->widget()->isHidden());
+    EXPECT_FALSE(form->flag("SCH:Monday")->widget()->isHidden());
+    EXPECT_TRUE(form->flag("SCH:Every1st")->widget()->isHidden());
+    form->scheduleType()->button("Day of Month")->click();
+    EXPECT_FALSE(form->flag("SCH:Every1st")->widget()->isHidden());
+    form->flag("SCH:LastDayofMonth")->box()->click();
+    EXPECT_FALSE(form->flag("SCH:Every1st")->widget()->isEnabled());
+    EXPECT_FALSE(form->flag("SCH:Monday")->widget()->isEnabled());
+    EXPECT_TRUE(form->flag("SCH:LastDayofMonth")->widget()->isEnabled());
+    form->scheduleType()->button("Yearly")->click();
+    EXPECT_TRUE(form->everyGroup()->isHidden());
+    EXPECT_FALSE(form->exceptButton()->isHidden());
+    form->scheduleType()->button("Once")->click();
+    EXPECT_TRUE(form->exceptButton()->isHidden());
+    EXPECT_TRUE(form->everyGroup()->isHidden());
+
+    form->ok();
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.TaskType, "None");
+    EXPECT_EQ(task.Time, 8639500);  // 23:59:54.99
+    EXPECT_EQ(task.ScheduleType, "Once");
+    EXPECT_EQ(task.Command, "");
+}
+
+TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->date()->edit()->setText("14.12.2026");
+    prompter.expect(kButtonOk, "Range Error");
+    form->ok();
+    EXPECT_EQ(prompter.boxes().back().text,
+              "The value of SCH:Date must be between 01/01/01 and 12/31/99.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(stored(1).Description, "");  // still only the reserved record
+
+    type(form->date()->edit(), "12/15/26");  // a Tuesday: every weekday is checked
+    type(form->time()->edit(), "10:00AM");
+    prompter.expect(kButtonOk, "");
+    type(form->warnDate()->edit(), "12/16/26");
+    EXPECT_EQ(prompter.boxes().back().text, "Advanced Warning cannot be after scheduled task.");
+    EXPECT_EQ(form->warnDate()->edit()->text(), "");
+    prompter.expect(kButtonOk, "");
+    type(form->warnDate()->edit(), "12/15/26");
+    type(form->warnTime()->edit(), "10:05AM");
+    EXPECT_EQ(form->warnTime()->edit()->text(), "");
+    type(form->warnDate()->edit(), "12/15/26");
+    type(form->warnTime()->edit(), "10:00AM");
+    EXPECT_TRUE(prompter.allAnswersUsed());
+
+    // A date the weekday choice excludes only warns.
+    form->flag("SCH:Friday")->box()->click();
+    prompter.expect(kButtonOk, "Warning");
+    type(form->date()->edit(), "12/18/26");
+    EXPECT_EQ(prompter.boxes().back().text, "Date given does not match schedule type.");
+    EXPECT_EQ(form->date()->edit()->text(), "12/18/26");
+
+    form->reject();
+    EXPECT_EQ(tasks.count(), 0);
+}
+
+TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
+    IniFile(parts.settingsIni).writeString("Settings", "LastWAVFile", "/home/alice/bell.wav");
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->alarmFile()->widget()->isEnabled());
+    EXPECT_FALSE(form->browseSound()->isEnabled());
+    form->alarm()->box()->click();
+    EXPECT_TRUE(form->alarmFile()->widget()->isEnabled());
+    EXPECT_EQ(form->alarmFile()->edit()->text(), "/home/alice/bell.wav");
+
+    nextFile = "/home/alice/sounds/GONG.WAV";
+    form->browseSound()->click();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Select WAV File for Alarm");
+    EXPECT_EQ(dialogs[0].filters, QStringList{"WAV Files (*.wav *.WAV)"});
+    EXPECT_EQ(form->alarmFile()->edit()->text(), "/home/alice/sounds/GONG.WAV");
+    EXPECT_EQ(IniFile(parts.settingsIni).readString("Settings", "LastWAVFile"),
+              "/home/alice/sounds/GONG.WAV");
+    form->playSound()->click();
+    EXPECT_EQ(sound.played, std::vector<std::string>{"/home/alice/sounds/GONG.WAV"});
+    form->ok();
+    EXPECT_EQ(stored(1).AlarmFile, "/home/alice/sounds/GONG.WAV");
+    EXPECT_EQ(stored(1).Alarm, 1);
+}
+
+TEST_F(TaskFormsTest, AChosenProgramsFolderBecomesTheStartInFolder) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    nextFile = "/usr/bin/xterm";
+    form->browseProgram()->click();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Choose a Program to Start");
+    EXPECT_EQ(dialogs[0].filters, (QStringList{"All Files (*)", "Executables (*)"}));
+    EXPECT_EQ(form->command()->edit()->text(), "/usr/bin/xterm");
+    EXPECT_EQ(form->startIn()->edit()->text(), "/usr/bin");
+    form->startIn()->edit()->setText("/tmp");
+    nextFile = "/opt/tool/run";
+    form->browseProgram()->click();
+    EXPECT_EQ(dialogs[1].start, "/tmp");
+    EXPECT_EQ(form->startIn()->edit()->text(), "/tmp");
+    form->ok();
+    EXPECT_EQ(stored(1).Command, "/opt/tool/run");
+    EXPECT_EQ(stored(1).Path, "/tmp");
+}
+
+TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
+    ScheduleRecord original;
+    original.ID = 5;
+    original.TaskType = "Both";
+    original.ScheduleType = "Once";
+    original.Description = "Original";
+    original.Completed = original.Disabled = original.AdvanceWarned = 1;
+    ASSERT_EQ(tasks.add(original), StoreCode::Ok);
+    for (int sequence : {1, 2}) {
+        ScriptingRecord item;
+        item.ID = 5;
+        item.Sequence = sequence;
+        item.Action = "Wait";
+        ASSERT_EQ(items.add(item), StoreCode::Ok);
+    }
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->description()->edit()->text(), "Original");
+    form->ok();
+    const ScheduleRecord copy = stored(6);
+    EXPECT_EQ(copy.Description, "Original");
+    EXPECT_EQ(copy.Completed + copy.Disabled + copy.AdvanceWarned, 0);
+    int copiedItems = 0;
+    items.set(ScriptingKey::KeyID, {6});
+    while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
+    EXPECT_EQ(copiedItems, 2);
+
+    // A copy given up leaves neither the task nor its copied script items behind.
+    TaskForm* dropped = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->record().ID, 7);
+    dropped->reject();
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {7}), StoreCode::NotFound);
+    items.set(ScriptingKey::KeyID, {7});
+    EXPECT_TRUE(items.next() != StoreCode::Ok || items.record().ID != 7);
+
+    TaskForm* change = UpdateSchedule(parts, {FormRequest::Change, 5});
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->windowTitle(), "Changing a Schedule Task");
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable t(other);
+                  if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {5}) != StoreCode::Ok)
+                      return 2;
+                  t.record().Description = "Changed elsewhere";
+                  return t.put() == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    change->description()->edit()->setText("Mine");
+    prompter.expect(kButtonOk, "Update Operation Error");
+    change->ok();
+    EXPECT_EQ(prompter.boxes().back().text, "This record was changed by another station.");
+    EXPECT_EQ(change->description()->edit()->text(), "Changed elsewhere");
+    change->reject();
+    EXPECT_EQ(stored(5).Description, "Changed elsewhere");
+}
+
+QStringList walk(TaskForm* form, const QString& path) {
+    QStringList titles{form->currentPageTitle()};
+    for (QChar step : path) {
+        if (step == 'n') form->pager()->next();
+        if (step == 'b') form->pager()->back();
+        titles << form->currentPageTitle();
+    }
+    return titles;
+}
+
+TEST_F(TaskFormsTest, AddMessageWizardPagesAndFinish) {
+    TaskForm* form = AddMessageWizard(parts);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Add Message Wizard");
+    FormPager* pager = form->pager();
+    EXPECT_TRUE(pager->backButton()->isHidden());
+    EXPECT_TRUE(pager->finishButton()->isHidden());
+    EXPECT_EQ(walk(form, "nn"), (QStringList{"&Message", "&When", "&Advanced"}));
+    EXPECT_FALSE(pager->finishButton()->isHidden());
+    EXPECT_TRUE(pager->finishButton()->isDefault());
+    EXPECT_TRUE(pager->nextButton()->isHidden());
+    pager->back();
+    EXPECT_TRUE(pager->finishButton()->isHidden());
+    EXPECT_TRUE(pager->nextButton()->isDefault());
+    EXPECT_EQ(form->category()->combo()->currentText(), "General");
+    form->description()->edit()->setText("Call Bob");
+    form->message()->edit()->setFocus();
+    emit form->message()->entered();
+    EXPECT_EQ(form->message()->edit()->toPlainText(), "Call Bob");
+    pager->next();
+    pager->finishButton()->click();
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.TaskType, "Display Message");
+    EXPECT_EQ(task.Category, "General");
+    EXPECT_EQ(task.Message, "Call Bob");
+    EXPECT_EQ(task.Command, "");  // no "N/A" for a message wizard
+}
+
+TEST_F(TaskFormsTest, AddTaskWizardSkipsPagesBothWays) {
+    TaskForm* form = AddTaskWizard(parts);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Add Task Wizard");
+    EXPECT_EQ(walk(form, "nnnnn"),
+              (QStringList{"&Task", "&Category", "&Command", "&Message", "&When", "&Advanced"}));
+    EXPECT_EQ(walk(form, "bbbbb"),
+              (QStringList{"&Advanced", "&When", "&Message", "&Command", "&Category", "&Task"}));
+    form->taskType()->button("Display Message")->click();
+    EXPECT_EQ(walk(form, "nnnn"),
+              (QStringList{"&Task", "&Category", "&Message", "&When", "&Advanced"}));
+    EXPECT_FALSE(form->pager()->backButton()->isHidden());
+    EXPECT_EQ(walk(form, "bbbb"),
+              (QStringList{"&Advanced", "&When", "&Message", "&Category", "&Task"}));
+    EXPECT_TRUE(form->pager()->backButton()->isHidden());
+    form->taskType()->button("Run Program")->click();
+    EXPECT_EQ(walk(form, "nnnn"),
+              (QStringList{"&Task", "&Category", "&Command", "&When", "&Advanced"}));
+    // Changing the type after passing a page does not change the way back.
+    form->pager()->back();
+    form->pager()->back();
+    form->taskType()->button("Both")->click();
+    EXPECT_EQ(walk(form, "bb"), (QStringList{"&Command", "&Category", "&Task"}));
+    form->pager()->next();
+    form->pager()->next();
+    form->pager()->next();
+    form->pager()->next();
+    form->pager()->next();
+    form->pager()->finishButton()->click();
+    EXPECT_EQ(stored(1).TaskType, "Both");
+    EXPECT_EQ(stored(1).Command, "N/A");
+}
+
+TEST_F(TaskFormsTest, AddProgramWizardAndCancel) {
+    TaskForm* form = AddProgramWizard(parts);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(walk(form, "nnn"), (QStringList{"&Command", "&When", "&Category", "&Advanced"}));
+    EXPECT_EQ(form->flag("SCH:SkipNextTime")->box()->text(), "&Skip First Time");
+    nextFile = "/usr/bin/xclock";
+    form->browseProgram()->click();
+    EXPECT_EQ(dialogs.back().title, "Select an application to start");
+    EXPECT_EQ(tasks.count(), 1);
+    form->cancelButton()->click();
+    EXPECT_EQ(tasks.count(), 0);
+}
+
+TEST_F(TaskFormsTest, RescheduleCopiesTheTaskAndMovesTheSkip) {
+    ScheduleRecord weekly;
+    weekly.ID = 3;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Monday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 21);
+    weekly.Time = timeFromHms(8, 0, 0);
+    weekly.Description = "Standup";
+    weekly.Message = "Daily standup";
+    weekly.Disabled = 1;
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+
+    TaskForm* form = SpecialEventWizard(parts, 3);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Reschedule");
+    EXPECT_EQ(form->record().ID, 4);
+    EXPECT_EQ(walk(form, "nnn"), (QStringList{"&Task", "&Message", "&When", "&Advanced"}));
+    EXPECT_EQ(walk(form, "bbb"), (QStringList{"&Advanced", "&When", "&Message", "&Task"}));
+    form->pager()->next();
+    form->pager()->next();
+    EXPECT_EQ(form->skipNext()->box()->text(), "Skip next regular occurance of task being copied");
+    type(form->date()->edit(), "12/22/26");
+    form->skipNext()->box()->click();
+    form->pager()->next();
+    form->pager()->finishButton()->click();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+
+    const ScheduleRecord copy = stored(4);
+    EXPECT_EQ(copy.ScheduleType, "Once");
+    EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 22));
+    EXPECT_EQ(copy.Message, "Daily standup");
+    EXPECT_EQ(copy.Disabled, 0);
+    EXPECT_EQ(copy.SkipNextTime, 0);
+    EXPECT_EQ(stored(3).SkipNextTime, 1);
+}
+
+TEST_F(TaskFormsTest, ExceptionsEnableByTheirRulesAndStayOnTheTask) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->scheduleType()->button("Monthly")->click();
+    bool holidaysOpened = false;
+    parts.openHolidays = [&](QWidget*) { holidaysOpened = true; };
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<ScheduleExceptionsWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Exceptions");
+        EXPECT_FALSE(window->action()->widget()->isEnabled());
+        EXPECT_FALSE(window->begin()->widget()->isEnabled());
+        window->weekends()->box()->click();
+        EXPECT_FALSE(window->weekdays()->widget()->isEnabled());
+        EXPECT_TRUE(window->action()->widget()->isEnabled());
+        window->weekends()->box()->click();
+        window->weekdays()->box()->click();
+        EXPECT_FALSE(window->weekends()->widget()->isEnabled());
+        window->timeRange()->box()->click();
+        EXPECT_TRUE(window->end()->widget()->isEnabled());
+        window->begin()->edit()->setText("8:00AM");
+        window->end()->edit()->setText("9:00AM");
+        window->action()->button("Next Day")->click();
+        window->defineHolidays()->click();
+        window->closeWindow();
+    });
+    form->exceptButton()->click();
+    EXPECT_TRUE(holidaysOpened);
+    EXPECT_EQ(form->record().ExceptWeekdays, 1);
+    EXPECT_EQ(form->record().ExceptWeekends, 0);
+    EXPECT_EQ(form->record().ShiftType, "Next Day");
+    EXPECT_EQ(form->record().ExceptTimeBegin, timeFromHms(8, 0, 0));
+    form->reject();
+}
+
+TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Reply...");
+        QStringList tabs;
+        for (int i = 0; i < form->tabs()->count(); ++i) tabs << form->tabs()->tabText(i);
+        EXPECT_EQ(tabs, (QStringList{"&Message", "&When", "&Advanced"}));
+        EXPECT_EQ(form->scheduleType()->value(), "Once");
+        form->description()->edit()->setText("Re: lunch");
+        form->ok();
+    });
+    EXPECT_TRUE(FastAdd(parts));
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.Path, "Reply to: /home/alice/qv");
+    EXPECT_EQ(task.TaskType, "Display Message");
+    EXPECT_EQ(task.Description, "Re: lunch");
+}
+
+TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Sunday = weekly.Monday = weekly.Tuesday = weekly.Wednesday = weekly.Thursday =
+        weekly.Friday = weekly.Saturday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Weekly");
+    form->ok();
+    EXPECT_TRUE(prompter.boxes().empty());  // no other station: our own write is not one
+    EXPECT_FALSE(form->editing());
+    const ScheduleRecord task = stored(1);
+    EXPECT_EQ(task.Description, "Weekly");
+    EXPECT_EQ(task.Date, dateFromYmd(2026, 12, 19));
+    EXPECT_EQ(task.SkipNextTime, 1);
+    EXPECT_EQ(task.ExceptionLink, 2);
+    EXPECT_EQ(task.NetworkUser, "alice");
+    const ScheduleRecord copy = stored(2);
+    EXPECT_EQ(copy.ScheduleType, "Once");
+    EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
+}
+
+TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
+    // Add from a category page on a picked day.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->category()->combo()->currentText(), "Home");
+        form->description()->edit()->setText("Plants");
+        form->ok();
+    });
+    UpdateScheduleRequest add;
+    add.category = "Home";
+    add.day = dateFromYmd(2027, 1, 4);
+    EXPECT_EQ(execUpdateSchedule(parts, add, nullptr), 1);
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2027, 1, 4));
+    EXPECT_EQ(stored(1).Category, "Home");
+    const auto sections = IniFile(parts.placementIni).sections();
+    EXPECT_NE(std::find(sections.begin(), sections.end(), "UpdateSchedule"), sections.end());
+
+    // Cancel stores nothing.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->cancelButton()->click();
+    });
+    EXPECT_EQ(execSpecialEventWizard(parts, 1, nullptr), 0);
+    EXPECT_EQ(tasks.count(), 1);
+
+    // Delete asks first and takes the script items along.
+    ScriptingRecord item;
+    item.ID = 1;
+    item.Sequence = 1;
+    item.Action = "Wait";
+    ASSERT_EQ(items.add(item), StoreCode::Ok);
+    prompter.expect(kButtonOk, "Confirm Delete");
+    EXPECT_EQ(UpdateSchedule(parts, {FormRequest::Delete, 1}), nullptr);
+    EXPECT_EQ(tasks.count(), 0);
+    EXPECT_EQ(items.count(), 0);
+}
+
+TEST_F(TaskFormsTest, AFormInTheChildAreaTakesItsSubWindowAlongWhenItCloses) {
+    QMdiArea area;
+    area.show();
+    parts.area = &area;
+    for (bool finish : {true, false}) {
+        TaskForm* form = AddMessageWizard(parts);
+        ASSERT_NE(form, nullptr);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        if (finish) {
+            form->ok();
+        } else {
+            sub->close();  // the sub-window's own close box is Cancel
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    EXPECT_EQ(tasks.count(), 1);
+}
+
+TEST_F(TaskFormsTest, TheCalendarButtonsPickDatesAsIfTyped) {
+    struct Call {
+        Date start;
+        QString title;
+        bool anyDay;
+        std::string scheduleType;
+    };
+    std::vector<Call> calls;
+    Date answer = dateFromYmd(2026, 12, 20);
+    parts.calendar = [&](QWidget*, Date start, const QString& title, bool anyDay,
+                         const ScheduleRecord& task) {
+        calls.push_back({start, title, anyDay, task.ScheduleType});
+        return answer;
+    };
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->date()->calendarButton()->isEnabled());
+    form->flag("SCH:Sunday")->box()->click();  // Sundays no longer match
+    prompter.expect(kButtonOk, "Warning");
+    form->date()->calendarButton()->click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].start, clock.today());
+    EXPECT_EQ(calls[0].title, "Select Date");
+    EXPECT_FALSE(calls[0].anyDay);
+    EXPECT_EQ(calls[0].scheduleType, "Day of Week");
+    EXPECT_EQ(form->date()->edit()->text(), "12/20/26");
+    EXPECT_TRUE(prompter.allAnswersUsed());  // the date only warned
+
+    answer = dateFromYmd(2026, 12, 19);
+    form->warnDate()->calendarButton()->click();
+    EXPECT_TRUE(calls[1].anyDay);
+    EXPECT_EQ(form->warnDate()->edit()->text(), "12/19/26");
+    form->ok();
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 20));
+    EXPECT_EQ(stored(1).AdvanceWarnDate, dateFromYmd(2026, 12, 19));
+}
+
+TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
+    ScheduleWindows lists(ScheduleWindowParts{store, prompter, settings, clock, folder.path(),
+                                              nullptr, parts.placementIni, nullptr});
+    connectScheduleLists(parts, lists);
+    ScheduleRecord original;
+    original.ID = 5;
+    original.TaskType = "Display Message";
+    original.ScheduleType = "Day of Week";
+    original.Monday = 1;
+    original.Date = dateFromYmd(2026, 12, 21);
+    original.Description = "Original";
+    ASSERT_EQ(tasks.add(original), StoreCode::Ok);
+    for (int sequence : {1, 2}) {
+        ScriptingRecord item;
+        item.ID = 5;
+        item.Sequence = sequence;
+        item.Action = "Wait";
+        ASSERT_EQ(items.add(item), StoreCode::Ok);
+    }
+    BrowseScheduleWindow* browse = lists.BrowseSchedule();
+    ASSERT_NE(browse, nullptr);
+
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
+        EXPECT_EQ(form->description()->edit()->text(), "Original");
+        form->description()->edit()->setText("Copied");
+        form->ok();
+    });
+    lists.openTaskForm(*browse, {RecordAction::Copy, 5, {}, 0});
+    EXPECT_EQ(stored(6).Description, "Copied");
+    int copiedItems = 0;
+    items.set(ScriptingKey::KeyID, {6});
+    while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
+    EXPECT_EQ(copiedItems, 2);
+
+    QTimer::singleShot(0, [this] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "Reschedule");
+        form->pager()->next();
+        form->pager()->next();
+        type(form->date()->edit(), "12/22/26");
+        form->skipNext()->box()->click();
+        form->pager()->next();
+        form->pager()->finishButton()->click();
+    });
+    ASSERT_TRUE(lists.forms().reschedule);
+    EXPECT_EQ(lists.forms().reschedule(5, browse), 7);
+    EXPECT_EQ(stored(7).ScheduleType, "Once");
+    EXPECT_EQ(stored(5).SkipNextTime, 1);
+    browse->close();
+}
+
+TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
+    TempFolder replyFolder;
+    const QString current = QDir::currentPath();
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->description()->edit()->setText("Answer");
+        form->ok();
+    });
+    EXPECT_TRUE(ReplyWithFastAdd(parts, nullptr, replyFolder.path()));
+    EXPECT_EQ(QDir::currentPath(), current);
+    EXPECT_EQ(tasks.count(), 0);
+    Store there;
+    ASSERT_EQ(there.open(mainStorePath(replyFolder.path()), StoreFileKind::Main), StoreCode::Ok);
+    ScheduleTable replies(there);
+    ASSERT_EQ(replies.open(), StoreCode::Ok);
+    ASSERT_EQ(replies.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
+    EXPECT_EQ(replies.record().Description, "Answer");
+    EXPECT_EQ(replies.record().Path, "Reply to: /home/alice/qv");
+
+    prompter.expect(kButtonOk, "File Access Error");
+    EXPECT_FALSE(ReplyWithFastAdd(parts, nullptr, replyFolder.file("missing/folder")));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+}  // namespace
+}  // namespace qv::test
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

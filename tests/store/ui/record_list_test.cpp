@@ -1,0 +1,274 @@
+// The record list over a real store file: keyset paging at both ends, ranges compared as the
+// key compares, filters, locate-by-typing, keeping the place across changes, and the window's
+// commands, right-click menu and standard delete.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <vector>
+
+#include "core/ini_file.h"
+#include "core/pictures.h"
+#include "scripted_prompter.h"
+#include "store/table.h"
+#include "store/ui/list/record_list_window.h"
+#include "store_fixture.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int kDateKey = static_cast<int>(ScheduleKey::KeyDate);
+constexpr int kCategoryKey = static_cast<int>(ScheduleKey::KeyCategory);
+
+std::vector<ListColumn> scheduleColumns() {
+    return {{"Date", "SCH:Date"},
+            {"Time", "SCH:Time"},
+            {"Category", "SCH:Category"},
+            {"Description", "SCH:Description"}};
+}
+
+class RecordList : public StoreFixture {
+  protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    }
+    // Tasks 1..n on consecutive days, two categories alternating.
+    void addTasks(int n) {
+        for (int id = 1; id <= n; ++id) {
+            auto r = task(id, 80000 + id, 100, "Task " + std::to_string(id));
+            r.Category = id % 2 ? "Odd" : "Even";
+            r.Disabled = id % 5 == 0;
+            ASSERT_EQ(tasks.add(r), StoreCode::Ok);
+        }
+    }
+    static std::vector<int> ids(const RecordListModel& model) {
+        std::vector<int> out;
+        for (int row = 0; row < model.rows(); ++row)
+            out.push_back(model.recordAt<ScheduleRecord>(row)->ID);
+        return out;
+    }
+    static std::vector<int> range(int from, int to) {
+        std::vector<int> out;
+        for (int i = from; i <= to; ++i) out.push_back(i);
+        return out;
+    }
+    RecordPosition positionOf(int id) {
+        EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
+        return tasks.position();
+    }
+
+    Table<ScheduleRecord> tasks{store};
+};
+
+TEST_F(RecordList, PagesThroughTheKeyFromEitherEnd) {
+    addTasks(250);
+    RecordListModel model(store, scheduleTable(), scheduleColumns());
+    ASSERT_EQ(model.open(), StoreCode::Ok);
+    model.setPageSize(10);
+    model.setOrder({kDateKey});
+    EXPECT_EQ(ids(model), range(1, 10));
+    EXPECT_TRUE(model.atStart());
+    EXPECT_FALSE(model.atEnd());
+    EXPECT_EQ(model.approximatePosition(), 0.0);
+
+    EXPECT_EQ(model.scrollBy(3), 3);
+    EXPECT_EQ(ids(model), range(4, 13));
+    EXPECT_EQ(model.scrollBy(-5), 3);  // only three records lie above the page
+    EXPECT_EQ(ids(model), range(1, 10));
+    EXPECT_TRUE(model.pageDown());
+    EXPECT_EQ(ids(model), range(11, 20));
+    EXPECT_GT(model.approximatePosition(), 0.0);
+    EXPECT_LT(model.approximatePosition(), 0.2);
+
+    EXPECT_TRUE(model.toLast());
+    EXPECT_EQ(ids(model), range(241, 250));
+    EXPECT_TRUE(model.atEnd());
+    EXPECT_EQ(model.scrollBy(1), 0);
+    EXPECT_EQ(model.approximatePosition(), 1.0);
+    EXPECT_TRUE(model.pageUp());
+    EXPECT_EQ(ids(model), range(231, 240));
+
+    model.moveToFraction(0.5);
+    ASSERT_EQ(model.rows(), 10);
+    EXPECT_NEAR(model.recordAt<ScheduleRecord>(0)->ID, 125, 2);
+
+    model.setPageSize(4);
+    EXPECT_EQ(model.rows(), 4);
+    model.setPageSize(300);
+    EXPECT_EQ(model.rows(), 250);
+    EXPECT_TRUE(model.atStart());
+    EXPECT_TRUE(model.atEnd());
+
+    // Dates in the DateFormat picture, times in T3.
+    model.setDateFormat("d17");
+    EXPECT_EQ(model.cellText(0, 0).toStdString(),
+              formatDatePicture(model.recordAt<ScheduleRecord>(0)->Date, "d17"));
+    EXPECT_EQ(model.cellText(0, 1).toStdString(), formatTimePicture(100, "T3"));
+}
+
+TEST_F(RecordList, RangeIgnoresCaseAsTheKeyDoesAndFilterSkipsRecords) {
+    addTasks(40);
+    auto other = task(100, 80000, 100, "Lower case");
+    other.Category = "odd";
+    ASSERT_EQ(tasks.add(other), StoreCode::Ok);
+    RecordListModel model(store, scheduleTable(), scheduleColumns());
+    ASSERT_EQ(model.open(), StoreCode::Ok);
+    model.setPageSize(8);
+    model.setOrder({kCategoryKey, {std::string("ODD")}, [](const void* r) {
+                        return static_cast<const ScheduleRecord*>(r)->Disabled == 0;
+                    }});
+    // 20 "Odd" tasks less the disabled ones (5, 15, 25, 35), plus the lower-case one; by
+    // description, which sorts "Lower case" before "Task ...".
+    std::vector<int> shown = ids(model);
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.front(), 100);
+    std::vector<int> all;
+    model.toFirst();
+    for (;;) {
+        for (int id : ids(model))
+            if (all.empty() || std::find(all.begin(), all.end(), id) == all.end())
+                all.push_back(id);
+        if (model.scrollBy(1) == 0) break;
+    }
+    EXPECT_EQ(all.size(), 17u);
+    for (int id : all) EXPECT_TRUE(id == 100 || (id % 2 == 1 && id % 5 != 0)) << id;
+    model.toLast();
+    EXPECT_EQ(model.rows(), 8);
+    EXPECT_EQ(model.recordAt<ScheduleRecord>(7)->Description, "Task 9");
+
+    // A range nothing holds shows an empty page.
+    model.setOrder({kCategoryKey, {std::string("None such")}});
+    EXPECT_EQ(model.rows(), 0);
+    EXPECT_FALSE(model.toLast());
+}
+
+TEST_F(RecordList, LocateByTypingAndKeepingThePlace) {
+    addTasks(30);
+    RecordListModel model(store, scheduleTable(), scheduleColumns());
+    ASSERT_EQ(model.open(), StoreCode::Ok);
+    model.setPageSize(5);
+    model.setOrder({kCategoryKey});
+    // "Even" first, then "Odd"; typing "od" finds the first Odd task, by description.
+    EXPECT_TRUE(model.locateText("od"));
+    ASSERT_GE(model.anchorRow(), 0);
+    const auto* found = model.recordAt<ScheduleRecord>(model.anchorRow());
+    EXPECT_EQ(found->Category, "Odd");
+    EXPECT_EQ(found->Description, "Task 1");
+    // Past the last record: the page shows the end of the list.
+    EXPECT_FALSE(model.locateText("zz"));
+    EXPECT_EQ(model.rows(), 5);
+    EXPECT_TRUE(model.atEnd());
+
+    // By date: a date typed in the DateFormat picture, or a day number.
+    model.setOrder({kDateKey});
+    model.setDateFormat("d17");
+    EXPECT_TRUE(model.locateText(QString::fromStdString(formatDatePicture(80012, "d17"))));
+    EXPECT_EQ(model.recordAt<ScheduleRecord>(model.anchorRow())->ID, 12);
+
+    // A record added elsewhere appears after refresh; a deleted top record leaves the page at
+    // its place.
+    model.locate({std::int64_t{80010}});
+    EXPECT_EQ(ids(model), range(10, 14));
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{11}}), StoreCode::Ok);
+    ASSERT_EQ(tasks.remove(), StoreCode::Ok);
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{10}}), StoreCode::Ok);
+    ASSERT_EQ(tasks.remove(), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(99, 80012, 50)), StoreCode::Ok);
+    model.refresh();
+    EXPECT_EQ(ids(model), (std::vector<int>{99, 12, 13, 14, 15}));
+
+    // showRecord brings a far record onto the page.
+    EXPECT_TRUE(model.showRecord(positionOf(28)));
+    EXPECT_GE(model.rowOf(positionOf(28)), 0);
+    EXPECT_EQ(model.rows(), 5);
+    model.setOrder({kDateKey, {}, [](const void* r) {
+                        return static_cast<const ScheduleRecord*>(r)->Disabled == 0;
+                    }});
+    EXPECT_FALSE(model.showRecord(positionOf(25)));  // filtered out
+    // A record the key leaves out (no date, no time) is not shown even by its position.
+    ASSERT_EQ(tasks.add(task(200, 0, 0)), StoreCode::Ok);
+    EXPECT_FALSE(model.showRecord(tasks.position()));
+    EXPECT_LT(model.rowOf(tasks.position()), 0);
+}
+
+TEST_F(RecordList, ViewKeysScrollAtThePageEdges) {
+    addTasks(50);
+    RecordListModel model(store, scheduleTable(), scheduleColumns());
+    ASSERT_EQ(model.open(), StoreCode::Ok);
+    RecordListView view(&model);
+    view.resize(500, 300);
+    view.show();
+    model.setOrder({kDateKey});
+    const int page = model.pageSize();
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, 50);
+    view.selectRow(page - 1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view.table(), &down);
+    EXPECT_EQ(view.currentRow(), page - 1);
+    EXPECT_EQ(static_cast<const ScheduleRecord*>(view.currentRecord())->ID, page + 1);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(view.table(), &end);
+    EXPECT_EQ(static_cast<const ScheduleRecord*>(view.currentRecord())->ID, 50);
+    EXPECT_EQ(view.scrollBar()->value(), view.scrollBar()->maximum());
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(view.table(), &home);
+    EXPECT_EQ(static_cast<const ScheduleRecord*>(view.currentRecord())->ID, 1);
+    EXPECT_EQ(view.scrollBar()->value(), 0);
+}
+
+TEST_F(RecordList, WindowCommandsFollowHandlersAndTheHighlightedRecord) {
+    addTasks(3);
+    ScriptedPrompter prompter;
+    auto* window = new RecordListWindow(store, prompter, scheduleTable(), scheduleColumns(),
+                                        "Tasks", "TestList");
+    QAction* add = window->addRecordCommand(RecordAction::Add, "&Add", "Add a task");
+    QAction* change = window->addRecordCommand(RecordAction::Change, "&Edit", "Edit it");
+    QAction* remove = window->addRecordCommand(RecordAction::Delete, "&Delete", "Delete it");
+    for (QAction* a : {add, change, remove}) {
+        window->addButton(a);
+        window->addMenuItem(a);
+    }
+    window->addButton(window->closeCommand("Cl&ose", "Close this window"));
+    window->setOrder({kDateKey});
+    ASSERT_EQ(window->open(), StoreCode::Ok);
+    ShowListWindow(window, nullptr);
+    EXPECT_FALSE(add->isEnabled());  // no form yet
+    EXPECT_FALSE(window->button("&Edit")->isEnabled());
+    ASSERT_EQ(window->contextMenu()->actions().size(), 3);
+    EXPECT_EQ(window->contextMenu()->actions()[1]->toolTip(), "Edit it");
+
+    RecordPosition handed;
+    window->setFormHandler(RecordAction::Change,
+                           [&](RecordListWindow&, RecordPosition p) { handed = p; });
+    EXPECT_TRUE(window->button("&Edit")->isEnabled());
+    window->view()->selectRow(1);
+    window->button("&Edit")->click();
+    EXPECT_EQ(handed, positionOf(2));
+
+    // Standard delete: "Confirm Delete", Cancel keeps the task, OK removes it.
+    window->useStandardDelete();
+    prompter.expect(kButtonCancel, "Confirm Delete");
+    remove->trigger();
+    EXPECT_EQ(window->model()->rows(), 3);
+    prompter.expect(kButtonOk, "Confirm Delete");
+    remove->trigger();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(window->model()->rows(), 2);
+    EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{2}}), StoreCode::NotFound);
+    EXPECT_EQ(static_cast<const ScheduleRecord*>(window->highlightedRecord())->ID, 3);
+
+    window->move(30, 40);
+    window->close();
+    EXPECT_NE(IniFile("POSITION.INI").readString("TestList", "XPosit", ""), "");
+}
+
+}  // namespace
+}  // namespace qv::test
