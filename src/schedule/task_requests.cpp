@@ -32,14 +32,22 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
     switch (field.kind) {
         case FieldKind::Text:
         case FieldKind::ZeroText: {
-            // A choice takes one of its options, written exactly as the form offers it.
-            if (!field.options.empty() &&
-                std::find(field.options.begin(), field.options.end(),
-                          withoutTrailingBlanks(value)) == field.options.end()) {
-                return "not one of " + fieldOptionList(field);
-            }
             const std::size_t width = static_cast<std::size_t>(
                 field.kind == FieldKind::ZeroText ? field.width - 1 : field.width);
+            // A choice takes one of its options, written exactly as the form offers it. An
+            // option wider than the field ("Skip (to Next Valid Day)") is stored cut, as the
+            // form stores it; that cut text is taken as well.
+            if (!field.options.empty()) {
+                const std::string_view given = withoutTrailingBlanks(value);
+                const auto option =
+                    std::find_if(field.options.begin(), field.options.end(),
+                                 [&given, width](const std::string& o) {
+                                     return given == o || given == firstCharacters(o, width);
+                                 });
+                if (option == field.options.end()) return "not one of " + fieldOptionList(field);
+                FieldAccess::setText(&task, field, firstCharacters(*option, width));
+                return std::nullopt;
+            }
             if (characterCount(withoutTrailingBlanks(value)) > width)
                 return "longer than " + std::to_string(width) + " characters";
             FieldAccess::setText(&task, field, std::string(withoutTrailingBlanks(value)));

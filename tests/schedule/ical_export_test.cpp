@@ -149,8 +149,8 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
              "SCH:Time=18:00"}),
         add({"SCH:Description=Weekdays only", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
              "SCH:Monday=1", "SCH:Tuesday=1", "SCH:Wednesday=1", "SCH:Thursday=1", "SCH:Friday=1",
-             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Skip", "SCH:Date=2030-01-02",
-             "SCH:Time=06:00"})};
+             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Skip (to Next Valid Day)",
+             "SCH:Date=2030-01-02", "SCH:Time=06:00"})};
     const std::string warned = add({"SCH:Description=Warned", "SCH:ScheduleType=Yearly",
                                     "SCH:Date=2030-03-03", "SCH:Time=09:00", "SCH:Warn=1",
                                     "SCH:AdvanceWarnDate=2030-03-02", "SCH:AdvanceWarnTime=08:30"});

@@ -25,6 +25,7 @@
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
 #include "schedule/ui/task_forms_for_lists.h"
+#include "script/script_files.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -46,6 +47,7 @@ class SilentSound final : public Sound {
 class TaskFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        setTaskScriptItems(&scriptPasses);
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(items.open(), StoreCode::Ok);
@@ -68,6 +70,7 @@ class TaskFormsTest : public ::testing::Test {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<TaskForm*>(w)) delete w;
         }
+        setTaskScriptItems(nullptr);
     }
 
     static void type(QLineEdit* edit, const QString& text) {
@@ -86,6 +89,7 @@ class TaskFormsTest : public ::testing::Test {
         QStringList filters;
     };
 
+    ScriptFileTaskItems scriptPasses;  // DeleteScript and CopyScript, as the program installs
     TempFolder folder;
     Store store;
     ScheduleTable tasks{store};
