@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/iso_date_time.h"
 #include "store/store.h"
 
 namespace qv::cli {
@@ -61,14 +62,11 @@ const CliCommand* findCommand(const std::string& name);
 // Runs the program: global options, then the command. Returns the exit code.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// "YYYY-MM-DD" -> day number; nullopt for anything else or a date that does not exist.
-std::optional<Date> parseIsoDate(const std::string& text);
-// "HH:MM" or "HH:MM:SS" (24-hour) -> time; nullopt otherwise.
-std::optional<Time> parseIsoTime(const std::string& text);
-// "YYYY-MM-DD" / "HH:MM:SS"; blank for 0.
-std::string isoDate(Date date);
-std::string isoTime(Time time);
-// "Sunday" ... "Saturday".
-std::string weekdayName(Date date);
+// The ISO forms of dates and times, shared with the program's bus interface.
+using qv::isoDate;
+using qv::isoTime;
+using qv::parseIsoDate;
+using qv::parseIsoTime;
+using qv::weekdayName;
 
 }  // namespace qv::cli

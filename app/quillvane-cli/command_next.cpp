@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "schedule/occurrence_preview.h"
+#include "schedule/task_requests.h"
 #include "store/table.h"
 
 namespace qv::cli {
@@ -79,34 +80,12 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
     return parsed;
 }
 
-// Reads the task, its linked one-off copy and the holidays.
-bool readInput(Store& store, NextArguments& parsed) {
-    if (!store.tableExists(scheduleTable())) return false;
-    Table<ScheduleRecord> tasks(store);
-    if (tasks.open() != StoreCode::Ok ||
-        tasks.get(ScheduleKey::KeyID, {std::int64_t{parsed.taskId}}) != StoreCode::Ok)
-        return false;
-    parsed.input.task = tasks.record();
-    const std::int32_t link = parsed.input.task.ExceptionLink;
-    if (link != 0 && tasks.get(ScheduleKey::KeyID, {std::int64_t{link}}) == StoreCode::Ok &&
-        !tasks.record().Disabled)
-        parsed.input.linkedCopies.push_back(tasks.record());
-    if (store.tableExists(holidaysTable())) {
-        Table<HolidaysRecord> holidays(store);
-        if (holidays.open() == StoreCode::Ok &&
-            holidays.set(HolidaysKey::KeyHolidayDate) == StoreCode::Ok)
-            while (holidays.next() == StoreCode::Ok)
-                parsed.input.holidays.push_back(holidays.record());
-    }
-    return true;
-}
-
 int runNext(CliContext& context) {
     std::optional<NextArguments> parsed = parseArguments(context);
     if (!parsed) return kExitUsage;
     Store store;
     if (!context.openExistingStore(store)) return kExitFailure;
-    if (!readInput(store, *parsed))
+    if (!readPreviewInput(store, parsed->taskId, parsed->input))
         return context.fail(kExitFailure, "no task " + std::to_string(parsed->taskId));
     store.close();
     StderrPrompter prompter(context.err);

@@ -1,12 +1,44 @@
-// "tasks": lists the tasks of the store, one tab-separated line each.
+// "tasks": lists the tasks of the store, one tab-separated line each, through the running
+// program when there is one.
 #include <ostream>
 
+#include <QDBusArgument>
+
 #include "cli_command.h"
-#include "core/fixed_text.h"
-#include "store/table.h"
+#include "platform/dbus/program_bus_types.h"
+#include "running_program.h"
+#include "schedule/task_requests.h"
 
 namespace qv::cli {
 namespace {
+
+void printTask(std::ostream& out, const TaskSummary& task) {
+    out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
+        << '\t' << task.description << (task.disabled ? "\tdisabled" : "") << '\n';
+}
+
+// Through the program's bus interface; nullopt when the program cannot be reached.
+std::optional<int> listThroughProgram(CliContext& context, bool all) {
+    const auto program = RunningProgram::find(context.dataFolder);
+    if (!program) return std::nullopt;
+    QDBusMessage reply;
+    int exitCode = kExitOk;
+    switch (program->call(context, "ListTasks", {all}, reply, exitCode)) {
+        case RunningProgram::Outcome::NotReachable:
+            return std::nullopt;
+        case RunningProgram::Outcome::Failed:
+            return exitCode;
+        case RunningProgram::Outcome::Done:
+            break;
+    }
+    QList<BusTaskSummary> tasks;
+    if (!reply.arguments().isEmpty()) reply.arguments().first().value<QDBusArgument>() >> tasks;
+    for (const BusTaskSummary& task : tasks)
+        printTask(context.out,
+                  {task.id, task.next.toStdString(), task.taskType.toStdString(),
+                   task.scheduleType.toStdString(), task.description.toStdString(), task.disabled});
+    return kExitOk;
+}
 
 int runTasks(CliContext& context) {
     bool all = false;
@@ -16,30 +48,13 @@ int runTasks(CliContext& context) {
         else
             return context.fail(kExitUsage, "unexpected argument \"" + arg + "\"");
     }
+    if (const auto done = listThroughProgram(context, all)) return *done;
     Store store;
     if (!context.openExistingStore(store)) return kExitFailure;
-    if (!store.tableExists(scheduleTable())) return kExitOk;
-    Table<ScheduleRecord> tasks(store);
-    // The enabled tasks in the monitor's order; every task by identity with --all, since the
-    // date key leaves out tasks without a date.
-    if (tasks.open() != StoreCode::Ok ||
-        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
-        return context.fail(kExitFailure, "cannot read the tasks: " + store.lastError().describe());
-    StoreCode code;
-    while ((code = tasks.next()) == StoreCode::Ok) {
-        const ScheduleRecord& task = tasks.record();
-        if (task.Disabled && !all) {
-            code = StoreCode::NoRecord;  // the disabled ones follow the enabled ones
-            break;
-        }
-        context.out << task.ID << '\t' << isoDate(task.Date) << ' ' << isoTime(task.Time) << '\t'
-                    << withoutTrailingBlanks(task.TaskType) << '\t'
-                    << withoutTrailingBlanks(task.ScheduleType) << '\t'
-                    << withoutTrailingBlanks(task.Description)
-                    << (task.Disabled ? "\tdisabled" : "") << '\n';
-    }
-    if (code != StoreCode::NoRecord)
-        return context.fail(kExitFailure, "cannot read the tasks: " + store.lastError().describe());
+    const auto failed = forEachTask(store, all, [&context](const ScheduleRecord& task) {
+        printTask(context.out, summarizeTask(task));
+    });
+    if (failed) return context.fail(kExitFailure, *failed);
     return kExitOk;
 }
 
@@ -48,8 +63,9 @@ const bool kRegistered = registerCommand(
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
      "schedule type, description. With --all, every task in the order of its identity,\n"
      "tasks without a date, disabled tasks and history records included (the last two marked\n"
-     "\"disabled\" in a sixth field). Exits 0 when the list is complete, 1 when the store\n"
-     "cannot be read.",
+     "\"disabled\" in a sixth field). When Quillvane runs on the data folder, the list comes\n"
+     "from it; otherwise from the store directly. Exits 0 when the list is complete, 1 when\n"
+     "the tasks cannot be read.",
      runTasks});
 
 }  // namespace

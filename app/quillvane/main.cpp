@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data_folder.h"
+#include "platform/dbus/single_instance.h"
 #include "platform/qt/unix_signal_quit.h"
 #include "quillvane_program.h"
 #include "schedule/task_tables.h"
@@ -36,6 +37,22 @@ int main(int argc, char** argv) {
         std::cerr << "quillvane: " << entered.error << std::endl;
         QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(entered.error));
         return 1;
+    }
+
+    // A second start on the folder hands over to the running program.
+    qv::SingleInstance instance(entered.path);
+    std::string claimError;
+    switch (instance.claim(&claimError)) {
+        case qv::SingleInstance::Claim::First:
+            break;
+        case qv::SingleInstance::Claim::AlreadyRunning:
+            if (!instance.activateRunning())
+                std::cerr << "quillvane: already running on " << entered.path << std::endl;
+            return 0;
+        case qv::SingleInstance::Claim::Failed:
+            std::cerr << "quillvane: " << claimError << std::endl;
+            QMessageBox::critical(nullptr, "Quillvane", QString::fromStdString(claimError));
+            return 1;
     }
 
     qv::UnixSignalQuit signalQuit;

@@ -2,10 +2,12 @@
 #include "monitor_wiring.h"
 
 #include "core/window_placement.h"
+#include "messaging/message_notifications.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
 #include "organizer/clipboard_saver.h"
 #include "platform/clipboard/x11_clipboard.h"
+#include "platform/dbus/desktop_notifier.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
@@ -35,6 +37,7 @@ struct MonitorWiring::Parts {
                              pacer, &trayFeedback}),
           taskScripts(runner, store),
           programStart(ProgramParts{launcher, prompter, log}),
+          notifications(notifier, settings, clock, sound, store, prompter),
           messages(MessageWindowParts{settings, clock, prompter, log, sound, store,
                                       ProgramParts{launcher, prompter, log}, messageCount,
                                       defaultExternalMessageProgram(),
@@ -46,6 +49,7 @@ struct MonitorWiring::Parts {
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
                                   sound, log, desktop.get()}) {
         runner.setStatusSink([&frame](std::string_view text) { frame.setStatusText(text); });
+        messages.setNotifications(&notifications);
     }
 
     std::unique_ptr<Desktop> desktop;
@@ -60,6 +64,8 @@ struct MonitorWiring::Parts {
     RunnerTaskScripts taskScripts;
     TaskProgramStarter programStart;
     MessageWindowCount messageCount;
+    DesktopNotifier notifier{"Quillvane", "quillvane"};
+    MessageNotifications notifications;
     MessageWindows messages;
     X11Clipboard systemClipboard;
     ClipboardSaver clipboard;
@@ -103,6 +109,14 @@ ValueList& MonitorWiring::values() {
 
 bool MonitorWiring::scriptRunning() const {
     return !parts_->queue.isEmpty();
+}
+
+void MonitorWiring::showMessage(const MessageSlots& message) {
+    parts_->messages.ShowMessage(message);
+}
+
+void MonitorWiring::refreshScheduleLists() {
+    parts_->monitor.RefreshScheduleLists();
 }
 
 MessageWindows& MonitorWiring::messageWindows() {

@@ -18,6 +18,8 @@ namespace qv {
 class MainFrame;
 class MessageWindows;
 class ScriptQueue;
+struct MessageSlots;
+struct ScheduleRecord;
 class ScriptRunner;
 class ValueList;
 
@@ -36,10 +38,14 @@ class MonitorWiring {
     ScriptRunner& runner();
     ValueList& values();
     bool scriptRunning() const;
+    // Opens a message window as a task's message would.
+    void showMessage(const MessageSlots& message);
+    // Tells the open schedule lists to redisplay (after a task was added from outside).
+    void refreshScheduleLists();
     // Closes the message windows still open, at shutdown.
     void closeWindows();
     MessageWindows& messageWindows();
-    // "Run Now" of the schedule list.
+    // "Run Now" of the schedule list and of the bus: performs the task once without moving it.
     void RunTaskNow(const ScheduleRecord& task);
     // What the monitor's refresh of the open schedule lists calls.
     void setScheduleListRefresh(std::function<void()> refresh);

@@ -17,14 +17,15 @@
 
 #include "core/data_folder.h"
 #include "core/ini_file.h"
+#include "exchange_windows.h"
 #include "mail_windows.h"
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
-#include "exchange_windows.h"
 #include "monitor_wiring.h"
+#include "organizer_wiring.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
-#include "organizer_wiring.h"
+#include "program_bus_service.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "script_windows.h"
@@ -106,6 +107,7 @@ int QuillvaneProgram::start() {
     });
     wireMonitor();
     wireCommands();
+    busService_ = ProgramBusService::attach(*frame_, store_, clock_, monitor_.get());
     frame_->show();
     restorePlacement(frame_.get(), "Main");
     frame_->updateClockZones();
@@ -273,6 +275,7 @@ void QuillvaneProgram::closeWhenUnwound() {
 void QuillvaneProgram::finish() {
     if (finished_ || !frame_) return;
     finished_ = true;
+    busService_.reset();
     if (help_) help_->close();
     if (monitor_) monitor_->closeWindows();
     releaseTables();

@@ -25,6 +25,7 @@ class Housekeeping;
 class MailWindows;
 class MainFrame;
 class MonitorWiring;
+class ProgramBusService;
 class ScriptQueue;
 class StoreSettingsStorage;
 class TaskWindows;
@@ -76,6 +77,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<Table<WindowLookupRecord>> windowLookup_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<ProgramBusService> busService_;
     std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
     ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame

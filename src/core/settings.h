@@ -30,6 +30,7 @@ struct Settings {
 
     // Messages tab.
     bool UseModalMessage = false;
+    bool UseDesktopNotifications = false;  // modeless messages as desktop notifications
     int RepeatAlarmInterval = 0;  // seconds; 0 = do not repeat
 
     // History tab.

@@ -63,6 +63,7 @@ void ReadAllSettings(Settings& s, SettingsStorage& storage, const SettingsFiles&
     s.MonitorClipboard = r.flag("MonitorClipboard");
     s.UseExternalMessage = r.flag("UseExternalMessage");
     s.UseModalMessage = r.flag("UseModalMessage");
+    s.UseDesktopNotifications = r.flag("UseDesktopNotifications");
     s.RepeatAlarmInterval = r.number("RepeatAlarmInterval");
     s.LogEvents = r.flag("LogEvents");
     s.SaveScripts = r.flag("SaveScripts");

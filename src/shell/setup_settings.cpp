@@ -49,6 +49,7 @@ void writeFlags(const Settings& s, SettingsStorage& st) {
     st.writeSetting("LogEvents", storedFlag(s.LogEvents));
     st.writeSetting("MonitorClipboard", storedFlag(s.MonitorClipboard));
     st.writeSetting("UseModalMessage", storedFlag(s.UseModalMessage));
+    st.writeSetting("UseDesktopNotifications", storedFlag(s.UseDesktopNotifications));
     st.writeSetting("MaxClipboardEntries", std::to_string(s.MaxClipboardEntries));
     st.writeSetting("ActiveOnly", storedFlag(s.ActiveOnly));
 }

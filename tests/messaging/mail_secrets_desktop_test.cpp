@@ -60,17 +60,21 @@ class MailSecrets : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", QString::fromStdString(keyringHome.path()));
         keyring.setProcessEnvironment(env);
-        keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
+        // --replace: a keyring the bus started earlier for another test (a program that read
+        // its mail passwords) would otherwise keep the name and ask for a new keyring's password.
+        keyring.start("gnome-keyring-daemon",
+                      {"--foreground", "--replace", "--unlock", "--components=secrets"});
         ASSERT_TRUE(keyring.waitForStarted(10000)) << "gnome-keyring-daemon is not installed";
         keyring.write("keyring-unlock");
         keyring.waitForBytesWritten(5000);
         keyring.closeWriteChannel();
         QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        for (int i = 0; i < 100 && !bus->isServiceRegistered("org.freedesktop.secrets"); ++i) {
-            QThread::msleep(100);
-        }
-        ASSERT_TRUE(bus->isServiceRegistered("org.freedesktop.secrets"))
-            << keyring.readAll().toStdString() << " state " << keyring.state();
+        const auto ours = [&] {
+            return bus->servicePid("org.freedesktop.secrets").value() ==
+                   static_cast<uint>(keyring.processId());
+        };
+        for (int i = 0; i < 100 && !ours(); ++i) QThread::msleep(100);
+        ASSERT_TRUE(ours()) << keyring.readAll().toStdString() << " state " << keyring.state();
         ASSERT_EQ(store.open(dataFolder.file("QV97"), StoreFileKind::Main), StoreCode::Ok);
         files.settingsIni = dataFolder.file("qv98.INI");
         files.systemIni = dataFolder.file("quillvane.ini");

@@ -48,6 +48,7 @@ class SilentSound final : public Sound {
 class TaskFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        setTaskScriptItems(&scriptPasses);
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
         setTaskScriptItems(&scriptPasses);  // copies carry their items as in the program
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
@@ -90,6 +91,7 @@ class TaskFormsTest : public ::testing::Test {
         QStringList filters;
     };
 
+    ScriptFileTaskItems scriptPasses;  // DeleteScript and CopyScript, as the program installs
     TempFolder folder;
     ScriptFileTaskItems scriptPasses;
     Store store;

@@ -16,10 +16,10 @@ class RecordingDesktop final : public Desktop {
     std::vector<TopLevelWindow> windows;                  // front-most first
     std::map<WindowId, std::vector<ChildText>> children;  // per window
 
-    std::vector<WindowId> focused;        // every window given the focus, in order
-    std::vector<std::string> typed;       // every text typed
-    std::vector<int> keyCodes;            // every key code pressed
-    std::vector<std::string> sent;        // typing and keys in order: "type:..." and "key:<code>"
+    std::vector<WindowId> focused;   // every window given the focus, in order
+    std::vector<std::string> typed;  // every text typed
+    std::vector<int> keyCodes;       // every key code pressed
+    std::vector<std::string> sent;   // in order: "type:...", "key:<code>", "down:<vk>", "up:<vk>"
     std::vector<WindowId> closeRequests;  // every window asked to close
     int listings = 0;                     // calls of topLevelWindows()
     int childReads = 0;                   // calls of childTexts()

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "core/fixed_text.h"
+#include "messaging/message_notifications.h"
 
 namespace qv {
 
@@ -31,6 +32,10 @@ void MessageWindows::ShowMessage(const MessageSlots& message) {
             windows_.back()->show();
             break;
         case MessageKind::Modeless:
+            // Without a notification server the window shows it.
+            if (parts_.settings.UseDesktopNotifications && notifications_ &&
+                notifications_->show(copy))
+                break;
             windows_.emplace_back(new MessageWindow(parts_, copy, MessageWindowKind::Modeless));
             windows_.back()->show();
             break;
@@ -66,6 +71,7 @@ void MessageWindows::closeAll() {
     for (auto& window : windows_)
         if (window) window->close();
     windows_.clear();
+    if (notifications_) notifications_->closeAll();
 }
 
 std::string defaultExternalMessageProgram() {

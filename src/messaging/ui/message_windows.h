@@ -13,6 +13,8 @@ class QMessageBox;
 
 namespace qv {
 
+class MessageNotifications;
+
 class MessageWindows final : public MessageDisplay {
   public:
     explicit MessageWindows(MessageWindowParts parts);
@@ -26,6 +28,8 @@ class MessageWindows final : public MessageDisplay {
     std::vector<QWidget*> openWindows() const;
     // Closes every window, as at shutdown.
     void closeAll();
+    // Where modeless messages go when desktop notifications are chosen in Setup (null: none).
+    void setNotifications(MessageNotifications* notifications) { notifications_ = notifications; }
     // What "&Reply" of the reply windows opens (see MessageWindowParts::reply).
     void setReplyHandler(std::function<void(QWidget*, const std::string&)> reply) {
         parts_.reply = std::move(reply);
@@ -36,6 +40,7 @@ class MessageWindows final : public MessageDisplay {
 
     MessageWindowParts parts_;
     std::vector<QPointer<QWidget>> windows_;
+    MessageNotifications* notifications_ = nullptr;
 };
 
 // The external message program next to this program's executable (or in its build-tree

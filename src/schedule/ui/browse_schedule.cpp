@@ -271,9 +271,10 @@ void BrowseScheduleWindow::quickStart(std::size_t choice) {
     std::int32_t newId = 0;
     StoreCode code = tasks.open();
     if (code == StoreCode::Ok) code = items.open();
+    const Moment at = parts.clock.moment();
     if (code == StoreCode::Ok)
-        code = QuickStart(tasks, items, id, kQuickStartChoices[choice].interval,
-                          parts.clock.today(), parts.clock.now(), newId, parts.prompter);
+        code = QuickStart(tasks, items, id, kQuickStartChoices[choice].interval, at.date, at.time,
+                          newId, parts.prompter);
     if (code != StoreCode::Ok) {
         parts.store.captureError();
         StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::InsertError, "Schedule");

@@ -24,5 +24,6 @@ add_custom_command(OUTPUT ${QV_KEYCODES_FILE}
     DEPENDS qv_write_keycodes
     COMMENT "Writing KEYCODES.TXT")
 add_custom_target(qv_keycodes_txt ALL DEPENDS ${QV_KEYCODES_FILE})
-# Beside the program, where the key list window looks for it.
-install(FILES ${QV_KEYCODES_FILE} DESTINATION bin)
+# Installed under share/quillvane, where the key list window looks when it is not beside the
+# program.
+install(FILES ${QV_KEYCODES_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillvane)

@@ -20,6 +20,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "core/installed_files.h"
 #include "platform/prompter.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ constexpr qint64 kReadChunk = 4096;
 }  // namespace
 
 QString ViewScriptKeys::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KEYCODES.TXT"));
+    return installedDataFile(QStringLiteral("KEYCODES.TXT"));
 }
 
 ViewScriptKeys::ViewScriptKeys(Prompter& prompter, QString path, QWidget* parent,

@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "core/pictures.h"
 #include "platform/prompter.h"
 #include "platform/qt/window_placement_qt.h"
+#include "shell/autostart.h"
 #include "shell/housekeeping.h"
 #include "shell/setup_settings.h"
 #include "shell/ui/screen_fit.h"
@@ -99,14 +102,17 @@ SetupWindow::SetupWindow(Settings& settings, SettingsStorage& storage, SettingsF
 
 QWidget* SetupWindow::startUpTab() {
     Settings& s = settings_;
-    return column(
+    QWidget* page = column(
         this, {flagBox("Show Schedule at start up", s.StartUpSchedule, this),
                flagBox("Show full schedule initially (\"All By Date\" tab)", s.FullSchedule, this),
                flagBox("Only show active tasks initially", s.ActiveOnly, this),
                flagBox("Show To Do List at start up", s.StartUpToDo, this),
                flagBox("Show Contacts at start up", s.StartUpContacts, this),
                flagBox("Show Clipboard Saver at start up", s.StartUpClipboardSaver, this),
-               flagBox("Minimize at start up", s.StartUpMinimized, this)});
+               flagBox("Minimize at start up", s.StartUpMinimized, this),
+               loginStart_ = new QCheckBox("Start Quillvane when I log in", this)});
+    loginStart_->setChecked(autostartEnabled());
+    return page;
 }
 
 QWidget* SetupWindow::generalTab() {
@@ -135,9 +141,11 @@ QWidget* SetupWindow::messagesTab() {
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow("Repeat alarms every # seconds:",
                  numberField(settings_.RepeatAlarmInterval, 0, 86400, row));
-    return column(this, {flagBox("Do not proceed until message acknowledged",
-                                 settings_.UseModalMessage, this),
-                         row});
+    return column(
+        this,
+        {flagBox("Do not proceed until message acknowledged", settings_.UseModalMessage, this),
+         flagBox("Show messages as desktop notifications", settings_.UseDesktopNotifications, this),
+         row});
 }
 
 QWidget* SetupWindow::historyTab() {
@@ -247,7 +255,19 @@ void SetupWindow::accept() {
     emailTab_->commit();
     SaveSetupSettings(settings_, storage_, files_, entries, openingDateSample_.toStdString(),
                       prompter_);
+    applyLoginStart();
     QDialog::accept();
+}
+
+void SetupWindow::applyLoginStart() {
+    const bool wanted = loginStart_->isChecked();
+    if (wanted == autostartEnabled()) return;
+    // The program's current folder is its data folder.
+    const auto failed =
+        wanted ? writeAutostartEntry(QCoreApplication::applicationFilePath().toStdString(),
+                                     QDir::currentPath().toStdString())
+               : removeAutostartEntry();
+    if (failed) prompter_.message("Quillvane", *failed, BoxIcon::Exclamation);
 }
 
 void SetupWindow::reject() {

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "shell/read_all_settings.h"
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -52,6 +53,8 @@ class SetupWindow : public QDialog {
     QWidget* clipboardTab();
     QWidget* emailTab();
     QWidget* housekeepingTab();
+    // Writes or removes the autostart entry as "Start Quillvane when I log in" says.
+    void applyLoginStart();
 
     Settings& settings_;
     SettingsStorage& storage_;
@@ -64,6 +67,7 @@ class SetupWindow : public QDialog {
     QComboBox* dateList_ = nullptr;
     QSpinBox* delay_ = nullptr;
     QSpinBox* burst_ = nullptr;
+    QCheckBox* loginStart_ = nullptr;
     QString openingDateSample_;
 };
 

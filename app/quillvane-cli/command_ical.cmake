@@ -1,0 +1,5 @@
+# "export --ics" and "import --ics": tasks and To Do items as iCalendar, through libical.
+pkg_check_modules(QV_CLI_ICAL REQUIRED IMPORTED_TARGET libical)
+target_sources(quillvane-cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/command_export.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/command_import.cpp)
+target_link_libraries(quillvane-cli PRIVATE PkgConfig::QV_CLI_ICAL)

@@ -1,0 +1,187 @@
+// The running program's interface on the session bus.
+#include "program_bus_service.h"
+
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QStringList>
+#include <QTimer>
+
+#include "core/fixed_text.h"
+#include "core/iso_date_time.h"
+#include "monitor_wiring.h"
+#include "platform/dbus/single_instance.h"
+#include "schedule/monitor_handoffs.h"
+#include "schedule/task_requests.h"
+#include "script/script_queue.h"
+#include "shell/ui/main_frame.h"
+
+namespace qv {
+namespace {
+
+// The most occurrences one preview returns.
+constexpr int kMostPreviewed = 1000;
+// The message slots' widths in characters.
+constexpr std::size_t kTitleWidth = 40;
+constexpr std::size_t kTextWidth = 1024;
+
+// Answers the monitor's rules would ask while previewing count as their default.
+class DefaultAnswers final : public Prompter {
+    int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
+};
+
+}  // namespace
+
+std::unique_ptr<ProgramBusService> ProgramBusService::attach(MainFrame& frame, Store& store,
+                                                             const Clock& clock,
+                                                             MonitorWiring* monitor) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return nullptr;
+    registerProgramBusTypes();
+    std::unique_ptr<ProgramBusService> service(new ProgramBusService(frame, store, clock, monitor));
+    if (!bus.registerObject(kProgramObjectPath, service.get(),
+                            QDBusConnection::ExportScriptableSlots))
+        return nullptr;
+    return service;
+}
+
+ProgramBusService::ProgramBusService(MainFrame& frame, Store& store, const Clock& clock,
+                                     MonitorWiring* monitor)
+    : frame_(frame), store_(store), clock_(clock), monitor_(monitor) {}
+
+ProgramBusService::~ProgramBusService() {
+    QDBusConnection::sessionBus().unregisterObject(kProgramObjectPath);
+}
+
+void ProgramBusService::refuse(const QString& message) {
+    sendErrorReply(QDBusError::InvalidArgs, message);
+}
+
+bool ProgramBusService::callerAllowed() {
+    // A session bus may be shared beyond its user (a bus address handed to another account,
+    // a daemon configured to allow anonymous peers): the caller's user decides.
+    const QDBusConnectionInterface* bus = connection().interface();
+    const auto uid = bus ? bus->serviceUid(message().service()) : QDBusReply<uint>();
+    if (uid.isValid() && uid.value() == ::getuid()) return true;
+    sendErrorReply(QDBusError::AccessDenied, "Quillvane accepts calls only from its own user.");
+    return false;
+}
+
+bool ProgramBusService::monitorRunning() {
+    if (monitor_) return true;
+    sendErrorReply(QDBusError::Failed, "The task monitor is not running (no desktop).");
+    return false;
+}
+
+void ProgramBusService::Activate() {
+    if (!callerAllowed()) return;
+    if (frame_.isInTray() || frame_.isMinimized()) {
+        frame_.restoreFromMinimized();
+    } else {
+        frame_.show();
+        frame_.raise();
+        frame_.activateWindow();
+    }
+}
+
+qint32 ProgramBusService::AddTask(const QList<BusFieldValue>& fields, QString& warning) {
+    if (!callerAllowed()) return 0;
+    if (fields.isEmpty()) {
+        refuse("nothing to add (no field values)");
+        return 0;
+    }
+    std::vector<TaskFieldValue> assignments;
+    for (const BusFieldValue& field : fields)
+        assignments.emplace_back(field.field.toStdString(), field.value.toStdString());
+    const Moment asked = clock_.moment();
+    ScheduleRecord task;
+    if (const auto problem = taskFromFields(assignments, asked, task)) {
+        refuse(QString::fromStdString(*problem));
+        return 0;
+    }
+    const AddedTask added = addRequestedTask(store_, task, clock_, asked);
+    if (!added.error.empty()) {
+        sendErrorReply(QDBusError::Failed, QString::fromStdString(added.error));
+        return 0;
+    }
+    QStringList warnings;
+    for (const std::string& text : added.warnings) warnings << QString::fromStdString(text);
+    warning = warnings.join('\n');
+    if (monitor_) monitor_->refreshScheduleLists();
+    return added.id;
+}
+
+QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {
+    QList<BusTaskSummary> out;
+    if (!callerAllowed()) return out;
+    const auto failed = forEachTask(store_, all, [&out](const ScheduleRecord& task) {
+        const TaskSummary summary = summarizeTask(task);
+        out.push_back({summary.id, QString::fromStdString(summary.next),
+                       QString::fromStdString(summary.taskType),
+                       QString::fromStdString(summary.scheduleType),
+                       QString::fromStdString(summary.description), summary.disabled});
+    });
+    if (failed) sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));
+    return out;
+}
+
+QStringList ProgramBusService::PreviewOccurrences(qint32 task, qint32 count) {
+    QStringList out;
+    if (!callerAllowed()) return out;
+    if (count < 1 || count > kMostPreviewed) {
+        refuse(QString("count must be from 1 to %1").arg(kMostPreviewed));
+        return out;
+    }
+    OccurrencePreviewInput input;
+    input.fromDate = clock_.today();
+    input.fromTime = clock_.now();
+    input.count = count;
+    if (!readPreviewInput(store_, task, input)) {
+        refuse(QString("no task %1").arg(task));
+        return out;
+    }
+    DefaultAnswers answers;
+    std::vector<PerformedOccurrence> occurrences;
+    if (previewOccurrences(input, answers, occurrences) != StoreCode::Ok) {
+        sendErrorReply(QDBusError::Failed, "cannot work out the occurrences");
+        return out;
+    }
+    for (const PerformedOccurrence& occurrence : occurrences)
+        out.push_back(
+            QString::fromStdString(isoDate(occurrence.date) + ' ' + isoTime(occurrence.time)));
+    return out;
+}
+
+void ProgramBusService::RunTaskNow(qint32 task) {
+    if (!callerAllowed() || !monitorRunning()) return;
+    ScheduleRecord record;
+    if (!readTask(store_, task, record)) {
+        refuse(QString("no task %1").arg(task));
+        return;
+    }
+    MonitorWiring* monitor = monitor_;
+    QTimer::singleShot(0, this, [monitor, record] { monitor->RunTaskNow(record); });
+}
+
+void ProgramBusService::StopAllScripts() {
+    if (!callerAllowed() || !monitorRunning()) return;
+    monitor_->queue().stopAll();
+}
+
+void ProgramBusService::ShowMessage(const QString& title, const QString& text) {
+    if (!callerAllowed() || !monitorRunning()) return;
+    MessageSlots message{title.toStdString(), text.toStdString(), {}, {}};
+    if (characterCount(message.title) > kTitleWidth) {
+        refuse(QString("the title is longer than %1 characters").arg(kTitleWidth));
+        return;
+    }
+    if (characterCount(message.text) > kTextWidth) {
+        refuse(QString("the text is longer than %1 characters").arg(kTextWidth));
+        return;
+    }
+    MonitorWiring* monitor = monitor_;
+    QTimer::singleShot(0, this, [monitor, message] { monitor->showMessage(message); });
+}
+
+}  // namespace qv

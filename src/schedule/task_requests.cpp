@@ -1,0 +1,261 @@
+// Requests on the tasks from the command line and the session bus.
+#include "schedule/task_requests.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <set>
+
+#include "core/fixed_text.h"
+#include "core/iso_date_time.h"
+#include "schedule/schedule_exceptions.h"
+#include "schedule/schedule_rules.h"
+#include "schedule/task_tables.h"
+#include "store/table.h"
+
+namespace qv {
+namespace {
+
+std::optional<std::int64_t> parseInteger(const std::string& text, std::int64_t low,
+                                         std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// Sets one field from its text; an explanation when the value does not fit the field.
+std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescriptor& field,
+                                       const std::string& value) {
+    switch (field.kind) {
+        case FieldKind::Text:
+        case FieldKind::ZeroText: {
+            const std::size_t width = static_cast<std::size_t>(
+                field.kind == FieldKind::ZeroText ? field.width - 1 : field.width);
+            // A choice takes one of its options, written exactly as the form offers it. An
+            // option wider than the field ("Skip (to Next Valid Day)") is stored cut, as the
+            // form stores it; that cut text is taken as well.
+            if (!field.options.empty()) {
+                const std::string_view given = withoutTrailingBlanks(value);
+                const auto option =
+                    std::find_if(field.options.begin(), field.options.end(),
+                                 [&given, width](const std::string& o) {
+                                     return given == o || given == firstCharacters(o, width);
+                                 });
+                if (option == field.options.end()) return "not one of " + fieldOptionList(field);
+                FieldAccess::setText(&task, field, firstCharacters(*option, width));
+                return std::nullopt;
+            }
+            if (characterCount(withoutTrailingBlanks(value)) > width)
+                return "longer than " + std::to_string(width) + " characters";
+            FieldAccess::setText(&task, field, std::string(withoutTrailingBlanks(value)));
+            return std::nullopt;
+        }
+        case FieldKind::Byte: {
+            const auto flag = parseInteger(value, 0, 1);
+            if (!flag) return std::string("not a flag (0 or 1)");
+            FieldAccess::setNumber(&task, field, *flag);
+            return std::nullopt;
+        }
+        case FieldKind::Int16:
+        case FieldKind::Int32: {
+            const bool wide = field.kind == FieldKind::Int32;
+            const auto number =
+                parseInteger(value, wide ? std::numeric_limits<std::int32_t>::min() : -32768,
+                             wide ? std::numeric_limits<std::int32_t>::max() : 32767);
+            if (!number) return std::string("not a whole number in range");
+            FieldAccess::setNumber(&task, field, *number);
+            return std::nullopt;
+        }
+        case FieldKind::Date: {
+            const auto date = value.empty() ? std::optional<Date>(0) : parseIsoDate(value);
+            if (!date) return std::string("not a date (YYYY-MM-DD)");
+            FieldAccess::setNumber(&task, field, *date);
+            return std::nullopt;
+        }
+        case FieldKind::Time: {
+            const auto time = value.empty() ? std::optional<Time>(0) : parseIsoTime(value);
+            if (!time) return std::string("not a time (HH:MM or HH:MM:SS)");
+            FieldAccess::setNumber(&task, field, *time);
+            return std::nullopt;
+        }
+    }
+    return std::string("cannot be set");
+}
+
+// Questions the exception rules would ask are answered with their default.
+class DefaultAnswers final : public Prompter {
+    int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
+};
+
+}  // namespace
+
+void newTaskDefaults(ScheduleRecord& task, const Moment& at) {
+    task.Date = at.date;
+    task.Time = at.time;
+    task.TaskType = "None";
+    task.ScheduleType = "Day of Week";
+    task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
+        task.Saturday = 1;
+    task.EveryLast = 1;
+    task.Warn = 1;
+    task.Every = 1;
+    task.EveryType = "hour(s)";
+    task.Category = "General";
+}
+
+std::string fieldOptionList(const FieldDescriptor& field) {
+    std::string list;
+    for (std::size_t i = 0; i < field.options.size(); ++i) {
+        if (i > 0) list += i + 1 == field.options.size() ? " or " : ", ";
+        list += "\"" + field.options[i] + "\"";
+    }
+    return list;
+}
+
+std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
+                                          const Moment& at, ScheduleRecord& task) {
+    const TableDescriptor& table = scheduleTable();
+    newTaskDefaults(task, at);
+    // Days and ordinals are chosen as a set: naming one of a group starts that group empty.
+    for (const char* name : {"SCH:DayOfWeekGroup", "SCH:EveryOrdinal"}) {
+        const auto group =
+            std::find_if(table.groups.begin(), table.groups.end(),
+                         [name](const GroupDescriptor& g) { return g.name == name; });
+        if (group == table.groups.end()) continue;
+        const auto inGroup = [&group, &table](const TaskFieldValue& assignment) {
+            const int index = table.fieldIndex(assignment.first);
+            return index >= group->first && index < group->first + group->count;
+        };
+        if (std::none_of(fields.begin(), fields.end(), inGroup)) continue;
+        for (int i = group->first; i < group->first + group->count; ++i)
+            FieldAccess::setNumber(&task, table.fields[static_cast<std::size_t>(i)], 0);
+    }
+    std::set<std::string> given;
+    for (const auto& [name, value] : fields) {
+        const int fieldIndex = table.fieldIndex(name);
+        const int memoIndex = table.memoIndex(name);
+        if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + name;
+        const std::string fullName =
+            fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+        if (!given.insert(fullName).second) return fullName + " is given twice";
+        if (fieldIndex == table.identityField)
+            return fullName + " is assigned by the store (the next free identity)";
+        if (memoIndex >= 0) {
+            const MemoDescriptor& memo = table.memos[memoIndex];
+            if (value.size() > memo.maximum)
+                return "bad value for " + fullName + ": longer than " +
+                       std::to_string(memo.maximum) + " bytes";
+            FieldAccess::setMemo(&task, memo, value);
+            continue;
+        }
+        if (const auto problem = assignField(task, table.fields[fieldIndex], value))
+            return "bad value for " + fullName + " \"" + value + "\": " + *problem;
+    }
+    return std::nullopt;
+}
+
+AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock,
+                           const Moment& asked) {
+    AddedTask added;
+    ScheduleTable tasks(store);
+    ScriptingTable items(store);
+    HolidaysTable holidays(store);
+    for (StoreCode code : {tasks.open(), items.open(), holidays.open()}) {
+        if (code != StoreCode::Ok) {
+            added.error = "cannot open the tables: " + store.lastError().describe();
+            return added;
+        }
+    }
+    if (store.beginTransaction({&scheduleTable(), &scriptingTable(), &holidaysTable()}) !=
+        StoreCode::Ok) {
+        added.error = "the store is busy: " + store.lastError().describe();
+        return added;
+    }
+    StoreCode failure = AddTaskCopy(tasks, task);
+    added.id = task.ID;
+    DefaultAnswers answers;
+    ExceptionContext exceptions{tasks, items, holidays, clock, answers};
+    if (failure == StoreCode::Ok && !ApplyExceptions(task, false, exceptions, &failure) &&
+        failure == StoreCode::Ok)
+        failure = storeTask(tasks, task);
+    if (failure != StoreCode::Ok) {
+        added.error = "cannot add the task: " + store.lastError().describe();
+        store.rollback();
+        added.id = 0;
+        return added;
+    }
+    if (store.commit() != StoreCode::Ok) {
+        added.error = "cannot add the task: " + store.lastError().describe();
+        added.id = 0;
+        return added;
+    }
+    if (task.Date != 0 && !DateMatchesSchedule(task))
+        added.warnings.push_back("Date given does not match schedule type.");
+    // The calendar asks before it takes a past day; a request is added, with a word that it
+    // falls due as soon as the program runs.
+    if (withoutTrailingBlanks(task.ScheduleType) == "Once" && task.Date != 0 &&
+        CompareDateTime(task.Date, task.Time, asked.date, asked.time) < 0) {
+        added.warnings.push_back(std::string(task.Date < asked.date
+                                                 ? "You have selected a date earlier than today."
+                                                 : "You have selected a time earlier than now.") +
+                                 " The task falls due at once.");
+    }
+    return added;
+}
+
+std::optional<std::string> forEachTask(Store& store, bool all,
+                                       const std::function<void(const ScheduleRecord&)>& line) {
+    if (!store.tableExists(scheduleTable())) return std::nullopt;
+    Table<ScheduleRecord> tasks(store);
+    if (tasks.open() != StoreCode::Ok ||
+        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
+        return "cannot read the tasks: " + store.lastError().describe();
+    StoreCode code;
+    while ((code = tasks.next()) == StoreCode::Ok) {
+        // The disabled ones follow the enabled ones in the date key.
+        if (tasks.record().Disabled && !all) return std::nullopt;
+        line(tasks.record());
+    }
+    if (code != StoreCode::NoRecord)
+        return "cannot read the tasks: " + store.lastError().describe();
+    return std::nullopt;
+}
+
+TaskSummary summarizeTask(const ScheduleRecord& task) {
+    return {task.ID,
+            isoDate(task.Date) + ' ' + isoTime(task.Time),
+            std::string(withoutTrailingBlanks(task.TaskType)),
+            std::string(withoutTrailingBlanks(task.ScheduleType)),
+            std::string(withoutTrailingBlanks(task.Description)),
+            task.Disabled != 0};
+}
+
+bool readTask(Store& store, std::int32_t id, ScheduleRecord& task) {
+    if (!store.tableExists(scheduleTable())) return false;
+    Table<ScheduleRecord> tasks(store);
+    if (tasks.open() != StoreCode::Ok ||
+        tasks.get(ScheduleKey::KeyID, {std::int64_t{id}}) != StoreCode::Ok)
+        return false;
+    task = tasks.record();
+    return true;
+}
+
+bool readPreviewInput(Store& store, std::int32_t id, OccurrencePreviewInput& input) {
+    if (!readTask(store, id, input.task)) return false;
+    const std::int32_t link = input.task.ExceptionLink;
+    ScheduleRecord copy;
+    if (link != 0 && readTask(store, link, copy) && !copy.Disabled)
+        input.linkedCopies.push_back(copy);
+    if (store.tableExists(holidaysTable())) {
+        Table<HolidaysRecord> holidays(store);
+        if (holidays.open() == StoreCode::Ok &&
+            holidays.set(HolidaysKey::KeyHolidayDate) == StoreCode::Ok)
+            while (holidays.next() == StoreCode::Ok) input.holidays.push_back(holidays.record());
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+// What a request from outside the program's windows does to the tasks: the command line
+// (quillvane-cli) and the running program's session-bus interface serve the same requests
+// with these, so both follow the same rules and give the same messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "schedule/occurrence_preview.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "store/table_descriptor.h"
+
+namespace qv {
+
+// Field name (as in the Schedule table, e.g. "SCH:Description", or the memo "SCH:Message")
+// and its value as text.
+using TaskFieldValue = std::pair<std::string, std::string>;
+
+// What a new task holds before the request's fields, as the wizards fill a new task: due at
+// `at`, every day of the week, warned when missed, a custom interval of one hour, task type
+// "None", category "General".
+void newTaskDefaults(ScheduleRecord& task, const Moment& at);
+
+// The options of a choice field as a list for messages and help:
+// "\"Run Program\", \"Display Message\", \"Both\" or \"None\"".
+std::string fieldOptionList(const FieldDescriptor& field);
+
+// Builds a task from field assignments on top of the new-task defaults taken at `at`. Field
+// names ignore letter case; texts are cut of trailing blanks and may not exceed their width,
+// a choice is one of its options written exactly, flags are 0 or 1, dates YYYY-MM-DD, times
+// HH:MM or HH:MM:SS; SCH:ID may not be given. Naming one of the days (SCH:Sunday ...) or of
+// the ordinals (SCH:Every1st ...) starts that set empty, so only the ones named are set.
+// Nothing on success, else the explanation of the first bad assignment.
+std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
+                                          const Moment& at, ScheduleRecord& task);
+
+struct AddedTask {
+    std::int32_t id = 0;
+    std::string error;                  // empty on success
+    std::vector<std::string> warnings;  // the task was added; these are worth telling
+};
+
+// Adds the task under the next free identity in one transaction, as a form saves a task:
+// its first occurrence obeys its excepted days and time range (which may add a one-off copy).
+// Warns when SCH:Date does not match the schedule type, and when a "Once" task lies before
+// `asked` (the moment of the request): it is added all the same and falls due at once.
+AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock,
+                           const Moment& asked);
+
+// Calls `line` for each enabled task, the next one first; with `all`, for every task in the
+// order of its identity (tasks without a date, disabled tasks and history records included,
+// since the date key leaves out tasks without a date). Nothing on success, else why the tasks
+// cannot be read.
+std::optional<std::string> forEachTask(Store& store, bool all,
+                                       const std::function<void(const ScheduleRecord&)>& line);
+
+// One task as the task lists outside the windows show it.
+struct TaskSummary {
+    std::int32_t id = 0;
+    std::string next;  // "YYYY-MM-DD HH:MM:SS" of its next occurrence
+    std::string taskType;
+    std::string scheduleType;
+    std::string description;
+    bool disabled = false;
+};
+TaskSummary summarizeTask(const ScheduleRecord& task);
+
+// Reads a task by identity; false when there is no such task.
+bool readTask(Store& store, std::int32_t id, ScheduleRecord& task);
+
+// Fills the preview input's task, its linked one-off copy and the holidays from the store;
+// false when there is no such task.
+bool readPreviewInput(Store& store, std::int32_t id, OccurrencePreviewInput& input);
+
+}  // namespace qv

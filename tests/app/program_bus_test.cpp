@@ -1,0 +1,247 @@
+// The running program's session-bus interface, called with gdbus and through quillvane-cli:
+// the interface matches the introspection file in the repository, calls change and read the
+// tasks, bad arguments get InvalidArgs with the reason, and quillvane-cli goes through the
+// program while it runs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QXmlStreamReader>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/dbus/single_instance.h"
+#include "store/store.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (condition()) return true;
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+// Each method of the interface with the types of its in and of its out arguments, in order
+// ("in: a(ss) | out: i s").
+std::map<std::string, std::string> methodsOf(const QString& xml) {
+    std::map<std::string, std::pair<std::string, std::string>> arguments;
+    QXmlStreamReader reader(xml);
+    bool inInterface = false;
+    std::string method;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("interface"))
+            inInterface =
+                reader.attributes().value("name") == QLatin1String("org.quillvane.Quillvane1");
+        if (reader.isEndElement() && reader.name() == QLatin1String("interface"))
+            inInterface = false;
+        if (!inInterface || !reader.isStartElement()) continue;
+        if (reader.name() == QLatin1String("method")) {
+            method = reader.attributes().value("name").toString().toStdString();
+            arguments[method];
+        } else if (reader.name() == QLatin1String("arg")) {
+            const bool out = reader.attributes().value("direction") == QLatin1String("out");
+            (out ? arguments[method].second : arguments[method].first) +=
+                " " + reader.attributes().value("type").toString().toStdString();
+        }
+    }
+    std::map<std::string, std::string> methods;
+    for (const auto& [name, types] : arguments)
+        methods[name] = "in:" + types.first + " | out:" + types.second;
+    return methods;
+}
+
+class ProgramBus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+        std::filesystem::create_directories(data());
+        {
+            qv::Store store;
+            ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                      qv::StoreCode::Ok);
+        }
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+        env.remove("QT_QPA_PLATFORM");
+        program.setProcessEnvironment(env);
+        program.start(QString::fromStdString(QUILLVANE_BINARY),
+                      {"--data", QString::fromStdString(data())});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        // The object is exported once the frame is up, after the name is taken.
+        ASSERT_TRUE(waitFor([&] { return gdbus("Activate", {}).code == 0; }, 15000));
+    }
+    void TearDown() override {
+        if (program.state() == QProcess::NotRunning) return;
+        program.terminate();
+        if (!program.waitForFinished(10000)) program.kill();
+    }
+    std::string data() const { return dir.path() + "/data"; }
+    Outcome gdbus(const QString& method, const QStringList& args) {
+        return run("gdbus", QStringList{"call", "--session", "--dest", qv::programBusName(data()),
+                                        "--object-path", "/org/quillvane/Quillvane", "--method",
+                                        "org.quillvane.Quillvane1." + method} +
+                                args);
+    }
+    Outcome cli(const QStringList& args) {
+        return run(QString::fromStdString(QUILLVANE_CLI_BINARY),
+                   QStringList{"--data", QString::fromStdString(data())} + args);
+    }
+
+    qv::test::TempFolder dir;
+    QProcess program;
+};
+
+TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
+    QFile file(QString::fromStdString(QV_SOURCE_DIR "/dbus/org.quillvane.Quillvane1.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto described = methodsOf(QString::fromUtf8(file.readAll()));
+    const Outcome live =
+        run("gdbus", {"introspect", "--xml", "--session", "--dest", qv::programBusName(data()),
+                      "--object-path", "/org/quillvane/Quillvane"});
+    ASSERT_EQ(live.code, 0) << live.err.toStdString();
+    EXPECT_EQ(methodsOf(live.out), described);
+    EXPECT_EQ(described.size(), 7);
+}
+
+TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
+    Outcome added =
+        gdbus("AddTask", {"[('SCH:Description', 'Standup'), ('SCH:ScheduleType', "
+                          "'Day of Week'), ('SCH:Date', '2030-01-01'), ('SCH:Time', '09:15')]"});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out.trimmed(), "(1, '')");
+    added = gdbus("AddTask", {"[('SCH:Description', 'Mismatch'), ('SCH:ScheduleType', "
+                              "'Day of Week'), ('SCH:Monday', '1'), ('SCH:Date', '2030-01-01')]"});
+    EXPECT_EQ(added.out.trimmed(), "(2, 'Date given does not match schedule type.')");
+
+    const Outcome listed = gdbus("ListTasks", {"false"});
+    ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_TRUE(
+        listed.out.contains("(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false)"))
+        << listed.out.toStdString();
+
+    const Outcome preview = gdbus("PreviewOccurrences", {"1", "3"});
+    ASSERT_EQ(preview.code, 0) << preview.err.toStdString();
+    EXPECT_EQ(preview.out.trimmed(),
+              "(['2030-01-01 09:15:00', '2030-01-02 09:15:00', '2030-01-03 09:15:00'],)");
+
+    // The add rules are those of quillvane-cli add: a "Once" task in the past is added and
+    // its warning comes back.
+    added = gdbus("AddTask", {"[('SCH:Description', 'Late'), ('SCH:ScheduleType', 'Once'), "
+                              "('SCH:Date', '2020-01-01')]"});
+    EXPECT_EQ(added.out.trimmed(),
+              "(3, 'You have selected a date earlier than today. The task falls due at once.')");
+
+    struct BadCall {
+        QString method;
+        QStringList args;
+        QString reason;
+    };
+    const BadCall bad[] = {
+        {"AddTask", {"[('SCH:Nope', 'x')]"}, "unknown field SCH:Nope"},
+        {"AddTask",
+         {"[('SCH:Time', '25:00')]"},
+         "bad value for SCH:Time \"25:00\": not a time (HH:MM or HH:MM:SS)"},
+        {"AddTask", {"[('SCH:ID', '7')]"}, "SCH:ID is assigned by the store"},
+        {"AddTask",
+         {"[('SCH:TaskType', 'Message')]"},
+         "bad value for SCH:TaskType \"Message\": not one of \"Run Program\", \"Display "
+         "Message\", \"Both\" or \"None\""},
+        {"AddTask", {"@a(ss) []"}, "nothing to add"},
+        {"PreviewOccurrences", {"99", "3"}, "no task 99"},
+        {"PreviewOccurrences", {"1", "0"}, "count must be from 1 to 1000"},
+        {"RunTaskNow", {"99"}, "no task 99"},
+        {"ShowMessage", {"", QString(1025, 'x')}, "the text is longer than 1024 characters"},
+    };
+    for (const BadCall& call : bad) {
+        const Outcome refused = gdbus(call.method, call.args);
+        EXPECT_NE(refused.code, 0) << call.method.toStdString();
+        EXPECT_TRUE(refused.err.contains("org.freedesktop.DBus.Error.InvalidArgs: " + call.reason))
+            << refused.err.toStdString();
+    }
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAWindow) {
+    const std::string marker = dir.path() + "/ran";
+    const Outcome added =
+        cli({"add", "SCH:Description=Touch", "SCH:TaskType=Run Program",
+             "SCH:ScheduleType=Day of Week", "SCH:Date=2030-01-01", "SCH:Time=09:15",
+             "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
+    EXPECT_TRUE(
+        cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
+    EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
+
+    ASSERT_EQ(gdbus("ShowMessage", {"From the bus", "Hello there"}).code, 0);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return !run("xdotool", {"search", "--onlyvisible", "--name", "^Message$"})
+                        .out.trimmed()
+                        .isEmpty();
+        },
+        10000));
+}
+
+TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    QThread::msleep(500);
+
+    const Outcome added =
+        cli({"add", "SCH:Description=Via the program", "SCH:Date=2030-03-01", "SCH:Time=08:00"});
+    EXPECT_EQ(added.code, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out.trimmed(), "1");
+    const Outcome listed = cli({"tasks", "--all"});
+    EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err,
+              "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n");
+
+    QThread::msleep(500);
+    monitor.terminate();
+    monitor.waitForFinished(5000);
+    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
