@@ -48,7 +48,6 @@ class SilentSound final : public Sound {
 class TaskFormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setTaskScriptItems(&scriptPasses);
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
         setTaskScriptItems(&scriptPasses);  // copies carry their items as in the program
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
@@ -93,7 +92,6 @@ class TaskFormsTest : public ::testing::Test {
 
     ScriptFileTaskItems scriptPasses;  // DeleteScript and CopyScript, as the program installs
     TempFolder folder;
-    ScriptFileTaskItems scriptPasses;
     Store store;
     ScheduleTable tasks{store};
     ScriptingTable items{store};
