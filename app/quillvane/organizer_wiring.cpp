@@ -42,7 +42,8 @@ class OrganizerParts : public QObject {
 
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
                           const Settings& settings, const Clock& clock, EventLogSink& log,
-                          ScheduleWindows* schedules) {
+                          ScheduleWindows* schedules,
+                          std::function<void(QWidget*, const MessagesRecord&)> emailContact) {
     auto* parts = new OrganizerParts(frame, store, prompter, settings, clock, log);
     OrganizerContext& context = parts->context;
     if (schedules) {
@@ -55,6 +56,7 @@ void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
             return task;
         };
     }
+    context.emailContact = std::move(emailContact);
     frame.setCommandHandler(FrameCommand::ToDoList, [&context] { ViewToDo(context); });
     frame.setCommandHandler(FrameCommand::Contacts, [&context] { BrowseContacts(context); });
     frame.setCommandHandler(FrameCommand::ClipboardSaver, [&context] { BrowseClipboard(context); });

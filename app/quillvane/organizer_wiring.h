@@ -3,11 +3,16 @@
 // and the organizer's reports once they exist.
 #pragma once
 
+#include <functional>
+
 #include "core/event_log_sink.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "store/records.h"
 #include "store/store.h"
+
+class QWidget;
 
 namespace qv {
 
@@ -18,6 +23,7 @@ class ScheduleWindows;
 // frame. `schedules` (may be null) gives the category and task pickers.
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
                           const Settings& settings, const Clock& clock, EventLogSink& log,
-                          ScheduleWindows* schedules);
+                          ScheduleWindows* schedules,
+                          std::function<void(QWidget*, const MessagesRecord&)> emailContact);
 
 }  // namespace qv

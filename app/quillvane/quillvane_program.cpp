@@ -220,8 +220,20 @@ void QuillvaneProgram::wireCommands() {
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
-    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_);
-    wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_);
+    // A contact's "Email..." opens the message form addressed to the contact.
+    MailWindows* mail = mail_;
+    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
+                         [mail](QWidget*, const MessagesRecord& defaults) {
+                             if (mail)
+                                 UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults,
+                                                nullptr, false);
+                         });
+    // "Select &Message" of a Send Email item picks from the message list.
+    wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_,
+                      [mail](QWidget* parent) -> std::optional<std::int32_t> {
+                          if (!mail) return std::nullopt;
+                          return PickMessage(mail->windows(), parent);
+                      });
     frame_->setCommandHandler(FrameCommand::HomePage, [this] {
         const IniFile ini(files_.settingsIni);
         QDesktopServices::openUrl(QUrl(

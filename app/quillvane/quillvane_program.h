@@ -81,7 +81,7 @@ class QuillvaneProgram : public QObject {
     std::unique_ptr<TaskWindows> taskWindows_;
     HelpWindow* help_ = nullptr;
     ScheduleWindows* scheduleWindows_ = nullptr;  // owned by the frame
-    MailWindows* mail_ = nullptr;  // a child of the frame
+    MailWindows* mail_ = nullptr;                 // a child of the frame
     bool finished_ = false;
     bool startedUp_ = false;
     bool closeRequested_ = false;

@@ -1,10 +1,10 @@
 // Wiring of the schedule lists into the frame.
 #include "schedule_list_windows.h"
 
+#include "core/window_placement.h"
 #include "monitor_wiring.h"
 #include "schedule/ui/schedule_windows.h"
 #include "shell/ui/main_frame.h"
-#include "core/window_placement.h"
 
 namespace qv {
 

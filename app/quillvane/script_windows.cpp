@@ -5,12 +5,12 @@
 
 #include "exchange/ui/report_preview.h"
 #include "platform/desktop.h"
+#include "platform/qt/window_placement_qt.h"
 #include "schedule/ui/schedule_windows.h"
 #include "script/ui/browse_script.h"
 #include "script/ui/window_lookup_windows.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/main_frame.h"
-#include "platform/qt/window_placement_qt.h"
 #include "store/table.h"
 
 namespace qv {
@@ -57,6 +57,9 @@ class ScriptWindowsState final : public QObject {
     }
 
     const Settings& settings() const { return settings_; }
+    void setMessagePicker(std::function<std::optional<std::int32_t>(QWidget*)> pick) {
+        services_.pickMessage = std::move(pick);
+    }
 
   private:
     const Settings& settings_;
@@ -66,12 +69,12 @@ class ScriptWindowsState final : public QObject {
 
 }  // namespace
 
-std::function<void(QWidget*, std::int32_t)> wireScriptWindows(MainFrame& frame,
-                                                              ScheduleWindows* schedule,
-                                                              Store& store, Prompter& prompter,
-                                                              const Settings& settings,
-                                                              const Clock& clock) {
+std::function<void(QWidget*, std::int32_t)> wireScriptWindows(
+    MainFrame& frame, ScheduleWindows* schedule, Store& store, Prompter& prompter,
+    const Settings& settings, const Clock& clock,
+    std::function<std::optional<std::int32_t>(QWidget*)> pickMessage) {
     auto* state = new ScriptWindowsState(&frame, store, prompter, settings, clock);
+    state->setMessagePicker(std::move(pickMessage));
     const auto open = [state](QWidget* parent, std::int32_t taskId) {
         state->openScript(parent, taskId);
     };

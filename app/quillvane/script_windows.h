@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/settings.h"
 #include "platform/clock.h"
@@ -20,10 +21,9 @@ class ScheduleWindows;
 // Wires the windows: the schedule lists' "&Scripting" (which the task forms' "&Scripting" goes
 // through too), "&Print" and the About box. Returns the opener (parent, task identity) for
 // any other caller. The state lives as long as the frame.
-std::function<void(QWidget*, std::int32_t)> wireScriptWindows(MainFrame& frame,
-                                                              ScheduleWindows* schedule,
-                                                              Store& store, Prompter& prompter,
-                                                              const Settings& settings,
-                                                              const Clock& clock);
+std::function<void(QWidget*, std::int32_t)> wireScriptWindows(
+    MainFrame& frame, ScheduleWindows* schedule, Store& store, Prompter& prompter,
+    const Settings& settings, const Clock& clock,
+    std::function<std::optional<std::int32_t>(QWidget*)> pickMessage = {});
 
 }  // namespace qv

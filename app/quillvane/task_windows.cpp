@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 
+#include "core/window_placement.h"
 #include "messaging/ui/message_windows.h"
 #include "monitor_wiring.h"
 #include "platform/sound/qt_sound.h"
@@ -11,7 +12,6 @@
 #include "schedule/ui/task_forms.h"
 #include "schedule/ui/task_forms_for_lists.h"
 #include "shell/ui/main_frame.h"
-#include "core/window_placement.h"
 
 namespace qv {
 

@@ -251,6 +251,32 @@ TEST_F(ScriptEditingUiTest, EveryActionStoresItsFieldsThroughAddAndOk) {
     EXPECT_TRUE(prompter.boxes().empty());
 }
 
+TEST_F(ScriptEditingUiTest, SelectMessageTakesTheMessagePickedFromTheMessageList) {
+    Table<MessagesRecord> messages(store);
+    ASSERT_EQ(messages.open(), StoreCode::Ok);
+    MessagesRecord m;
+    m.EmailID = 7;
+    m.EmailTo = "ops@example.org";
+    m.Subject = "Nightly backup";
+    ASSERT_EQ(messages.add(m), StoreCode::Ok);
+    int picks = 0;
+    services.pickMessage = [&picks](QWidget*) -> std::optional<std::int32_t> {
+        ++picks;
+        return 7;
+    };
+    BrowseScript browse(task, services);
+    onModal("Adding Scripting", [](QWidget* window) {
+        auto* form = qobject_cast<UpdateScripting*>(window);
+        form->actionRadio("Send Email")->click();
+        qobject_cast<QPushButton*>(form->fieldWidget(F::EmailMessage))->click();
+        form->ok();
+    });
+    browse.button("&Add")->click();
+    EXPECT_EQ(picks, 1);
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].EmailID, 7);
+}
+
 TEST_F(ScriptEditingUiTest, CancelledAddLeavesNothingAndChangesAreStoredByEdit) {
     addItems({"a"});
     BrowseScript browse(task, services);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct ScriptWindowServices {
     // "&Print" of the script list: the task's items in their report. Unset: disabled.
     std::function<void(QWidget*, const ScheduleRecord&, const std::vector<ScriptingRecord>&)>
         printScript;
+    // "Select &Message" of the Send Email item: the message list in its pick mode, giving the
+    // chosen message's identity or nullopt. Unset: a plain list of the stored messages.
+    std::function<std::optional<std::int32_t>(QWidget*)> pickMessage;
 
     QString askFile(QWidget* parent, const FileDialogRequest& request) const;
 };

@@ -456,6 +456,13 @@ void UpdateScripting::chooseFile(F field, const QString& filter) {
 }
 
 void UpdateScripting::selectMessage() {
+    if (services_.pickMessage) {
+        if (const auto chosen = services_.pickMessage(this)) {
+            editor_.item().EmailID = *chosen;
+            showMessageDetails();
+        }
+        return;
+    }
     Table<MessagesRecord> messages(services_.store);
     if (messages.open() != StoreCode::Ok) {
         services_.prompter.message("Send Email", "There are no messages to choose from.");
