@@ -381,6 +381,38 @@ TEST_F(OrganizerWindows, ContactCardAndTypedCategoryAddedOnYes) {
     EXPECT_EQ(categories[0].ContactCategory, "Colleagues");
 }
 
+// The right-click menu's "Email..." command.
+QAction* emailCommand(RecordListWindow* list) {
+    for (QAction* action : list->contextMenu()->actions()) {
+        if (action->text() == "Email...") return action;
+    }
+    return nullptr;
+}
+
+TEST_F(OrganizerWindows, EmailOpensTheMessageFormAddressedToTheContact) {
+    ContactRecord ada = contact(1, "Lovelace", "Friends");
+    ada.Email = "ada@example.org";
+    add(ada);
+    RecordListWindow* without = BrowseContacts(context);
+    highlight(without, 0);
+    ASSERT_NE(emailCommand(without), nullptr);
+    EXPECT_FALSE(emailCommand(without)->isEnabled());  // no message form to open
+    without->close();
+
+    std::vector<MessagesRecord> opened;
+    context.emailContact = [&opened](QWidget*, const MessagesRecord& defaults) {
+        opened.push_back(defaults);
+    };
+    RecordListWindow* list = BrowseContacts(context);
+    highlight(list, 0);
+    ASSERT_TRUE(emailCommand(list)->isEnabled());
+    emailCommand(list)->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].EmailTo, "ada@example.org");
+    EXPECT_EQ(opened[0].ContactID, 1);
+    EXPECT_EQ(opened[0].MailType, "Email");
+}
+
 TEST_F(OrganizerWindows, ContactCategoryTabShowsThePickedCategoryInAnyCase) {
     add(ContactCategoriesRecord{"Colleagues"});
     add(ContactCategoriesRecord{"Friends"});

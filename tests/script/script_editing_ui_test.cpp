@@ -18,8 +18,8 @@
 #include <deque>
 #include <functional>
 
-#include "recording_desktop.h"
 #include "platform/qt/progress_window.h"
+#include "recording_desktop.h"
 #include "script/script_list.h"
 #include "script/ui/browse_script.h"
 #include "script/ui/update_scripting.h"
