@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "core/event_log_sink.h"
+#include "core/settings.h"
 #include "recording_desktop.h"
 #include "recording_log.h"
 #include "recording_sound.h"
 #include "schedule/monitor_handoffs.h"
+#include "schedule/task_monitor.h"
 #include "schedule/task_tables.h"
 #include "script/script_files.h"
+#include "scripted_prompter.h"
 #include "store/store.h"
 #include "temp_folder.h"
 
@@ -194,6 +197,47 @@ class FakeClipboard final : public ClipboardCheck {
   public:
     void CheckClipboard() override { ++checks; }
     int checks = 0;
+};
+
+// The task monitor over a fresh store, with recording hand-offs and a clock of the test's kind
+// (`ClockType` has set(date, time)); SetUp opens it.
+template <class ClockType>
+class MonitorFixture : public StoreFixture {
+  protected:
+    explicit MonitorFixture(ClockType start = ClockType{}) : clock(std::move(start)) {}
+
+    void SetUp() override {
+        StoreFixture::SetUp();
+        ASSERT_EQ(monitor.open(), StoreCode::Ok);
+    }
+    void tickAt(Date date, Time time) {
+        clock.set(date, time);
+        monitor.MonitorTick();
+    }
+    // The history records: the disabled copies the monitor leaves behind.
+    std::vector<ScheduleRecord> history() {
+        std::vector<ScheduleRecord> out;
+        for (const ScheduleRecord& task : allTasks())
+            if (task.Disabled) out.push_back(task);
+        return out;
+    }
+
+    ClockType clock;
+    ScriptedPrompter prompter;
+    Settings settings;
+    FakeFrame frame;
+    FakeMessages messages;
+    FakePrograms programs;
+    FakeScripts scripts;
+    FakeClipboard clipboard;
+    RecordingSound sound;
+    RecordingLog log;
+    RecordingDesktop desktop;
+    TaskMonitor monitor{store,
+                        settings,
+                        clock,
+                        prompter,
+                        {frame, messages, programs, scripts, clipboard, sound, log, &desktop}};
 };
 
 }  // namespace qv::test

@@ -11,44 +11,15 @@
 namespace qv::test {
 namespace {
 
-class TaskMonitorTest : public StoreFixture {
+class TaskMonitorTest : public MonitorFixture<ManualClock> {
   protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        ASSERT_EQ(monitor.open(), StoreCode::Ok);
-    }
-    void tickAt(Date date, Time time) {
-        clock.set(date, time);
-        monitor.MonitorTick();
-    }
-    std::vector<ScheduleRecord> history() {
-        std::vector<ScheduleRecord> out;
-        for (const ScheduleRecord& task : allTasks())
-            if (task.Disabled) out.push_back(task);
-        return out;
-    }
+    TaskMonitorTest() : MonitorFixture(ManualClock{ymd(2026, 12, 14), hm(8, 0)}) {}
+
     bool logged(const std::string& label, const std::string& data) {
         for (const auto& line : log.lines)
             if (line.first == label && line.second == data) return true;
         return false;
     }
-
-    ManualClock clock{ymd(2026, 12, 14), hm(8, 0)};
-    ScriptedPrompter prompter;
-    Settings settings;
-    FakeFrame frame;
-    FakeMessages messages;
-    FakePrograms programs;
-    FakeScripts scripts;
-    FakeClipboard clipboard;
-    RecordingSound sound;
-    RecordingLog log;
-    RecordingDesktop desktop;
-    TaskMonitor monitor{store,
-                        settings,
-                        clock,
-                        prompter,
-                        {frame, messages, programs, scripts, clipboard, sound, log, &desktop}};
 };
 
 TEST_F(TaskMonitorTest, TasksDueTogetherRunOnConsecutiveTicksEarliestFirst) {

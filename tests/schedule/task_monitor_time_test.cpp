@@ -57,22 +57,8 @@ class TimeZoneScope {
     std::optional<std::string> previous_;
 };
 
-class MonitorTimeTest : public StoreFixture {
+class MonitorTimeTest : public MonitorFixture<SteppingClock> {
   protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        ASSERT_EQ(monitor.open(), StoreCode::Ok);
-    }
-    void tickAt(Date date, Time time) {
-        clock.set(date, time);
-        monitor.MonitorTick();
-    }
-    std::vector<ScheduleRecord> history() {
-        std::vector<ScheduleRecord> out;
-        for (const ScheduleRecord& task : allTasks())
-            if (task.Disabled) out.push_back(task);
-        return out;
-    }
     // A daily task that is skipped when missed and asks when late by a day.
     std::int32_t addCarefulTask(const char* description, Date date, Time time) {
         ScheduleRecord task = dailyTask(description, "Run Program", date, time);
@@ -80,23 +66,6 @@ class MonitorTimeTest : public StoreFixture {
         task.Warn = 1;
         return addTask(task);
     }
-
-    SteppingClock clock;
-    ScriptedPrompter prompter;
-    Settings settings;
-    FakeFrame frame;
-    FakeMessages messages;
-    FakePrograms programs;
-    FakeScripts scripts;
-    FakeClipboard clipboard;
-    RecordingSound sound;
-    RecordingLog log;
-    RecordingDesktop desktop;
-    TaskMonitor monitor{store,
-                        settings,
-                        clock,
-                        prompter,
-                        {frame, messages, programs, scripts, clipboard, sound, log, &desktop}};
 };
 
 // The due test reads the date and the time together: reading the date at 23:59:59.99 and the
