@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "../schedule/schedule_test_support.h"
+#include "captured_stdout.h"
 #include "messaging/event_log_file.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
@@ -67,35 +68,6 @@ void setText(UpdateScripting& form, ItemField field, const QString& text) {
     QWidget* widget = form.fieldWidget(field);
     if (auto* entry = qobject_cast<QLineEdit*>(widget)) entry->setText(text);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setEditText(text);
-}
-
-class CapturedStdout {
-  public:
-    explicit CapturedStdout(const std::string& path) {
-        std::fflush(stdout);
-        saved_ = ::dup(STDOUT_FILENO);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-    }
-    ~CapturedStdout() { restore(); }
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stdout);
-        ::dup2(saved_, STDOUT_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-  private:
-    int saved_ = -1;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class ScriptEditingDesktopTest : public StoreFixture {

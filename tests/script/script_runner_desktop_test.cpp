@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "captured_stdout.h"
 #include "core/fixed_text.h"
 #include "messaging/event_log_file.h"
 #include "platform/dbus/session_bus.h"
@@ -29,6 +30,9 @@
 
 namespace qv {
 namespace {
+
+using test::CapturedStdout;
+using test::readFile;
 
 constexpr std::int32_t kTaskId = 7;
 constexpr const char* kTitle = "Runner E2E Target";
@@ -76,36 +80,6 @@ std::vector<ScriptItem> taskScript() {
         close, gone, ifClosed, closed, item("...End If")};
     for (std::size_t i = 0; i < items.size(); ++i) items[i].Sequence = static_cast<int>(i + 1);
     return items;
-}
-
-// Sends this process's standard output (which started programs inherit) to a file for a while.
-class CapturedStdout {
-  public:
-    explicit CapturedStdout(const std::string& path) {
-        std::fflush(stdout);
-        saved_ = ::dup(STDOUT_FILENO);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-    }
-    ~CapturedStdout() { restore(); }
-    void restore() {
-        if (saved_ < 0) return;
-        std::fflush(stdout);
-        ::dup2(saved_, STDOUT_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-  private:
-    int saved_ = -1;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class ScriptRunnerDesktopTest : public ::testing::Test {
