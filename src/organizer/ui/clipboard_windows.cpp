@@ -185,14 +185,7 @@ RecordListWindow* BrowseClipboard(OrganizerContext& context) {
     RecordListWindow* window = browser->build();
     // The browser lives as long as its window.
     QObject::connect(window, &QObject::destroyed, [browser] {});
-    if (window->open() != StoreCode::Ok) {
-        StoreWarnings(context.prompter, &context.store)
-            .Warning(WarningKind::RecordFetchError, "Clipboard");
-        delete window;
-        return nullptr;
-    }
-    ShowOrganizerList(window, context);
-    return window;
+    return ShowOrganizerList(window, context, "Clipboard");
 }
 
 void UpdateClipboard(OrganizerContext& context, const ClipboardRecord& entry,

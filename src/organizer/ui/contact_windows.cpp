@@ -13,9 +13,9 @@
 
 #include "core/fixed_text.h"
 #include "core/pictures.h"
+#include "core/window_placement.h"
 #include "organizer/contact_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
-#include "core/window_placement.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
@@ -520,14 +520,7 @@ RecordListWindow* BrowseContacts(OrganizerContext& context, bool selectMode,
     auto list = std::make_shared<ContactList>(context, selectMode, std::move(selected));
     RecordListWindow* window = list->build();
     QObject::connect(window, &QObject::destroyed, [list] {});
-    if (window->open() != StoreCode::Ok) {
-        StoreWarnings(context.prompter, &context.store)
-            .Warning(WarningKind::RecordFetchError, "Contact");
-        delete window;
-        return nullptr;
-    }
-    ShowOrganizerList(window, context);
-    return window;
+    return ShowOrganizerList(window, context, "Contact");
 }
 
 RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
@@ -564,14 +557,7 @@ RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
     window->useStandardDelete();
     window->setOrder({static_cast<int>(ContactCategoriesKey::KeyContactCategories)});
     window->resize(360, 380);
-    if (window->open() != StoreCode::Ok) {
-        StoreWarnings(context.prompter, &context.store)
-            .Warning(WarningKind::RecordFetchError, "ContactCategories");
-        delete window;
-        return nullptr;
-    }
-    ShowOrganizerList(window, context);
-    return window;
+    return ShowOrganizerList(window, context, "ContactCategories");
 }
 
 std::optional<std::string> SelectContactCategories(OrganizerContext& context,

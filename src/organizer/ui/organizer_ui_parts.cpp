@@ -10,6 +10,7 @@
 
 #include "platform/qt/window_placement_qt.h"
 #include "store/ui/list/record_list_view.h"
+#include "store/warnings.h"
 
 namespace qv {
 
@@ -47,7 +48,14 @@ std::int64_t StoreChangeWatch::signature() const {
     return (version << 32) ^ sqlite3_total_changes64(db);
 }
 
-void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context) {
+RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& context,
+                                    const char* tableLabel) {
+    if (window->open() != StoreCode::Ok) {
+        StoreWarnings(context.prompter, &context.store)
+            .Warning(WarningKind::RecordFetchError, tableLabel);
+        delete window;
+        return nullptr;
+    }
     // The watch also sees the list's own writes; the refresh after them costs one page.
     new StoreChangeWatch(
         context.store, [window] { window->refresh(); }, window);
@@ -62,6 +70,7 @@ void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context) {
     window->show();
     if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
     restorePlacement(window, window->placementSection());
+    return window;
 }
 
 }  // namespace qv

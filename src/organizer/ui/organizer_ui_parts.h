@@ -42,8 +42,10 @@ class StoreChangeWatch : public QObject {
     std::int64_t last_ = 0;
 };
 
-// Shows the list in the frame's child area (or on its own), redisplaying it when the store
-// changes under it.
-void ShowOrganizerList(RecordListWindow* window, OrganizerContext& context);
+// Opens the list's table and shows it in the frame's child area (or on its own), redisplaying it
+// when the store changes under it. A table that cannot be read shows the record fetch warning
+// naming `tableLabel`, deletes the window and gives null.
+RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& context,
+                                    const char* tableLabel);
 
 }  // namespace qv

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
+#include "core/window_placement.h"
 #include "organizer/todo_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
-#include "core/window_placement.h"
 #include "store/change_stamps.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
@@ -315,14 +315,7 @@ RecordListWindow* ViewToDo(OrganizerContext& context) {
     auto list = std::make_shared<ToDoList>(context);
     RecordListWindow* window = list->build();
     QObject::connect(window, &QObject::destroyed, [list] {});
-    if (window->open() != StoreCode::Ok) {
-        StoreWarnings(context.prompter, &context.store)
-            .Warning(WarningKind::RecordFetchError, "Todo");
-        delete window;
-        return nullptr;
-    }
-    ShowOrganizerList(window, context);
-    return window;
+    return ShowOrganizerList(window, context, "Todo");
 }
 
 }  // namespace qv
