@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "schedule/ui/browse_schedule.h"
@@ -21,26 +22,8 @@
 
 namespace {
 
-class DefaultAnswers final : public qv::Prompter {
-  public:
-    int ask(const qv::MessageBoxRequest& request) override {
-        std::printf("box: %s\n", request.text.c_str());
-        return request.defaultButton;
-    }
-};
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-    }
-    return 0;
-}
+using qv::bench::DefaultAnswers;
+using qv::bench::residentKb;
 
 bool fill(qv::Store& store, int count, bool history) {
     qv::Table<qv::ScheduleRecord> tasks(store);

@@ -14,31 +14,14 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "messaging/ui/view_log.h"
 #include "platform/prompter.h"
 
 namespace {
 
-class DefaultAnswers final : public qv::Prompter {
-  public:
-    int ask(const qv::MessageBoxRequest& request) override {
-        std::printf("box: %s\n", request.text.c_str());
-        return request.defaultButton;
-    }
-};
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-    }
-    return 0;
-}
+using qv::bench::DefaultAnswers;
+using qv::bench::residentKb;
 
 }  // namespace
 
