@@ -25,11 +25,12 @@ struct Layout {
     std::vector<qreal> columnX;
     std::vector<qreal> columnWidth;
     qreal bandHeight = 0;  // title, header and column heads
+    qreal gap = 6;         // between a column's text and the next column
     qreal footerHeight = 0;
 };
 
 QRectF textRect(const Layout& layout, std::size_t column, qreal y, qreal height) {
-    return {layout.columnX[column], y, layout.columnWidth[column] - 6, height};
+    return {layout.columnX[column], y, layout.columnWidth[column] - layout.gap, height};
 }
 
 qreal rowHeight(const Layout& layout, const ReportRow& row, const QFontMetricsF& metrics) {
@@ -64,6 +65,8 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
     Layout layout;
     // The painter's origin is the top left corner of the printable area.
     layout.page = QRectF(0, 0, device.width(), device.height());
+    // A fixed number of device units vanishes at printer resolutions: keep a character's width.
+    layout.gap = textMetrics.averageCharWidth();
     const int totalChars = std::accumulate(
         report.columns.begin(), report.columns.end(), 0,
         [](int sum, const ReportColumn& column) { return sum + std::max(1, column.characters); });
@@ -74,9 +77,14 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
         layout.columnWidth.push_back(width);
         x += width;
     }
+    // A heading may hold line breaks (one column for several fields); the band grows to it.
+    qsizetype headLines = 1;
+    for (const ReportColumn& column : report.columns)
+        headLines = std::max(headLines, column.heading.count(QLatin1Char('\n')) + 1);
+    const qreal headHeight = textMetrics.height() * static_cast<qreal>(headLines);
     layout.bandHeight = titleMetrics.height() * 1.5 +
-                        (report.header.isEmpty() ? 0 : textMetrics.height() * 1.5) +
-                        textMetrics.height() * 1.6;
+                        (report.header.isEmpty() ? 0 : textMetrics.height() * 1.5) + headHeight +
+                        textMetrics.height() * 0.6;
     layout.footerHeight = textMetrics.height() * 2;
 
     // Which rows start each page.
@@ -113,9 +121,9 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
         }
         painter.setFont(headFont);
         for (std::size_t c = 0; c < report.columns.size(); ++c)
-            painter.drawText(textRect(layout, c, y, textMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignTop, report.columns[c].heading);
-        y += textMetrics.height() * 1.2;
+            painter.drawText(textRect(layout, c, y, headHeight), Qt::AlignLeft | Qt::AlignTop,
+                             report.columns[c].heading);
+        y += headHeight + textMetrics.height() * 0.2;
         painter.drawLine(QPointF(layout.page.left(), y), QPointF(layout.page.right(), y));
         y += textMetrics.height() * 0.4;
         painter.setFont(textFont);

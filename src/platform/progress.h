@@ -28,6 +28,9 @@ class ProgressReport {
     virtual bool cancelRequested() = 0;
     // The pass has ended; `cancelled` when it stopped early ("Process Completed" otherwise).
     virtual void finish(bool cancelled) = 0;
+    // The user took a request to stop back (answered No to "are you sure?"): the pass goes on
+    // and cancelRequested() is false again until the next request.
+    virtual void resume() {}
 };
 
 class NoProgress final : public ProgressReport {

@@ -26,6 +26,7 @@ class ProgressWindow final : public QDialog, public ProgressReport {
     void advance(std::int64_t done) override;
     bool cancelRequested() override { return cancelled_; }
     void finish(bool cancelled) override;
+    void resume() override { cancelled_ = false; }
 
     // Sets the status line (for example "Sending"); "Processing Records" while a pass runs.
     void setStatus(const QString& text);

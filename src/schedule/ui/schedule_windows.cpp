@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/calendar.h"
@@ -229,7 +230,8 @@ void ScheduleWindows::BrowseHolidays(QWidget* parent) {
     ExecListDialog(&window, parent);
 }
 
-std::optional<std::string> ScheduleWindows::SelectCategories(QWidget* parent) {
+std::optional<std::string> ScheduleWindows::SelectCategories(QWidget* parent,
+                                                             const std::string& preset) {
     RecordListWindow window(parts_.store, parts_.prompter, categoriesTable(),
                             {{"Category", "CAT:Category"}}, "Select a Category",
                             "SelectCategories");
@@ -242,6 +244,10 @@ std::optional<std::string> ScheduleWindows::SelectCategories(QWidget* parent) {
     window.setActivateCommand(select);
     window.resize(300, 340);
     if (reportOpenFailure(window.open(), "Categories")) return std::nullopt;
+    if (!preset.empty()) {
+        window.model()->locate({preset});
+        window.view()->selectRow(std::max(0, window.model()->anchorRow()));
+    }
     if (ExecListDialog(&window, parent) != QDialog::Accepted) return std::nullopt;
     const auto* category = window.highlightedRecord<CategoriesRecord>();
     if (!category) return std::nullopt;

@@ -78,8 +78,9 @@ class ScheduleWindows : public QObject {
     RecordListWindow* BrowseCategories();
     // "Browse Holidays", modal (it is opened from the exceptions form).
     void BrowseHolidays(QWidget* parent);
-    // "Select a Category": the chosen category, nullopt on Cancel.
-    std::optional<std::string> SelectCategories(QWidget* parent);
+    // "Select a Category": the chosen category, nullopt on Cancel. `preset` is highlighted
+    // first when given.
+    std::optional<std::string> SelectCategories(QWidget* parent, const std::string& preset = {});
     // The task picked for a contact link; 0 on Cancel.
     std::int32_t SelectSchedule(QWidget* parent);
     // The date picker (Calendar): `task` restricts the days unless mode is "None".

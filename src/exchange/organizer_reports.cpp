@@ -1,0 +1,171 @@
+// The To Do and contact reports: their columns, rows and readers.
+#include "exchange/organizer_reports.h"
+
+#include <functional>
+#include <utility>
+
+#include "core/fixed_text.h"
+#include "core/pictures.h"
+#include "store/open_table.h"
+#include "store/table.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString field(const std::string& text) {
+    return qs(withoutTrailingBlanks(text));
+}
+
+QString stacked(std::initializer_list<QString> lines) {
+    QStringList list(lines);
+    return list.join(QLatin1Char('\n'));
+}
+
+// Reads a table in one key's order; with `range` set, only the records from the key values on
+// for which `inRange` holds (the reading stops at the first that does not).
+template <class R>
+class KeyOrderReader final : public ReportReader {
+  public:
+    using Key = typename Table<R>::Key;
+    KeyOrderReader(Store& store, Key key, std::string label, std::function<ReportRow(const R&)> row)
+        : table_(store), key_(key), label_(std::move(label)), row_(std::move(row)) {}
+
+    void setRange(KeyValues values, std::function<bool(const R&)> inRange) {
+        range_ = std::move(values);
+        inRange_ = std::move(inRange);
+    }
+
+    bool start(Prompter& prompter) override {
+        if (!OpenTable(table_, prompter).ok()) return false;
+        if (!position()) {
+            StoreWarnings(prompter, &table_.store()).Warning(WarningKind::ViewOpenError, label_);
+            return false;
+        }
+        if (!inRange_) {
+            expected_ = table_.count();
+            return true;
+        }
+        // The percentage needs the size of the range: count it first, then read it again.
+        StoreCode code;
+        while ((code = table_.next()) == StoreCode::Ok && inRange_(table_.record())) ++expected_;
+        if (code != StoreCode::Ok && code != StoreCode::NoRecord) {
+            StoreWarnings(prompter, &table_.store()).Warning(WarningKind::RecordFetchError, label_);
+            return false;
+        }
+        if (!position()) {
+            StoreWarnings(prompter, &table_.store()).Warning(WarningKind::ViewOpenError, label_);
+            return false;
+        }
+        return true;
+    }
+
+    std::int64_t expected() override { return expected_; }
+
+    Step next(std::vector<ReportRow>& rows, Prompter& prompter) override {
+        const StoreCode code = table_.next();
+        if (code == StoreCode::NoRecord) return Step::End;
+        if (code != StoreCode::Ok) {
+            StoreWarnings(prompter, &table_.store()).Warning(WarningKind::RecordFetchError, label_);
+            return Step::Failed;
+        }
+        if (inRange_ && !inRange_(table_.record())) return Step::End;
+        rows.push_back(row_(table_.record()));
+        return Step::Record;
+    }
+
+  private:
+    bool position() {
+        const StoreCode code = range_.empty() ? table_.set(key_) : table_.set(key_, range_);
+        return code == StoreCode::Ok;
+    }
+
+    Table<R> table_;
+    Key key_;
+    std::string label_;
+    std::function<ReportRow(const R&)> row_;
+    KeyValues range_;
+    std::function<bool(const R&)> inRange_;
+    std::int64_t expected_ = 0;
+};
+
+}  // namespace
+
+QString reportTitle(std::string_view defaultTitle, const QString& userTitle) {
+    const QString title = userTitle.trimmed();
+    return title.isEmpty() ? qs(defaultTitle) : title;
+}
+
+QString reportPrintDate(Date today, const std::string& dateFormat) {
+    return QStringLiteral("Printed ") + qs(FormatDate(today, dateFormat));
+}
+
+ReportDefinition todoReportDefinition(const QString& title, const QString& header) {
+    return {title,
+            header,
+            {{QStringLiteral("Priority"), 8},
+             {QStringLiteral("Category"), 20},
+             {QStringLiteral("To Do"), 54},
+             {QStringLiteral("Done"), 6},
+             {QStringLiteral("Completion Date"), 16}}};
+}
+
+ReportRow todoReportRow(const TodoRecord& item, const std::string& dateFormat) {
+    return {QString::number(item.Priority), field(item.Category), field(item.ToDo),
+            item.Done ? QStringLiteral("Yes") : QStringLiteral("No"),
+            qs(FormatDate(item.CompletionDate, dateFormat))};
+}
+
+std::unique_ptr<ReportReader> todoByPriorityReader(Store& store, std::string dateFormat) {
+    return std::make_unique<KeyOrderReader<TodoRecord>>(
+        store, TodoKey::KeyPriority, "Todo",
+        [dateFormat = std::move(dateFormat)](const TodoRecord& item) {
+            return todoReportRow(item, dateFormat);
+        });
+}
+
+std::unique_ptr<ReportReader> todoByCategoryReader(Store& store, std::string category,
+                                                   std::string dateFormat) {
+    auto reader = std::make_unique<KeyOrderReader<TodoRecord>>(
+        store, TodoKey::KeyCategory, "Todo",
+        [dateFormat = std::move(dateFormat)](const TodoRecord& item) {
+            return todoReportRow(item, dateFormat);
+        });
+    // The key ignores letter case, so "general" items follow "General" directly.
+    std::string wanted(withoutTrailingBlanks(category));
+    reader->setRange({wanted}, [wanted](const TodoRecord& item) {
+        return sameTextNoCase(item.Category, wanted);
+    });
+    return reader;
+}
+
+ReportDefinition contactReportDefinition(const QString& header) {
+    // Shares sized so that each column's longest heading fits on A4 and Letter paper.
+    return {qs(kContactReportTitle),
+            header,
+            {{QStringLiteral("Last Name\nFirst Name\nContact Category"), 32},
+             {QStringLiteral("Address Line 1\nAddress Line 2\nAddress Line 3"), 38},
+             {QStringLiteral("Postal Code\nFax"), 22},
+             {QStringLiteral("Work/Day Phone\nHome/Evening Phone\nOther Phone"), 36},
+             {QStringLiteral("Email\nWeb Site"), 52}}};
+}
+
+ReportRow contactReportRow(const ContactRecord& c) {
+    return {stacked({field(c.LastName), field(c.FirstName), field(c.ContactCategory)}),
+            stacked({field(c.AddressLine1), field(c.AddressLine2), field(c.AddressLine3)}),
+            stacked({field(c.PostalCode), field(c.Fax)}),
+            stacked({field(c.WorkDayPhone), field(c.HomeEveningPhone), field(c.OtherPhone)}),
+            stacked({field(c.Email), field(c.WebSite)})};
+}
+
+std::unique_ptr<ReportReader> contactReportReader(Store& store) {
+    return std::make_unique<KeyOrderReader<ContactRecord>>(store, ContactKey::KeyCategory,
+                                                           "Contact", contactReportRow);
+}
+
+}  // namespace qv
