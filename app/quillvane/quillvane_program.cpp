@@ -22,6 +22,7 @@
 #include "messaging/event_log_file.h"
 #include "messaging/ui/view_log.h"
 #include "monitor_wiring.h"
+#include "organizer_report_windows.h"
 #include "organizer_wiring.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
@@ -220,6 +221,7 @@ void QuillvaneProgram::wireCommands() {
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
+    wireOrganizerReports(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
     wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
