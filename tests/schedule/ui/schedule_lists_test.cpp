@@ -374,6 +374,23 @@ TEST_F(ScheduleLists, HolidayFormAddsThroughTheBrowseWindow) {
     EXPECT_EQ(holidays.record().Holiday, "Christmas");
 }
 
+// The To Do report by category opens the picker on "General"; Select takes the highlighted one.
+TEST_F(ScheduleLists, CategoryPickerStartsOnThePresetCategory) {
+    Table<CategoriesRecord> categories(store);
+    ASSERT_EQ(categories.open(), StoreCode::Ok);
+    for (const char* name : {"Errands", "General", "Work"})
+        ASSERT_EQ(categories.add(CategoriesRecord{name}), StoreCode::Ok);
+    auto windows = makeWindows();
+    auto select = [](QDialog* picker) {
+        for (auto* b : picker->findChildren<QPushButton*>())
+            if (b->text() == "&Select") b->click();
+    };
+    whenModal(select);
+    EXPECT_EQ(windows->SelectCategories(nullptr, "General"), "General");
+    whenModal(select);
+    EXPECT_EQ(windows->SelectCategories(nullptr), "Errands");
+}
+
 class CalendarTest : public ::testing::Test {
   protected:
     Date today = ymd(2026, 12, 16);

@@ -224,6 +224,27 @@ TEST_F(RecordList, ViewKeysScrollAtThePageEdges) {
     EXPECT_EQ(view.scrollBar()->value(), 0);
 }
 
+// A window made shorter keeps its highlighted record on the page (a picker preset to a
+// record near the end of a long page, then laid out smaller).
+TEST_F(RecordList, AShorterViewKeepsTheHighlightedRecord) {
+    addTasks(50);
+    RecordListModel model(store, scheduleTable(), scheduleColumns());
+    ASSERT_EQ(model.open(), StoreCode::Ok);
+    RecordListView view(&model);
+    view.resize(500, 600);
+    view.show();
+    model.setOrder({kDateKey});
+    const int page = model.pageSize();
+    ASSERT_GT(page, 6);
+    view.selectRow(page - 1);
+    const int highlighted = static_cast<const ScheduleRecord*>(view.currentRecord())->ID;
+    view.resize(500, 150);
+    QApplication::processEvents();
+    ASSERT_LT(model.pageSize(), page);
+    EXPECT_EQ(static_cast<const ScheduleRecord*>(view.currentRecord())->ID, highlighted);
+    EXPECT_GE(model.rowOf(view.currentPosition()), 0);
+}
+
 TEST_F(RecordList, WindowCommandsFollowHandlersAndTheHighlightedRecord) {
     addTasks(3);
     ScriptedPrompter prompter;

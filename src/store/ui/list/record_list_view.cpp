@@ -250,7 +250,11 @@ void RecordListView::resizeEvent(QResizeEvent* event) {
 void RecordListView::fitPageToHeight() {
     const int rowHeight = std::max(1, table_->verticalHeader()->defaultSectionSize());
     const int rows = std::max(1, table_->viewport()->height() / rowHeight);
-    if (rows != model_->pageSize()) model_->setPageSize(rows);
+    if (rows == model_->pageSize()) return;
+    // A shorter page may cut the highlighted record off its end: show it again.
+    const RecordPosition keep = current_;
+    model_->setPageSize(rows);
+    if (keep && model_->rowOf(keep) < 0 && model_->showRecord(keep)) selectRow(model_->rowOf(keep));
 }
 
 void RecordListView::scrollBarAction(int action) {
