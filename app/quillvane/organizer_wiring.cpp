@@ -47,8 +47,8 @@ void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
     auto* parts = new OrganizerParts(frame, store, prompter, settings, clock, log);
     OrganizerContext& context = parts->context;
     if (schedules) {
-        context.selectCategory = [schedules](QWidget* parent, const std::string&) {
-            return schedules->SelectCategories(parent);
+        context.selectCategory = [schedules](QWidget* parent, const std::string& preset) {
+            return schedules->SelectCategories(parent, preset);
         };
         context.selectSchedule = [schedules](QWidget* parent) -> std::optional<std::int32_t> {
             const std::int32_t task = schedules->SelectSchedule(parent);
