@@ -88,6 +88,54 @@ std::optional<std::string> baseRule(const ScheduleRecord& task) {
     return std::nullopt;
 }
 
+// The rule limited to the days a task that skips its excepted weekends or weekdays still
+// runs on (BYDAY): such an occurrence is passed over, which is what the limit does. Nothing
+// when no rule does it: a moved occurrence ("Next Day", "Previous Day") needs a copy each
+// time, and a rule left with no day at all never runs.
+std::optional<std::string> withoutExceptedDays(const ScheduleRecord& task,
+                                               const std::string& rule) {
+    if (rule.empty() || !(task.ExceptWeekends || task.ExceptWeekdays)) return rule;
+    const char shift = task.ShiftType.empty() ? ' ' : task.ShiftType[0];
+    if (shift == 'N' || shift == 'P') return std::nullopt;
+    // Weekends win when both are set, as the exception rules have it.
+    const std::vector<std::string> kept =
+        task.ExceptWeekends ? std::vector<std::string>{"MO", "TU", "WE", "TH", "FR"}
+                            : std::vector<std::string>{"SU", "SA"};
+    const auto keptDay = [&](const std::string& day) {
+        return std::find(kept.begin(), kept.end(), day) != kept.end();
+    };
+    std::string days;
+    for (const std::string& day : kept) days += (days.empty() ? "" : ",") + day;
+    const YearMonthDay start = ymdFromDate(task.Date);
+    if (const auto at = rule.find("BYDAY="); at != std::string::npos) {
+        // Given days (with their ordinals): those left.
+        std::string left;
+        std::size_t from = at + 6;
+        while (from < rule.size()) {
+            const std::size_t end = std::min(rule.find(',', from), rule.size());
+            const std::string entry = rule.substr(from, end - from);
+            if (entry.size() >= 2 && keptDay(entry.substr(entry.size() - 2)))
+                left += (left.empty() ? "" : ",") + entry;
+            from = end + 1;
+        }
+        if (left.empty()) return std::nullopt;
+        return rule.substr(0, at + 6) + left;
+    }
+    if (rule.rfind("FREQ=WEEKLY", 0) == 0) {
+        // Every few weeks on the start's weekday: all of them run, or none.
+        const char* names[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+        return keptDay(names[weekdayOf(task.Date)]) ? std::optional<std::string>(rule)
+                                                    : std::nullopt;
+    }
+    // BYDAY limits a monthly or yearly rule only beside the day of the month it names.
+    if (rule.rfind("FREQ=MONTHLY", 0) == 0 && rule.find("BYMONTHDAY") == std::string::npos)
+        return rule + ";BYMONTHDAY=" + std::to_string(start.day) + ";BYDAY=" + days;
+    if (rule.rfind("FREQ=YEARLY", 0) == 0)
+        return rule + ";BYMONTH=" + std::to_string(start.month) +
+               ";BYMONTHDAY=" + std::to_string(start.day) + ";BYDAY=" + days;
+    return rule + ";BYDAY=" + days;
+}
+
 // A floating local date-time: the task monitor works in the desktop's local time.
 icaltimetype localTime(Date date, Time time) {
     return floatingTime({date, time});
@@ -106,16 +154,19 @@ class DefaultAnswers final : public Prompter {
     int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
 };
 
-// The task's exceptions as known dates, or nothing when they are not: excepted weekends,
-// weekdays or time ranges and annual holidays come back every year, so no list of dates
-// holds them. The lists are taken from the monitor's own occurrences up to the last known
-// date (the task's next one, its linked copy, the holidays), and kept only when the file
-// then states the monitor's occurrences exactly, kComparedBeyond past that date included.
+// The task's exceptions as known dates beside its rule (limited to the days excepted
+// weekends or weekdays leave), or nothing when they are not: excepted time ranges and annual
+// holidays come back every year, so no list of dates holds them. The lists are taken from the
+// monitor's own occurrences up to the last known date (the task's next one, its linked copy, the
+// holidays), and kept only when the file then states the monitor's occurrences exactly,
+// kComparedBeyond past that date included.
 std::optional<KnownExceptions> knownExceptions(Store& store, const ScheduleRecord& task,
                                                const std::optional<icalrecurrencetype>& rule) {
-    if (task.ExceptTime || task.ExceptWeekends || task.ExceptWeekdays) return std::nullopt;
+    if (task.ExceptTime) return std::nullopt;
     KnownExceptions known;
-    if (!task.SkipNextTime && task.ExceptionLink == 0 && !task.ExceptHolidays) return known;
+    if (!task.SkipNextTime && task.ExceptionLink == 0 && !task.ExceptHolidays &&
+        !task.ExceptWeekends && !task.ExceptWeekdays)
+        return known;
     OccurrencePreviewInput input;
     if (!readPreviewInput(store, task.ID, input)) return std::nullopt;
     Date last = task.Date;
@@ -216,7 +267,10 @@ ExportedTask exportTask(Store& store, const ScheduleRecord& task, const Clock& c
     if (!category.empty())
         icalcomponent_add_property(event, icalproperty_new_categories(category.c_str()));
     addScheduleFields(event, task);
-    const auto rule = baseRule(task);
+    const auto base = baseRule(task);
+    const auto rule = base ? withoutExceptedDays(task, *base) : std::nullopt;
+    // Our own import takes the task's days from the rule before the limit.
+    if (rule && *rule != *base) addX(event, "X-QUILLVANE-RRULE", *base);
     std::optional<icalrecurrencetype> recurrence;
     if (rule && !rule->empty()) recurrence = icalrecurrencetype_from_string(rule->c_str());
     const auto known = rule ? knownExceptions(store, task, recurrence) : std::nullopt;
@@ -323,13 +377,14 @@ int runExport(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"export", "--ics FILE", "Writes the enabled tasks to an iCalendar file, one VEVENT each.",
      "Times are floating local times. A schedule a recurrence rule states exactly is written\n"
-     "as RRULE. Known exception dates go with it: an occurrence passed over (Skip Next Time,\n"
-     "a holiday) as EXDATE, one moved to another day (and its one-off copy) as RDATE. Any\n"
-     "other schedule (excepted weekends, weekdays or times, annual holidays, monthly steps\n"
-     "from the 29th-31st, yearly from 29 February) is marked X-QUILLVANE-APPROXIMATE with\n"
-     "its next 50 occurrences as RDATE, and listed on standard error. An advance warning\n"
-     "becomes a VALARM. The task's type, schedule fields and command are kept as\n"
-     "X-QUILLVANE- properties.",
+     "as RRULE; excepted weekends or weekdays that are skipped limit its days (BYDAY). Known\n"
+     "exception dates go with it: an occurrence passed over (Skip Next Time, a holiday) as\n"
+     "EXDATE, one moved to another day (and its one-off copy) as RDATE. Any other schedule\n"
+     "(weekends or weekdays moved to the next or previous day, excepted times, annual\n"
+     "holidays, monthly steps from the 29th-31st, yearly from 29 February) is marked\n"
+     "X-QUILLVANE-APPROXIMATE with its next 50 occurrences as RDATE, and listed on standard\n"
+     "error. An advance warning becomes a VALARM. The task's type, schedule fields and\n"
+     "command are kept as X-QUILLVANE- properties.",
      runExport});
 
 }  // namespace

@@ -88,11 +88,13 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
         case ICAL_HOURLY_RECURRENCE:
             return custom("hour(s)");
         case ICAL_DAILY_RECURRENCE:
-            return custom("day(s)");
+            if (!hasByDay) return custom("day(s)");
+            // Daily on given weekdays is weekly on them ("every weekday").
+            [[fallthrough]];
         case ICAL_WEEKLY_RECURRENCE:
             if (!hasByDay) return custom("week(s)");
             if (interval != 1 || hasByMonthDay)
-                return std::string("a weekly rule on given days every few weeks");
+                return std::string("a rule on given days every few days or weeks");
             task.ScheduleType = "Day of Week";
             for (int i = 0; rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
                 if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
@@ -177,9 +179,14 @@ void scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
     task.ExceptHolidays = excepted.find("holidays") != std::string::npos;
     task.ExceptTime = excepted.find("time range") != std::string::npos;
     task.ShiftType = xValue(event, "X-QUILLVANE-SHIFT");
-    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+    // The rule before excepted weekends or weekdays limited its days, when they did.
+    const std::string base = xValue(event, "X-QUILLVANE-RRULE");
+    icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (rrule || !base.empty()) {
         ScheduleRecord fromRule = task;
-        if (!scheduleFrom(icalproperty_get_rrule(rrule), fromRule)) {
+        if (!scheduleFrom(base.empty() ? icalproperty_get_rrule(rrule)
+                                       : icalrecurrencetype_from_string(base.c_str()),
+                          fromRule)) {
             // The flags the rule carries; the type stays the exported one.
             for (auto [to, from] : {std::pair{&task.Sunday, fromRule.Sunday},
                                     {&task.Monday, fromRule.Monday},
@@ -488,13 +495,13 @@ const bool kRegistered = registerCommand(
      "Events written by export come back with their task type, schedule and command. Events\n"
      "of other calendar programs become \"Display Message\" tasks when a schedule type\n"
      "performs their recurrence exactly: once, every N minutes, hours, days, weeks, months\n"
-     "(from the 1st to 28th) or years, given weekdays, numbered or last weekdays of the month,\n"
-     "the month's last day. EXDATE and RDATE are taken when the task performs them exactly:\n"
-     "the first occurrence excluded (Skip Next Time), one occurrence moved to an added date\n"
-     "(a one-off copy), or dates the task's holiday exceptions pass over or move with this\n"
-     "data folder's holidays. Anything else (COUNT or UNTIL, other EXDATE or RDATE, BYSETPOS,\n"
-     "unknown time zones, texts longer than their fields) is not imported and named on\n"
-     "standard error; the exit status is then 1.",
+     "(from the 1st to 28th) or years, given weekdays (weekly or daily), numbered or last\n"
+     "weekdays of the month, the month's last day. EXDATE and RDATE are taken when the task\n"
+     "performs them exactly: the first occurrence excluded (Skip Next Time), one occurrence\n"
+     "moved to an added date (a one-off copy), or the dates the task's holiday exceptions\n"
+     "pass over or move with this data folder's holidays. Anything else (COUNT or UNTIL,\n"
+     "other EXDATE or RDATE, BYSETPOS, unknown time zones, texts longer than their fields) is\n"
+     "not imported and named on standard error; the exit status is then 1.",
      runImport});
 
 }  // namespace

@@ -34,11 +34,16 @@ void forEachRuleMoment(Moment start, const std::optional<icalrecurrencetype>& ru
         each(start);
         return;
     }
+    // The start is the first occurrence whether or not the rule names it.
+    if (!each(start)) return;
     icalrecur_iterator* iterator = icalrecur_iterator_new(*rule, floatingTime(start));
     if (!iterator) return;
     for (icaltimetype t = icalrecur_iterator_next(iterator); !icaltime_is_null_time(t);
-         t = icalrecur_iterator_next(iterator))
-        if (!each(momentOf(t))) break;
+         t = icalrecur_iterator_next(iterator)) {
+        const Moment m = momentOf(t);
+        if (m == start) continue;
+        if (!each(m)) break;
+    }
     icalrecur_iterator_free(iterator);
 }
 

@@ -25,8 +25,9 @@ icaltimetype floatingTime(Moment at);
 Moment momentOf(const icaltimetype& t);
 bool earlier(const Moment& a, const Moment& b);
 
-// Calls `each` with the start and every later occurrence of `rule` (none: the start alone),
-// in order, until it returns false.
+// Calls `each` with the start (the first occurrence, as RFC 5545 has it, even on a day the
+// rule does not name) and every later occurrence of `rule` (none: the start alone), in
+// order, until it returns false.
 void forEachRuleMoment(Moment start, const std::optional<icalrecurrencetype>& rule,
                        const std::function<bool(const Moment&)>& each);
 

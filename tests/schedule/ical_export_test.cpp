@@ -221,18 +221,46 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
              "SCH:Wednesday=1", "SCH:Friday=1", "SCH:ExceptHolidays=1", "SCH:ShiftType=Next Day",
              "SCH:Date=2030-01-21", "SCH:Time=09:00"});
     rules[moved] = "FREQ=WEEKLY;BYDAY=MO,WE,FR";
+    // Excepted weekends or weekdays skipped: the rule keeps the other days.
+    const QStringList weekdaysOnly = {"SCH:ExceptWeekends=1",
+                                      "SCH:ShiftType=Skip (to Next Valid Day)"};
+    exact(
+        "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR",
+        QStringList{"SCH:Description=Weekdays only", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
+                    "SCH:Monday=1", "SCH:Tuesday=1", "SCH:Wednesday=1", "SCH:Thursday=1",
+                    "SCH:Friday=1", "SCH:Saturday=1", "SCH:Date=2030-01-02", "SCH:Time=06:00"} +
+            weekdaysOnly);
+    exact(
+        "FREQ=MINUTELY;INTERVAL=90;BYDAY=MO,TU,WE,TH,FR",
+        QStringList{"SCH:Description=Weekday 90 minutes", "SCH:ScheduleType=Custom", "SCH:Every=90",
+                    "SCH:EveryType=minute(s)", "SCH:Date=2030-01-04", "SCH:Time=20:00"} +
+            weekdaysOnly);
+    exact("FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYMONTHDAY=5",
+          QStringList{"SCH:Description=Fifth on weekdays", "SCH:ScheduleType=Monthly",
+                      "SCH:Date=2030-01-05", "SCH:Time=10:00"} +
+              weekdaysOnly);
+    exact("FREQ=WEEKLY;BYDAY=SA",
+          {"SCH:Description=Saturdays only", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+           "SCH:Saturday=1", "SCH:ExceptWeekdays=1", "SCH:ShiftType=Skip (to Next Valid Day)",
+           "SCH:Date=2030-01-05", "SCH:Time=10:00"});
+    exact(
+        "FREQ=YEARLY;BYDAY=SA,SU;BYMONTHDAY=1;BYMONTH=6",
+        {"SCH:Description=June 1st at weekends", "SCH:ScheduleType=Yearly", "SCH:ExceptWeekdays=1",
+         "SCH:ShiftType=Skip (to Next Valid Day)", "SCH:Date=2030-06-01", "SCH:Time=10:00"});
     // Dates each task passes over or moves to.
     const std::map<std::string, std::pair<int, int>> knownDates = {
         {"Skipped once", {1, 0}},
         {"Not on holidays", {3 + 3 + 3, 0}},
         {"Ninth but holiday", {1, 0}},
-        {"Moved off holidays", {2, 2}}};
+        {"Moved off holidays", {2, 2}},
+        {"Fifth on weekdays", {1, 0}}};  // 5 January 2030 is a Saturday
     std::vector<std::string> approximate = {
         add({"SCH:Description=Thirty-first", "SCH:ScheduleType=Monthly", "SCH:Date=2030-01-31",
              "SCH:Time=18:00"}),
-        add({"SCH:Description=Weekdays only", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
+        // A weekend occurrence moved to Monday needs a copy every week.
+        add({"SCH:Description=Moved off weekends", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
              "SCH:Monday=1", "SCH:Tuesday=1", "SCH:Wednesday=1", "SCH:Thursday=1", "SCH:Friday=1",
-             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Skip (to Next Valid Day)",
+             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Next Day",
              "SCH:Date=2030-01-02", "SCH:Time=06:00"})};
     const std::string warned = add({"SCH:Description=Warned", "SCH:ScheduleType=Yearly",
                                     "SCH:Date=2030-03-03", "SCH:Time=09:00", "SCH:Warn=1",
@@ -356,11 +384,14 @@ TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
                            "BEGIN:VEVENT\r\nUID:j\r\nSUMMARY:Not on the 3rd\r\n"
                            "DTSTART:20300101T070000\r\nRRULE:FREQ=DAILY\r\n"
                            "EXDATE:20300103T070000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Weekday stand-up\r\n"
+                           "DTSTART:20300102T090000\r\n"
+                           "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\nEND:VEVENT\r\n"
                            "BEGIN:VTODO\r\nUID:e\r\nSUMMARY:Buy stamps\r\nPRIORITY:3\r\n"
                            "END:VTODO\r\nEND:VCALENDAR\r\n";
     const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
     EXPECT_EQ(imported.code, 1);
-    EXPECT_EQ(imported.out, "6 imported, 4 not imported\n");
+    EXPECT_EQ(imported.out, "7 imported, 4 not imported\n");
     EXPECT_EQ(imported.err,
               "quillvane-cli: not imported \"Five times\": a recurrence that ends (COUNT or "
               "UNTIL)\n"
@@ -372,6 +403,7 @@ TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
     const CliResult listed = cli({"tasks"});
     EXPECT_EQ(listed.out,
               "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGym\n"
+              "7\t2030-01-02 09:00:00\tDisplay Message\tDay of Week\tWeekday stand-up\n"
               "3\t2030-01-07 08:00:00\tDisplay Message\tOnce\tCall Berlin\n"
               "4\t2030-01-07 10:00:00\tDisplay Message\tDay of Week\tNot the first\n"
               "5\t2030-01-08 14:00:00\tDisplay Message\tDay of Week\tReview moved\n"
