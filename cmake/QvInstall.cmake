@@ -18,7 +18,5 @@ if(TARGET quilltape)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/quilltape.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/man/quilltape.1)
-        install(FILES ${PROJECT_SOURCE_DIR}/man/quilltape.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    endif()
+    install(FILES ${PROJECT_SOURCE_DIR}/man/quilltape.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -1,11 +1,13 @@
 // "export --ics FILE": the enabled tasks as an iCalendar file, one VEVENT each.
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
 #include "cli_command.h"
 #include "core/fixed_text.h"
+#include "ical_occurrences.h"
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
@@ -38,11 +40,10 @@ bool hasExceptions(const ScheduleRecord& task) {
            !withoutTrailingBlanks(task.ExceptOther).empty();
 }
 
-// The RRULE that states the task's schedule exactly ("" for a task that happens once), or
-// nothing when no rule does (month steps that clamp to shorter months and keep the shorter
-// day, excepted days and times, unknown types).
-std::optional<std::string> exactRule(const ScheduleRecord& task) {
-    if (hasExceptions(task)) return std::nullopt;
+// The RRULE that states the task's schedule type exactly ("" for a task that happens once),
+// leaving its exceptions aside, or nothing when no rule does (month steps that clamp to
+// shorter months and keep the shorter day, unknown types).
+std::optional<std::string> baseRule(const ScheduleRecord& task) {
     const YearMonthDay start = ymdFromDate(task.Date);
     const bool keepsDay = start.day <= 28;
     const bool notLeapDay = !(start.month == 2 && start.day == 29);
@@ -87,19 +88,132 @@ std::optional<std::string> exactRule(const ScheduleRecord& task) {
     return std::nullopt;
 }
 
+// The rule limited to the days a task that skips its excepted weekends or weekdays still
+// runs on (BYDAY): such an occurrence is passed over, which is what the limit does. Nothing
+// when no rule does it: a moved occurrence ("Next Day", "Previous Day") needs a copy each
+// time, and a rule left with no day at all never runs.
+std::optional<std::string> withoutExceptedDays(const ScheduleRecord& task,
+                                               const std::string& rule) {
+    if (rule.empty() || !(task.ExceptWeekends || task.ExceptWeekdays)) return rule;
+    const char shift = task.ShiftType.empty() ? ' ' : task.ShiftType[0];
+    if (shift == 'N' || shift == 'P') return std::nullopt;
+    // Weekends win when both are set, as the exception rules have it.
+    const std::vector<std::string> kept =
+        task.ExceptWeekends ? std::vector<std::string>{"MO", "TU", "WE", "TH", "FR"}
+                            : std::vector<std::string>{"SU", "SA"};
+    const auto keptDay = [&](const std::string& day) {
+        return std::find(kept.begin(), kept.end(), day) != kept.end();
+    };
+    std::string days;
+    for (const std::string& day : kept) days += (days.empty() ? "" : ",") + day;
+    const YearMonthDay start = ymdFromDate(task.Date);
+    if (const auto at = rule.find("BYDAY="); at != std::string::npos) {
+        // Given days (with their ordinals): those left.
+        std::string left;
+        std::size_t from = at + 6;
+        while (from < rule.size()) {
+            const std::size_t end = std::min(rule.find(',', from), rule.size());
+            const std::string entry = rule.substr(from, end - from);
+            if (entry.size() >= 2 && keptDay(entry.substr(entry.size() - 2)))
+                left += (left.empty() ? "" : ",") + entry;
+            from = end + 1;
+        }
+        if (left.empty()) return std::nullopt;
+        return rule.substr(0, at + 6) + left;
+    }
+    if (rule.rfind("FREQ=WEEKLY", 0) == 0) {
+        // Every few weeks on the start's weekday: all of them run, or none.
+        const char* names[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+        return keptDay(names[weekdayOf(task.Date)]) ? std::optional<std::string>(rule)
+                                                    : std::nullopt;
+    }
+    // BYDAY limits a monthly or yearly rule only beside the day of the month it names.
+    if (rule.rfind("FREQ=MONTHLY", 0) == 0 && rule.find("BYMONTHDAY") == std::string::npos)
+        return rule + ";BYMONTHDAY=" + std::to_string(start.day) + ";BYDAY=" + days;
+    if (rule.rfind("FREQ=YEARLY", 0) == 0)
+        return rule + ";BYMONTH=" + std::to_string(start.month) +
+               ";BYMONTHDAY=" + std::to_string(start.day) + ";BYDAY=" + days;
+    return rule + ";BYDAY=" + days;
+}
+
 // A floating local date-time: the task monitor works in the desktop's local time.
 icaltimetype localTime(Date date, Time time) {
-    const YearMonthDay ymd = ymdFromDate(date);
-    const HourMinuteSecond hms = hmsFromTime(time > 0 ? time : 1);
-    icaltimetype t = icaltime_null_time();
-    t.year = ymd.year;
-    t.month = ymd.month;
-    t.day = ymd.day;
-    t.hour = hms.hour;
-    t.minute = hms.minute;
-    t.second = hms.second;
-    t.is_date = 0;
-    return t;
+    return floatingTime({date, time});
+}
+
+// Occurrences the rule states but the monitor passes over (EXDATE), and those it performs
+// besides (RDATE): one-off copies of moved occurrences.
+struct KnownExceptions {
+    std::vector<Moment> excluded;
+    std::vector<Moment> added;
+    std::int32_t foldedCopy = 0;  // the linked one-off copy, whose occurrence is in `added`
+};
+
+// The monitor answers no question while it previews.
+class DefaultAnswers final : public Prompter {
+    int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
+};
+
+// The task's exceptions as known dates beside its rule (limited to the days excepted
+// weekends or weekdays leave), or nothing when they are not: excepted time ranges and annual
+// holidays come back every year, so no list of dates holds them. The lists are taken from the
+// monitor's own occurrences up to the last known date (the task's next one, its linked copy, the
+// holidays), and kept only when the file then states the monitor's occurrences exactly,
+// kComparedBeyond past that date included.
+std::optional<KnownExceptions> knownExceptions(Store& store, const ScheduleRecord& task,
+                                               const std::optional<icalrecurrencetype>& rule) {
+    if (task.ExceptTime) return std::nullopt;
+    KnownExceptions known;
+    if (!task.SkipNextTime && task.ExceptionLink == 0 && !task.ExceptHolidays &&
+        !task.ExceptWeekends && !task.ExceptWeekdays)
+        return known;
+    OccurrencePreviewInput input;
+    if (!readPreviewInput(store, task.ID, input)) return std::nullopt;
+    Date last = task.Date;
+    for (const ScheduleRecord& copy : input.linkedCopies) last = std::max(last, copy.Date);
+    if (task.ExceptHolidays) {
+        for (const HolidaysRecord& holiday : input.holidays) {
+            if (holiday.Annual) return std::nullopt;
+            last = std::max(last, holiday.HolidayDate);
+        }
+    }
+    const Moment start{task.Date, task.Time};
+    const auto count = comparedCount(start, rule, last);
+    if (!count) return std::nullopt;
+    input.fromDate = task.Date;
+    input.fromTime = task.Time;
+    input.count = static_cast<int>(*count);
+    std::vector<PerformedOccurrence> performed;
+    DefaultAnswers answers;
+    if (previewOccurrences(input, answers, performed) != StoreCode::Ok) return std::nullopt;
+    std::vector<Moment> monitor;
+    for (const PerformedOccurrence& o : performed) monitor.push_back({o.date, o.time});
+    const Moment end = monitor.empty() ? Moment{last, kLastTimeOfDay} : monitor.back();
+    std::vector<Moment> stated;
+    forEachRuleMoment(start, rule, [&](const Moment& m) {
+        if (earlier(end, m) && m.date > last) return false;
+        stated.push_back(m);
+        return stated.size() <= 2 * kMostCompared;
+    });
+    const auto holds = [](const std::vector<Moment>& in, const Moment& m) {
+        return std::find(in.begin(), in.end(), m) != in.end();
+    };
+    for (const Moment& m : stated)
+        if (!holds(monitor, m) && !earlier(end, m)) known.excluded.push_back(m);
+    for (const Moment& m : monitor)
+        if (!holds(stated, m)) known.added.push_back(m);
+    // Past the known dates the rule alone decides: a date passed over lies on or before the
+    // last of them, a moved one at most a run of holidays later.
+    const Date lastMoved = last + static_cast<Date>(input.holidays.size()) + 1;
+    for (const Moment& m : known.excluded)
+        if (m.date > last) return std::nullopt;
+    for (const Moment& m : known.added)
+        if (m.date > lastMoved) return std::nullopt;
+    if (statedOccurrences(start, rule, known.excluded, known.added, *count) != monitor)
+        return std::nullopt;
+    for (const ScheduleRecord& copy : input.linkedCopies)
+        if (holds(known.added, Moment{copy.Date, copy.Time})) known.foldedCopy = copy.ID;
+    return known;
 }
 
 void addX(icalcomponent* event, const char* name, const std::string& value) {
@@ -131,9 +245,14 @@ void addScheduleFields(icalcomponent* event, const ScheduleRecord& task) {
     }
 }
 
-// Writes one task; false when it is approximate.
-bool addTask(icalcomponent* calendar, Store& store, const ScheduleRecord& task,
-             const Clock& clock) {
+// One task's event; `exact` is false when it is approximate.
+struct ExportedTask {
+    icalcomponent* event = nullptr;
+    bool exact = false;
+    std::int32_t foldedCopy = 0;
+};
+
+ExportedTask exportTask(Store& store, const ScheduleRecord& task, const Clock& clock) {
     icalcomponent* event = icalcomponent_new_vevent();
     const std::string uid = "task-" + std::to_string(task.ID) + "@quillvane";
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
@@ -148,12 +267,24 @@ bool addTask(icalcomponent* calendar, Store& store, const ScheduleRecord& task,
     if (!category.empty())
         icalcomponent_add_property(event, icalproperty_new_categories(category.c_str()));
     addScheduleFields(event, task);
-    const auto rule = exactRule(task);
+    const auto base = baseRule(task);
+    const auto rule = base ? withoutExceptedDays(task, *base) : std::nullopt;
+    // Our own import takes the task's days from the rule before the limit.
+    if (rule && *rule != *base) addX(event, "X-QUILLVANE-RRULE", *base);
+    std::optional<icalrecurrencetype> recurrence;
+    if (rule && !rule->empty()) recurrence = icalrecurrencetype_from_string(rule->c_str());
+    const auto known = rule ? knownExceptions(store, task, recurrence) : std::nullopt;
     icaltimetype start = localTime(task.Date, task.Time);
-    if (rule) {
-        if (!rule->empty())
-            icalcomponent_add_property(
-                event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule->c_str())));
+    if (known) {
+        if (recurrence) icalcomponent_add_property(event, icalproperty_new_rrule(*recurrence));
+        for (const Moment& m : known->excluded)
+            icalcomponent_add_property(event, icalproperty_new_exdate(floatingTime(m)));
+        for (const Moment& m : known->added) {
+            icaldatetimeperiodtype rdate{};
+            rdate.time = floatingTime(m);
+            rdate.period = icalperiodtype_null_period();
+            icalcomponent_add_property(event, icalproperty_new_rdate(rdate));
+        }
     } else {
         // The occurrences as the monitor would perform them, from now.
         OccurrencePreviewInput input;
@@ -161,9 +292,7 @@ bool addTask(icalcomponent* calendar, Store& store, const ScheduleRecord& task,
         input.fromTime = clock.now();
         input.count = kListedOccurrences;
         std::vector<PerformedOccurrence> occurrences;
-        class Yes final : public Prompter {
-            int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
-        } answers;
+        DefaultAnswers answers;
         if (readPreviewInput(store, task.ID, input) &&
             previewOccurrences(input, answers, occurrences) == StoreCode::Ok &&
             !occurrences.empty()) {
@@ -197,8 +326,7 @@ bool addTask(icalcomponent* calendar, Store& store, const ScheduleRecord& task,
             icalcomponent_add_component(event, alarm);
         }
     }
-    icalcomponent_add_component(calendar, event);
-    return rule.has_value();
+    return {event, known.has_value(), known ? known->foldedCopy : 0};
 }
 
 int runExport(CliContext& context) {
@@ -217,9 +345,22 @@ int runExport(CliContext& context) {
                                icalproperty_new_prodid("-//Quillvane//Quillvane 1.7//EN"));
     SystemClock clock;
     std::string approximate;
-    for (const ScheduleRecord& task : tasks)
-        if (!addTask(calendar, store, task, clock))
+    std::vector<ExportedTask> events;
+    for (const ScheduleRecord& task : tasks) {
+        events.push_back(exportTask(store, task, clock));
+        if (!events.back().exact)
             approximate += (approximate.empty() ? "" : ",") + std::to_string(task.ID);
+    }
+    // A one-off copy is an RDATE of the task it was made for, not an event of its own.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const bool folded = std::any_of(events.begin(), events.end(), [&](const ExportedTask& e) {
+            return e.foldedCopy != 0 && e.foldedCopy == tasks[i].ID;
+        });
+        if (folded)
+            icalcomponent_free(events[i].event);
+        else
+            icalcomponent_add_component(calendar, events[i].event);
+    }
     if (!approximate.empty()) addX(calendar, "X-QUILLVANE-APPROXIMATE-TASKS", approximate);
     const std::string text = icalcomponent_as_ical_string(calendar);
     icalcomponent_free(calendar);
@@ -236,10 +377,14 @@ int runExport(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"export", "--ics FILE", "Writes the enabled tasks to an iCalendar file, one VEVENT each.",
      "Times are floating local times. A schedule a recurrence rule states exactly is written\n"
-     "as RRULE; any other (excepted days or times, monthly steps from the 29th-31st, yearly\n"
-     "from 29 February) is marked X-QUILLVANE-APPROXIMATE with its next 50 occurrences as\n"
-     "RDATE, and listed on standard error. An advance warning becomes a VALARM. The task's\n"
-     "type, schedule fields and command are kept as X-QUILLVANE- properties.",
+     "as RRULE; excepted weekends or weekdays that are skipped limit its days (BYDAY). Known\n"
+     "exception dates go with it: an occurrence passed over (Skip Next Time, a holiday) as\n"
+     "EXDATE, one moved to another day (and its one-off copy) as RDATE. Any other schedule\n"
+     "(weekends or weekdays moved to the next or previous day, excepted times, annual\n"
+     "holidays, monthly steps from the 29th-31st, yearly from 29 February) is marked\n"
+     "X-QUILLVANE-APPROXIMATE with its next 50 occurrences as RDATE, and listed on standard\n"
+     "error. An advance warning becomes a VALARM. The task's type, schedule fields and\n"
+     "command are kept as X-QUILLVANE- properties.",
      runExport});
 
 }  // namespace

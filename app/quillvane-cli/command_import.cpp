@@ -3,15 +3,19 @@
 // the schedule type that performs exactly their recurrence, and refused when none does.
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "cli_command.h"
 #include "core/fixed_text.h"
+#include "ical_occurrences.h"
 #include "platform/clock.h"
+#include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_requests.h"
+#include "schedule/task_tables.h"
 #include "store/table.h"
 
 namespace qv::cli {
@@ -84,11 +88,13 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
         case ICAL_HOURLY_RECURRENCE:
             return custom("hour(s)");
         case ICAL_DAILY_RECURRENCE:
-            return custom("day(s)");
+            if (!hasByDay) return custom("day(s)");
+            // Daily on given weekdays is weekly on them ("every weekday").
+            [[fallthrough]];
         case ICAL_WEEKLY_RECURRENCE:
             if (!hasByDay) return custom("week(s)");
             if (interval != 1 || hasByMonthDay)
-                return std::string("a weekly rule on given days every few weeks");
+                return std::string("a rule on given days every few days or weeks");
             task.ScheduleType = "Day of Week";
             for (int i = 0; rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
                 if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
@@ -173,9 +179,14 @@ void scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
     task.ExceptHolidays = excepted.find("holidays") != std::string::npos;
     task.ExceptTime = excepted.find("time range") != std::string::npos;
     task.ShiftType = xValue(event, "X-QUILLVANE-SHIFT");
-    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+    // The rule before excepted weekends or weekdays limited its days, when they did.
+    const std::string base = xValue(event, "X-QUILLVANE-RRULE");
+    icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    if (rrule || !base.empty()) {
         ScheduleRecord fromRule = task;
-        if (!scheduleFrom(icalproperty_get_rrule(rrule), fromRule)) {
+        if (!scheduleFrom(base.empty() ? icalproperty_get_rrule(rrule)
+                                       : icalrecurrencetype_from_string(base.c_str()),
+                          fromRule)) {
             // The flags the rule carries; the type stays the exported one.
             for (auto [to, from] : {std::pair{&task.Sunday, fromRule.Sunday},
                                     {&task.Monday, fromRule.Monday},
@@ -201,8 +212,53 @@ void scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
     }
 }
 
-// A task from an event; the reason when it cannot be one.
-std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& task) {
+// A date-time property's value with the zone its TZID names, looked up among the system's
+// zones when the file does not define it; false when the zone is unknown.
+bool zonedTime(icalproperty* property, icaltimetype& value) {
+    icalparameter* tzid =
+        property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    if (tzid && value.zone == nullptr) {
+        icaltimezone* zone = icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+        if (!zone) return false;
+        value = icaltime_set_timezone(&value, zone);
+    }
+    return true;
+}
+
+// The excluded (EXDATE) and added (RDATE) occurrences of an event, in local time.
+struct StatedDates {
+    std::vector<Moment> excluded;
+    std::vector<Moment> added;
+    bool any() const { return !excluded.empty() || !added.empty(); }
+};
+
+std::optional<std::string> statedDates(icalcomponent* event, StatedDates& dates) {
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        icaltimetype value = icalproperty_get_exdate(p);
+        Moment at;
+        if (!zonedTime(p, value) || !localStart(value, at.date, at.time))
+            return std::string("an excluded date (EXDATE) in an unknown time zone");
+        dates.excluded.push_back(at);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        icaltimetype value = icalproperty_get_rdate(p).time;
+        if (icaltime_is_null_time(value))
+            return std::string("an added period (RDATE with a period)");
+        Moment at;
+        if (!zonedTime(p, value) || !localStart(value, at.date, at.time))
+            return std::string("an added date (RDATE) in an unknown time zone");
+        dates.added.push_back(at);
+    }
+    return std::nullopt;
+}
+
+// A task from an event; the reason when it cannot be one. `dates` receives the event's
+// EXDATEs and RDATEs when the task has to perform them (approximate events of our own list
+// their occurrences as RDATE only for the reader; their schedule fields say it all).
+std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& task,
+                                         StatedDates& dates) {
     const std::string summary = text(icalcomponent_get_summary(event));
     if (characterCount(summary) > kDescriptionWidth)
         return "a summary longer than " + std::to_string(kDescriptionWidth) + " characters";
@@ -213,27 +269,19 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
     const std::string category = categories ? text(icalproperty_get_categories(categories)) : "";
     task.Category = category.empty() ? "General" : fitText(category, 20);
     icaltimetype start = icalcomponent_get_dtstart(event);
-    // A zone named but not defined in the file is looked up among the system's zones.
-    icalproperty* dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    icalparameter* tzid =
-        dtstart ? icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER) : nullptr;
-    if (tzid && start.zone == nullptr) {
-        icaltimezone* zone = icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
-        if (!zone) return std::string("a start in an unknown time zone");
-        start = icaltime_set_timezone(&start, zone);
-    }
+    if (!zonedTime(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), start))
+        return std::string("a start in an unknown time zone");
     if (!localStart(start, task.Date, task.Time))
         return std::string("no start, or a start in an unknown time zone");
     const bool ours = !xValue(event, "X-QUILLVANE-SCHEDULETYPE").empty();
+    if (xValue(event, "X-QUILLVANE-APPROXIMATE").empty())
+        if (const auto refused = statedDates(event, dates)) return refused;
     if (ours) {
         task.TaskType = xValue(event, "X-QUILLVANE-TASKTYPE");
         task.Command = xValue(event, "X-QUILLVANE-COMMAND");
         scheduleFromExport(event, task);
     } else {
         task.TaskType = "Display Message";
-        if (icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) ||
-            icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY))
-            return std::string("added or excluded dates (RDATE, EXDATE)");
         icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
         if (!rrule) {
             task.ScheduleType = "Once";
@@ -258,6 +306,108 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
             task.AdvanceWarnTime = static_cast<Time>(warn);
         }
     }
+    return std::nullopt;
+}
+
+// The monitor's first `count` occurrences of the task (and its one-off copy) from its start.
+std::vector<Moment> performed(const ScheduleRecord& task, const std::optional<ScheduleRecord>& copy,
+                              const std::vector<HolidaysRecord>& holidays, std::size_t count) {
+    OccurrencePreviewInput input;
+    input.task = task;
+    input.task.ID = 1;
+    if (copy) {
+        input.task.ExceptionLink = 2;
+        input.linkedCopies.push_back(*copy);
+        input.linkedCopies.back().ID = 2;
+    }
+    input.holidays = holidays;
+    input.fromDate = task.Date;
+    input.fromTime = task.Time;
+    input.count = static_cast<int>(count);
+    class DefaultAnswers final : public Prompter {
+        int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
+    } answers;
+    std::vector<PerformedOccurrence> occurrences;
+    std::vector<Moment> out;
+    if (previewOccurrences(input, answers, occurrences) != StoreCode::Ok) return out;
+    for (const PerformedOccurrence& o : occurrences) out.push_back({o.date, o.time});
+    return out;
+}
+
+// Gives the task the state that performs the event's excluded and added dates as the
+// schedule holds them: the first occurrence passed over (Skip Next Time), a holiday of this
+// data folder passed over or moved by the task's own exceptions, one moved occurrence as the
+// linked one-off copy. The occurrences are compared until kComparedBeyond past the last of
+// those dates; the reason when they differ.
+std::optional<std::string> matchStatedDates(icalcomponent* event, const StatedDates& dates,
+                                            const std::vector<HolidaysRecord>& holidays,
+                                            ScheduleRecord& task,
+                                            std::optional<ScheduleRecord>& copy) {
+    std::optional<icalrecurrencetype> rule;
+    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+        rule = icalproperty_get_rrule(rrule);
+    const Moment start{task.Date, task.Time};
+    Date last = start.date;
+    for (const auto* list : {&dates.excluded, &dates.added})
+        for (const Moment& m : *list) last = std::max(last, m.date);
+    const auto count = comparedCount(start, rule, last);
+    if (!count) return std::string("added or excluded dates (RDATE, EXDATE) too far ahead");
+    const std::vector<Moment> stated =
+        statedOccurrences(start, rule, dates.excluded, dates.added, *count);
+    task.SkipNextTime =
+        std::find(dates.excluded.begin(), dates.excluded.end(), start) != dates.excluded.end();
+    std::vector<Moment> monitor = performed(task, copy, holidays, *count);
+    if (monitor == stated) return std::nullopt;
+    const auto missing = std::find_if(stated.begin(), stated.end(), [&](const Moment& m) {
+        return std::find(monitor.begin(), monitor.end(), m) == monitor.end();
+    });
+    if (missing != stated.end() &&
+        std::find(dates.added.begin(), dates.added.end(), *missing) != dates.added.end()) {
+        copy = task;
+        copy->ScheduleType = "Once";
+        copy->ExceptionLink = 0;
+        copy->SkipNextTime = 0;
+        copy->Date = missing->date;
+        copy->Time = missing->time;
+        if (performed(task, copy, holidays, *count) == stated) return std::nullopt;
+        copy.reset();
+    }
+    return std::string(
+        "added or excluded dates (RDATE, EXDATE) other than a skipped next occurrence, one moved "
+        "occurrence and this data folder's holidays");
+}
+
+std::vector<HolidaysRecord> readHolidays(Store& store) {
+    std::vector<HolidaysRecord> out;
+    Table<HolidaysRecord> holidays(store);
+    if (store.tableExists(holidaysTable()) && holidays.open() == StoreCode::Ok &&
+        holidays.set(HolidaysKey::KeyHolidayDate) == StoreCode::Ok)
+        while (holidays.next() == StoreCode::Ok) out.push_back(holidays.record());
+    return out;
+}
+
+// Adds a task whose state has been matched with its event as it stands: its exceptions were
+// applied there already, so they are not applied again.
+std::optional<std::string> addMatchedTask(Store& store, ScheduleRecord task,
+                                          std::optional<ScheduleRecord> copy) {
+    ScheduleTable tasks(store);
+    if (tasks.open() != StoreCode::Ok)
+        return "cannot open the tables: " + store.lastError().describe();
+    if (store.beginTransaction({&scheduleTable()}) != StoreCode::Ok)
+        return "the store is busy: " + store.lastError().describe();
+    StoreCode code = AddTaskCopy(tasks, task);
+    if (code == StoreCode::Ok && copy) {
+        code = AddTaskCopy(tasks, *copy);
+        task.ExceptionLink = copy->ID;
+        if (code == StoreCode::Ok) code = storeTask(tasks, task);
+    }
+    if (code != StoreCode::Ok) {
+        const std::string why = "cannot add the task: " + store.lastError().describe();
+        store.rollback();
+        return why;
+    }
+    if (store.commit() != StoreCode::Ok)
+        return "cannot add the task: " + store.lastError().describe();
     return std::nullopt;
 }
 
@@ -303,9 +453,20 @@ int runImport(CliContext& context) {
     for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         ScheduleRecord task;
+        StatedDates dates;
         const std::string summary = text(icalcomponent_get_summary(event));
-        if (const auto why = taskFromEvent(event, task)) {
+        if (const auto why = taskFromEvent(event, task, dates)) {
             refuse(summary, *why);
+            continue;
+        }
+        if (dates.any()) {
+            std::optional<ScheduleRecord> copy;
+            auto why = matchStatedDates(event, dates, readHolidays(store), task, copy);
+            if (!why) why = addMatchedTask(store, task, copy);
+            if (why)
+                refuse(summary, *why);
+            else
+                ++added;
             continue;
         }
         const AddedTask result = addRequestedTask(store, task, clock, clock.moment());
@@ -334,10 +495,13 @@ const bool kRegistered = registerCommand(
      "Events written by export come back with their task type, schedule and command. Events\n"
      "of other calendar programs become \"Display Message\" tasks when a schedule type\n"
      "performs their recurrence exactly: once, every N minutes, hours, days, weeks, months\n"
-     "(from the 1st to 28th) or years, given weekdays, numbered or last weekdays of the month,\n"
-     "the month's last day. Anything else (COUNT or UNTIL, RDATE or EXDATE, BYSETPOS, unknown\n"
-     "time zones, texts longer than their fields) is not imported and named on standard\n"
-     "error; the exit status is then 1.",
+     "(from the 1st to 28th) or years, given weekdays (weekly or daily), numbered or last\n"
+     "weekdays of the month, the month's last day. EXDATE and RDATE are taken when the task\n"
+     "performs them exactly: the first occurrence excluded (Skip Next Time), one occurrence\n"
+     "moved to an added date (a one-off copy), or the dates the task's holiday exceptions\n"
+     "pass over or move with this data folder's holidays. Anything else (COUNT or UNTIL,\n"
+     "other EXDATE or RDATE, BYSETPOS, unknown time zones, texts longer than their fields) is\n"
+     "not imported and named on standard error; the exit status is then 1.",
      runImport});
 
 }  // namespace

@@ -65,7 +65,9 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
          {"bin/quillvane", "bin/quillvane-cli", "bin/qvmsg", "share/quillvane/KEYCODES.TXT",
           "share/applications/quillvane.desktop", "share/icons/hicolor/scalable/apps/quillvane.svg",
           "share/man/man1/quillvane.1", "share/man/man1/quillvane-cli.1", "share/man/man1/qvmsg.1",
-          "share/dbus-1/interfaces/org.quillvane.Quillvane1.xml"})
+          "share/dbus-1/interfaces/org.quillvane.Quillvane1.xml", "bin/quilltape",
+          "share/applications/quilltape.desktop", "share/icons/hicolor/scalable/apps/quilltape.svg",
+          "share/man/man1/quilltape.1"})
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + file)) << file;
     EXPECT_GT(QFileInfo(prefix + "/share/quillvane/KEYCODES.TXT").size(), 0);
 

@@ -2,15 +2,18 @@
 // session bus, appends each notification it receives to a file, one line
 //   <summary> TAB <body> TAB <actions joined by "|">
 // and answers each notification, in turn, with the next of the given action keys
-// (ActionInvoked, then NotificationClosed); "-" closes without an action.
+// (ActionInvoked, then NotificationClosed); "-" closes without an action. The answer comes
+// 300 ms after the notification, or with --on-input when a line arrives on standard input
+// (the oldest notification not yet answered gets it), so a test decides when the user acts.
 //
-//   qv_notification_server RECORD-FILE [KEY,KEY,...]
+//   qv_notification_server RECORD-FILE [KEY,KEY,...] [--on-input]
 //
 // Prints "ready" once it owns the name.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -20,8 +23,20 @@ class NotificationServer : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
   public:
-    NotificationServer(QString record, QStringList answers)
-        : record_(std::move(record)), answers_(std::move(answers)) {}
+    NotificationServer(QString record, QStringList answers, bool onInput)
+        : record_(std::move(record)), answers_(std::move(answers)), onInput_(onInput) {
+        if (!onInput_) return;
+        input_.open(stdin, QIODevice::ReadOnly);
+        auto* notifier = new QSocketNotifier(0, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            const QByteArray line = input_.readLine();
+            if (line.isEmpty()) {
+                notifier->setEnabled(false);  // standard input closed
+                return;
+            }
+            if (!waiting_.isEmpty()) answer(waiting_.takeFirst());
+        });
+    }
 
   public slots:
     Q_SCRIPTABLE QStringList GetCapabilities() { return {"actions", "body"}; }
@@ -40,13 +55,12 @@ class NotificationServer : public QObject {
         if (file.open(QIODevice::Append)) {
             file.write((summary + "\t" + body + "\t" + actions.join("|") + "\n").toUtf8());
         }
-        const QString answer = answers_.isEmpty() ? QString() : answers_.takeFirst();
-        if (!answer.isEmpty()) {
-            QTimer::singleShot(300, this, [this, id, answer] {
-                if (answer != "-") emit ActionInvoked(id, answer);
-                emit NotificationClosed(id, answer == "-" ? 1 : 2);
-            });
-        }
+        const QString key = answers_.isEmpty() ? QString() : answers_.takeFirst();
+        if (key.isEmpty()) return id;
+        if (onInput_)
+            waiting_.append({id, key});
+        else
+            QTimer::singleShot(300, this, [this, id, key] { answer({id, key}); });
         return id;
     }
     Q_SCRIPTABLE void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
@@ -56,8 +70,20 @@ class NotificationServer : public QObject {
     Q_SCRIPTABLE void NotificationClosed(uint id, uint reason);
 
   private:
+    struct Answer {
+        uint id;
+        QString key;
+    };
+    void answer(const Answer& given) {
+        if (given.key != "-") emit ActionInvoked(given.id, given.key);
+        emit NotificationClosed(given.id, given.key == "-" ? 1 : 2);
+    }
+
     QString record_;
     QStringList answers_;
+    bool onInput_;
+    QFile input_;
+    QList<Answer> waiting_;
     uint last_ = 0;
 };
 
@@ -65,10 +91,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fputs("usage: qv_notification_server RECORD-FILE [KEY,KEY,...]\n", stderr);
+        std::fputs("usage: qv_notification_server RECORD-FILE [KEY,KEY,...] [--on-input]\n",
+                   stderr);
         return 2;
     }
-    NotificationServer server(args[1], args.size() > 2 ? args[2].split(',') : QStringList());
+    NotificationServer server(args[1], args.size() > 2 ? args[2].split(',') : QStringList(),
+                              args.size() > 3 && args[3] == "--on-input");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(
             "/org/freedesktop/Notifications", &server,

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,6 +37,60 @@ std::string format(const icaltimetype& t) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
                   t.hour, t.minute, t.second);
     return buffer;
+}
+
+// The first 50 occurrences of an event as libical expands it, RDATE and EXDATE included.
+std::vector<std::string> expanded(icalcomponent* event) {
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    // A window that holds 50 of them: the rule's own, as many more as are excluded, and every
+    // added date.
+    std::size_t wanted = 50;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+        ++wanted;
+    icaltimetype end = start;
+    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+        icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
+        for (icaltimetype t = icalrecur_iterator_next(iterator);
+             !icaltime_is_null_time(t) && wanted > 0;
+             t = icalrecur_iterator_next(iterator), --wanted)
+            end = t;
+        icalrecur_iterator_free(iterator);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY))
+        if (icaltime_compare(icalproperty_get_rdate(p).time, end) > 0)
+            end = icalproperty_get_rdate(p).time;
+    icaltime_adjust(&end, 0, 0, 0, 1);
+    // A span without a length is taken only when it starts after the window does.
+    icaltimetype from = start;
+    icaltime_adjust(&from, 0, 0, 0, -1);
+    std::vector<std::string> out;
+    icalcomponent_foreach_recurrence(
+        event, from, end,
+        [](icalcomponent*, icaltime_span* span, void* data) {
+            // Floating times come as if they were UTC.
+            const icaltimetype t =
+                icaltime_from_timet_with_zone(span->start, 0, icaltimezone_get_utc_timezone());
+            static_cast<std::vector<std::string>*>(data)->push_back(format(t));
+        },
+        &out);
+    std::sort(out.begin(), out.end());
+    if (out.size() > 50) out.resize(50);
+    return out;
+}
+
+void addHolidays(const std::string& data, const std::vector<qv::Date>& dates) {
+    qv::Store store;
+    ASSERT_EQ(store.open(qv::mainStorePath(data), qv::StoreFileKind::Main), qv::StoreCode::Ok);
+    qv::Table<qv::HolidaysRecord> holidays(store);
+    ASSERT_EQ(holidays.open(), qv::StoreCode::Ok);
+    for (qv::Date date : dates) {
+        qv::HolidaysRecord holiday;
+        holiday.HolidayDate = date;
+        holiday.Holiday = "Closed";
+        ASSERT_EQ(holidays.add(holiday), qv::StoreCode::Ok);
+    }
 }
 
 class IcalExport : public ::testing::Test {
@@ -144,12 +200,67 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
                "SCH:Every=" + text.section(' ', 0, 0), "SCH:EveryType=" + text.section(' ', 1),
                "SCH:Date=2030-01-10", "SCH:Time=13:13"});
     }
+    // Known exception dates: EXDATE for an occurrence passed over, RDATE for one moved (its
+    // one-off copy is no event of its own).
+    const std::vector<qv::Date> holidays = {
+        qv::dateFromYmd(2030, 1, 9), qv::dateFromYmd(2030, 1, 21), qv::dateFromYmd(2030, 2, 18)};
+    addHolidays(data(), holidays);
+    exact("FREQ=WEEKLY;BYDAY=MO,WE,FR",
+          {"SCH:Description=Skipped once", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+           "SCH:Wednesday=1", "SCH:Friday=1", "SCH:SkipNextTime=1", "SCH:Date=2030-01-07",
+           "SCH:Time=08:15"});
+    exact("FREQ=HOURLY;INTERVAL=7",
+          {"SCH:Description=Not on holidays", "SCH:ScheduleType=Custom", "SCH:Every=7",
+           "SCH:EveryType=hour(s)", "SCH:ExceptHolidays=1",
+           "SCH:ShiftType=Skip (to Next Valid Day)", "SCH:Date=2030-01-08", "SCH:Time=22:00"});
+    exact("FREQ=MONTHLY",
+          {"SCH:Description=Ninth but holiday", "SCH:ScheduleType=Monthly", "SCH:ExceptHolidays=1",
+           "SCH:ShiftType=Skip (to Next Valid Day)", "SCH:Date=2030-01-09", "SCH:Time=12:00"});
+    const std::string moved =
+        add({"SCH:Description=Moved off holidays", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+             "SCH:Wednesday=1", "SCH:Friday=1", "SCH:ExceptHolidays=1", "SCH:ShiftType=Next Day",
+             "SCH:Date=2030-01-21", "SCH:Time=09:00"});
+    rules[moved] = "FREQ=WEEKLY;BYDAY=MO,WE,FR";
+    // Excepted weekends or weekdays skipped: the rule keeps the other days.
+    const QStringList weekdaysOnly = {"SCH:ExceptWeekends=1",
+                                      "SCH:ShiftType=Skip (to Next Valid Day)"};
+    exact(
+        "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR",
+        QStringList{"SCH:Description=Weekdays only", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
+                    "SCH:Monday=1", "SCH:Tuesday=1", "SCH:Wednesday=1", "SCH:Thursday=1",
+                    "SCH:Friday=1", "SCH:Saturday=1", "SCH:Date=2030-01-02", "SCH:Time=06:00"} +
+            weekdaysOnly);
+    exact(
+        "FREQ=MINUTELY;INTERVAL=90;BYDAY=MO,TU,WE,TH,FR",
+        QStringList{"SCH:Description=Weekday 90 minutes", "SCH:ScheduleType=Custom", "SCH:Every=90",
+                    "SCH:EveryType=minute(s)", "SCH:Date=2030-01-04", "SCH:Time=20:00"} +
+            weekdaysOnly);
+    exact("FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYMONTHDAY=5",
+          QStringList{"SCH:Description=Fifth on weekdays", "SCH:ScheduleType=Monthly",
+                      "SCH:Date=2030-01-05", "SCH:Time=10:00"} +
+              weekdaysOnly);
+    exact("FREQ=WEEKLY;BYDAY=SA",
+          {"SCH:Description=Saturdays only", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+           "SCH:Saturday=1", "SCH:ExceptWeekdays=1", "SCH:ShiftType=Skip (to Next Valid Day)",
+           "SCH:Date=2030-01-05", "SCH:Time=10:00"});
+    exact(
+        "FREQ=YEARLY;BYDAY=SA,SU;BYMONTHDAY=1;BYMONTH=6",
+        {"SCH:Description=June 1st at weekends", "SCH:ScheduleType=Yearly", "SCH:ExceptWeekdays=1",
+         "SCH:ShiftType=Skip (to Next Valid Day)", "SCH:Date=2030-06-01", "SCH:Time=10:00"});
+    // Dates each task passes over or moves to.
+    const std::map<std::string, std::pair<int, int>> knownDates = {
+        {"Skipped once", {1, 0}},
+        {"Not on holidays", {3 + 3 + 3, 0}},
+        {"Ninth but holiday", {1, 0}},
+        {"Moved off holidays", {2, 2}},
+        {"Fifth on weekdays", {1, 0}}};  // 5 January 2030 is a Saturday
     std::vector<std::string> approximate = {
         add({"SCH:Description=Thirty-first", "SCH:ScheduleType=Monthly", "SCH:Date=2030-01-31",
              "SCH:Time=18:00"}),
-        add({"SCH:Description=Weekdays only", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
+        // A weekend occurrence moved to Monday needs a copy every week.
+        add({"SCH:Description=Moved off weekends", "SCH:ScheduleType=Day of Week", "SCH:Sunday=1",
              "SCH:Monday=1", "SCH:Tuesday=1", "SCH:Wednesday=1", "SCH:Thursday=1", "SCH:Friday=1",
-             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Skip (to Next Valid Day)",
+             "SCH:Saturday=1", "SCH:ExceptWeekends=1", "SCH:ShiftType=Next Day",
              "SCH:Date=2030-01-02", "SCH:Time=06:00"})};
     const std::string warned = add({"SCH:Description=Warned", "SCH:ScheduleType=Yearly",
                                     "SCH:Date=2030-03-03", "SCH:Time=09:00", "SCH:Warn=1",
@@ -197,15 +308,15 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
             const icalrecurrencetype recurrence = icalproperty_get_rrule(rrule);
             EXPECT_EQ(icalrecurrencetype_as_string(const_cast<icalrecurrencetype*>(&recurrence)),
                       rules[id]);
-            icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, start);
-            fromFile.clear();
-            for (icaltimetype t = icalrecur_iterator_next(iterator);
-                 !icaltime_is_null_time(t) && fromFile.size() < 50;
-                 t = icalrecur_iterator_next(iterator))
-                fromFile.push_back(format(t));
-            icalrecur_iterator_free(iterator);
+            fromFile = expanded(event);
             EXPECT_EQ(fromFile.size(), 50u) << id;
         }
+        const std::string summary = icalcomponent_get_summary(event);
+        const auto dates = knownDates.count(summary) ? knownDates.at(summary) : std::pair{0, 0};
+        EXPECT_EQ(icalcomponent_count_properties(event, ICAL_EXDATE_PROPERTY), dates.first)
+            << summary;
+        EXPECT_EQ(icalcomponent_count_properties(event, ICAL_RDATE_PROPERTY), dates.second)
+            << summary;
         const std::string first = format(start);
         EXPECT_EQ(fromFile, next(id, {first.substr(0, 10), first.substr(11)})) << rules[id];
 
@@ -223,7 +334,18 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
     // Back through import into a fresh folder: the same schedules, the same occurrences.
     const auto original = schedules();
     EXPECT_EQ(original.size(), static_cast<std::size_t>(events));
+    // Without those holidays the dates they pass over or move cannot be held.
+    useFolder("no holidays");
+    const CliResult withoutHolidays = cli({"import", "--ics", QString::fromStdString(file)});
+    EXPECT_EQ(withoutHolidays.code, 1);
+    for (const char* refused : {"Not on holidays", "Moved off holidays"})
+        EXPECT_NE(withoutHolidays.err.find("not imported \"" + std::string(refused) +
+                                           "\": added or excluded dates"),
+                  std::string::npos)
+            << withoutHolidays.err;
+    EXPECT_EQ(withoutHolidays.out, std::to_string(events - 2) + " imported, 2 not imported\n");
     useFolder("imported");
+    addHolidays(data(), holidays);
     const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(imported.out, std::to_string(events) + " imported, 0 not imported\n");
@@ -253,23 +375,49 @@ TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
                            "DTSTART;TZID=Europe/Berlin:20300107T090000\r\nEND:VEVENT\r\n"
                            "BEGIN:VEVENT\r\nUID:g\r\nSUMMARY:Call Mars\r\n"
                            "DTSTART;TZID=Mars/Olympus:20300107T090000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:h\r\nSUMMARY:Not the first\r\n"
+                           "DTSTART:20300107T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
+                           "EXDATE:20300107T100000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:i\r\nSUMMARY:Review moved\r\n"
+                           "DTSTART:20300108T140000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU\r\n"
+                           "EXDATE:20300108T140000\r\nRDATE:20300109T140000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:j\r\nSUMMARY:Not on the 3rd\r\n"
+                           "DTSTART:20300101T070000\r\nRRULE:FREQ=DAILY\r\n"
+                           "EXDATE:20300103T070000\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Weekday stand-up\r\n"
+                           "DTSTART:20300102T090000\r\n"
+                           "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\nEND:VEVENT\r\n"
                            "BEGIN:VTODO\r\nUID:e\r\nSUMMARY:Buy stamps\r\nPRIORITY:3\r\n"
                            "END:VTODO\r\nEND:VCALENDAR\r\n";
     const CliResult imported = cli({"import", "--ics", QString::fromStdString(file)});
     EXPECT_EQ(imported.code, 1);
-    EXPECT_EQ(imported.out, "4 imported, 3 not imported\n");
+    EXPECT_EQ(imported.out, "7 imported, 4 not imported\n");
     EXPECT_EQ(imported.err,
               "quillvane-cli: not imported \"Five times\": a recurrence that ends (COUNT or "
               "UNTIL)\n"
               "quillvane-cli: not imported \"Rent\": a monthly rule from the 29th, 30th or 31st\n"
-              "quillvane-cli: not imported \"Call Mars\": a start in an unknown time zone\n");
+              "quillvane-cli: not imported \"Call Mars\": a start in an unknown time zone\n"
+              "quillvane-cli: not imported \"Not on the 3rd\": added or excluded dates (RDATE, "
+              "EXDATE) other than a skipped next occurrence, one moved occurrence and this data "
+              "folder's holidays\n");
     const CliResult listed = cli({"tasks"});
     EXPECT_EQ(listed.out,
               "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGym\n"
+              "7\t2030-01-02 09:00:00\tDisplay Message\tDay of Week\tWeekday stand-up\n"
               "3\t2030-01-07 08:00:00\tDisplay Message\tOnce\tCall Berlin\n"
+              "4\t2030-01-07 10:00:00\tDisplay Message\tDay of Week\tNot the first\n"
+              "5\t2030-01-08 14:00:00\tDisplay Message\tDay of Week\tReview moved\n"
+              "6\t2030-01-09 14:00:00\tDisplay Message\tOnce\tReview moved\n"
               "2\t2030-02-04 15:00:00\tDisplay Message\tOnce\tDentist\n");
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"}).size(), 50u);
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"})[2], "2030-01-08 08:30:00");
+    // The excluded first occurrence is passed over; the added date is the moved occurrence's
+    // one-off copy.
+    EXPECT_EQ(next("4", {"2030-01-01", "00:00"})[0], "2030-01-14 10:00:00");
+    const std::vector<std::string> review = next("5", {"2030-01-01", "00:00"});
+    EXPECT_EQ(std::vector<std::string>(review.begin(), review.begin() + 3),
+              (std::vector<std::string>{"2030-01-09 14:00:00", "2030-01-15 14:00:00",
+                                        "2030-01-22 14:00:00"}));
 
     qv::Store store;
     ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
