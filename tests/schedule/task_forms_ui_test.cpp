@@ -20,8 +20,8 @@
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
-#include "schedule/ui/browse_schedule.h"
 #include "schedule/task_tables.h"
+#include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/schedule_exceptions_window.h"
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
@@ -477,6 +477,16 @@ TEST_F(TaskFormsTest, ExceptionsEnableByTheirRulesAndStayOnTheTask) {
     EXPECT_EQ(form->record().ShiftType, "Next Day");
     EXPECT_EQ(form->record().ExceptTimeBegin, timeFromHms(8, 0, 0));
     form->reject();
+}
+
+TEST_F(TaskFormsTest, AStoredCutChoiceShowsAsItsChoice) {
+    ScheduleRecord task;
+    task.ShiftType = "Skip (to Next Valid ";  // the choice cut to the field's width
+    ScheduleExceptionsWindow window(task, prompter, FieldPictures{}, {}, nullptr);
+    EXPECT_TRUE(window.action()->button("Skip (to Next Valid Day)")->isChecked());
+    EXPECT_EQ(window.action()->value(), "Skip (to Next Valid Day)");
+    window.closeWindow();
+    EXPECT_EQ(task.ShiftType, "Skip (to Next Valid ");
 }
 
 TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {

@@ -426,7 +426,16 @@ QString OptionField::value() const {
 void OptionField::setValue(const QString& choice) {
     QString text = choice;
     while (text.endsWith(' ')) text.chop(1);
-    const int index = static_cast<int>(choices_.indexOf(text));
+    int index = static_cast<int>(choices_.indexOf(text));
+    // A choice wider than the field is stored cut to the field's width; it is still that choice.
+    if (index < 0 && !text.isEmpty()) {
+        const int capacity = textCapacity(field_);
+        for (int i = 0; i < choices_.size() && index < 0; ++i) {
+            QString cut = choices_[i].left(capacity);
+            while (cut.endsWith(' ')) cut.chop(1);
+            if (choices_[i].size() > capacity && cut == text) index = i;
+        }
+    }
     buttons_->setExclusive(false);
     for (QAbstractButton* b : buttons_->buttons()) b->setChecked(false);
     buttons_->setExclusive(true);
