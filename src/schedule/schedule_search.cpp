@@ -21,7 +21,9 @@ ScheduleSearchPass::ScheduleSearchPass(ScheduleTable& tasks, TagFile& tags,
     }
 }
 
-ScheduleSearchPass::~ScheduleSearchPass() = default;
+ScheduleSearchPass::~ScheduleSearchPass() {
+    if (reading_) tasks_.store().exec("COMMIT");
+}
 
 bool ScheduleSearchPass::readNext() {
     if (!within_) {
@@ -63,10 +65,29 @@ bool ScheduleSearchPass::readNext() {
     }
 }
 
-bool ScheduleSearchPass::next(ProgressReport& progress) {
-    if (cancelled_ || error_ != StoreCode::Ok) return false;
+void ScheduleSearchPass::begin(ProgressReport& progress) {
+    if (ownConnection_ && !reading_ && !tasks_.store().inTransaction())
+        reading_ = tasks_.store().exec("BEGIN") == StoreCode::Ok;
     progress.begin(kSearchingForMatches, total_);
     progress.advance(done_);
+}
+
+void ScheduleSearchPass::end(ProgressReport& progress) {
+    if (reading_) tasks_.store().exec("COMMIT");
+    reading_ = false;
+    progress.advance(done_);
+    progress.finish(cancelled_);
+}
+
+bool ScheduleSearchPass::findNext(ProgressReport& progress) {
+    begin(progress);
+    const bool found = next(progress);
+    end(progress);
+    return found;
+}
+
+bool ScheduleSearchPass::next(ProgressReport& progress) {
+    if (cancelled_ || error_ != StoreCode::Ok) return false;
     bool found = false;
     while (!found && readNext()) {
         ++done_;
@@ -77,8 +98,6 @@ bool ScheduleSearchPass::next(ProgressReport& progress) {
             break;
         }
     }
-    progress.advance(done_);
-    progress.finish(cancelled_);
     return found;
 }
 
@@ -88,6 +107,7 @@ MarkOutcome markMatches(ScheduleSearchPass& pass, TagFile& tags, bool select,
     Store& tagStore = tags.table().store();
     outcome.code = tagStore.stream();
     if (outcome.code != StoreCode::Ok) return outcome;
+    pass.begin(progress);
     while (pass.next(progress)) {
         ++outcome.matched;
         const auto position = static_cast<std::int32_t>(pass.position().row);
@@ -95,11 +115,13 @@ MarkOutcome markMatches(ScheduleSearchPass& pass, TagFile& tags, bool select,
             select ? tags.setTag(kScheduleTagTable, position, std::to_string(pass.task().ID))
                    : tags.clearTag(kScheduleTagTable, position);
         if (outcome.code != StoreCode::Ok) {
+            pass.end(progress);
             tagStore.flush();
             return outcome;
         }
         if (progress.cancelRequested()) break;
     }
+    pass.end(progress);
     outcome.cancelled = pass.cancelled() || progress.cancelRequested();
     if (pass.error() != StoreCode::Ok) {
         tagStore.flush();

@@ -22,12 +22,21 @@ class ScheduleSearchPass {
     ScheduleSearchPass(ScheduleTable& tasks, TagFile& tags, const RecordQuery& query,
                        bool withinSelection);
     ~ScheduleSearchPass();
+    // The tasks' store connection is this pass's alone: each begin() to end() reads it in one
+    // read transaction, which saves taking the file's lock for every record.
+    void useOwnConnection() { ownConnection_ = true; }
 
     // How many records the pass reads in all (drives the progress display).
     std::int64_t total() const { return total_; }
-    // Reads on to the next matching task, reporting to `progress` as "Searching for Matching
-    // Records" meanwhile. False at the end, when cancelled or on a store error.
+    // The progress display of the records read so far ("Searching for Matching Records"):
+    // shown by begin() and ended by end(), around one or more calls of next().
+    void begin(ProgressReport& progress);
+    void end(ProgressReport& progress);
+    // Reads on to the next matching task, reporting every 25 records to `progress`. False at
+    // the end, when cancelled or on a store error.
     bool next(ProgressReport& progress);
+    // begin(), next() and end(): one step of stepping through the matches.
+    bool findNext(ProgressReport& progress);
     // The matching task the last next() stopped at, and where it is stored.
     const ScheduleRecord& task() const { return tasks_.record(); }
     RecordPosition position() const { return tasks_.position(); }
@@ -42,6 +51,8 @@ class ScheduleSearchPass {
     TagFile& tags_;
     const RecordQuery& query_;
     bool within_;
+    bool ownConnection_ = false;
+    bool reading_ = false;
     std::unique_ptr<Table<TagFileRecord>> listing_;  // the selection, in value order
     bool started_ = false;
     std::int64_t total_ = 0;

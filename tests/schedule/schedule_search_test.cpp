@@ -388,7 +388,7 @@ TEST_F(TagFileTest, SearchPassSelectsAddsAndUnselectsWithinTheSelection) {
     // Stepping through the matches one by one, in identity order.
     ScheduleSearchPass edit(tasks, tags, reports, false);
     std::vector<std::int32_t> found;
-    while (edit.next(progress)) found.push_back(edit.task().ID);
+    while (edit.findNext(progress)) found.push_back(edit.task().ID);
     EXPECT_EQ(found.size(), 3u);
     EXPECT_EQ(found.front(), a);
     EXPECT_TRUE(failures.empty());

@@ -56,10 +56,7 @@ struct SearchScheduleWindow::SearchEntry {
 
 SearchScheduleWindow::SearchScheduleWindow(ScheduleWindows& windows, TagFailureHandler onFailure,
                                            QWidget* parent)
-    : QDialog(parent),
-      windows_(windows),
-      onFailure_(std::move(onFailure)),
-      tasks_(windows.parts().store) {
+    : QDialog(parent), windows_(windows), onFailure_(std::move(onFailure)), tasks_(scanStore_) {
     setWindowTitle(kCaption);
     setObjectName("SearchSchedule");
     tags_ = std::make_unique<TagFile>(tagStore_, [this](const std::string& text) { failed(text); });
@@ -98,7 +95,8 @@ bool SearchScheduleWindow::openTables() {
         StoreWarnings(parts.prompter, &tagStore_).Warning(WarningKind::DiskError, path);
         return false;
     }
-    if (tasks_.open() != StoreCode::Ok) {
+    if (scanStore_.open(parts.store.path(), StoreFileKind::Main) != StoreCode::Ok ||
+        tasks_.open() != StoreCode::Ok) {
         StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::DiskError, "Schedule");
         return false;
     }
@@ -450,8 +448,9 @@ void SearchScheduleWindow::beginSearch() {
 void SearchScheduleWindow::stepThroughMatches(const RecordQuery& query) {
     const ScheduleWindowParts& parts = windows_.parts();
     ScheduleSearchPass pass(tasks_, *tags_, query, within_->isEnabled() && within_->isChecked());
+    pass.useOwnConnection();
     ProgressWindow progress(this);
-    if (!pass.next(progress)) {
+    if (!pass.findNext(progress)) {
         if (pass.error() != StoreCode::Ok)
             StoreWarnings(parts.prompter, &parts.store)
                 .Warning(WarningKind::RecordFetchError, "Schedule");
@@ -472,7 +471,7 @@ void SearchScheduleWindow::stepThroughMatches(const RecordQuery& query) {
     for (;;) {
         found.showTask(pass.task());
         if (found.exec() != MatchFoundWindow::FindNext) return;
-        if (!pass.next(progress)) {
+        if (!pass.findNext(progress)) {
             if (pass.error() != StoreCode::Ok)
                 StoreWarnings(parts.prompter, &parts.store)
                     .Warning(WarningKind::RecordFetchError, "Schedule");
@@ -499,6 +498,7 @@ bool SearchScheduleWindow::mark(const RecordQuery& query, bool select) {
         }
     }
     ScheduleSearchPass pass(tasks_, *tags_, query, within);
+    pass.useOwnConnection();
     ProgressWindow progress(this);
     const MarkOutcome outcome = markMatches(pass, *tags_, select, progress);
     if (failed_) return false;

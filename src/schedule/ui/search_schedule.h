@@ -72,6 +72,7 @@ class SearchScheduleWindow final : public QDialog {
     ScheduleWindows& windows_;
     TagFailureHandler onFailure_;
     Store tagStore_;
+    Store scanStore_;  // the search reads the tasks through a connection of its own
     std::unique_ptr<TagFile> tags_;
     ScheduleTable tasks_;
     ScheduleRecord values_;  // the search values as the fields hold them
