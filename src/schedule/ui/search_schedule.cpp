@@ -138,7 +138,14 @@ QWidget* SearchScheduleWindow::marked(SearchEntry& entry, QWidget* parent) {
     entry.mark = new QLabel(box);
     entry.mark->setObjectName(QString::fromStdString(entry.name) + ".mark");
     entry.mark->setStyleSheet("color: #0000c0; font-weight: bold;");
-    entry.mark->setMinimumWidth(entry.mark->fontMetrics().averageCharWidth() * 9);
+    // Wide enough for every mark of the kind but a range's, so that fields keep their width.
+    int widest = 0;
+    for (int type : matchTypesFor(entry.kind)) {
+        const std::string_view mark = matchTypeMark(type);
+        widest = std::max(widest, entry.mark->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                      mark.data(), static_cast<qsizetype>(mark.size()))));
+    }
+    entry.mark->setMinimumWidth(widest + entry.mark->fontMetrics().averageCharWidth() * 2);
     row->addWidget(entry.mark);
     showMark(entry);
     return box;
