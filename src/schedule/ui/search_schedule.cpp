@@ -135,6 +135,7 @@ QWidget* SearchScheduleWindow::marked(SearchEntry& entry, QWidget* parent) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(entry.bound->widget(), 1);
+    box->setFocusProxy(entry.bound->widget());
     entry.mark = new QLabel(box);
     entry.mark->setObjectName(QString::fromStdString(entry.name) + ".mark");
     entry.mark->setStyleSheet("color: #0000c0; font-weight: bold;");
@@ -288,6 +289,12 @@ void SearchScheduleWindow::buildPages() {
     for (const FlagText& o : kOptions) box(advanced)->addWidget(flag(o.field, o.label, advanced));
 
     for (int i = 0; i < tabs_->count(); ++i) box(tabs_->widget(i))->addStretch();
+    // A label's mnemonic names the box around a field and its mark: the field takes the focus
+    // (a label gives the focus only to a buddy that accepts it).
+    for (auto* label : findChildren<QLabel*>()) {
+        if (QWidget* buddy = label->buddy(); buddy && buddy->focusProxy())
+            label->setBuddy(buddy->focusProxy());
+    }
 }
 
 SearchScheduleWindow::SearchEntry* SearchScheduleWindow::entryOf(const std::string& name) const {
