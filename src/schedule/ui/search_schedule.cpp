@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,7 +66,7 @@ SearchScheduleWindow::SearchScheduleWindow(ScheduleWindows& windows, TagFailureH
     tabs_ = new QTabWidget(this);
     layout->addWidget(tabs_);
     buildPages();
-    within_ = new QCheckBox("Search &within the selected tasks only", this);
+    within_ = new QCheckBox("Search only the se&lected tasks", this);
     searchType_ = new QPushButton("&Search Type", this);
     searchType_->setToolTip("Comparison Operator (Query Help)");
     // The button leaves the focus on the field whose type it is to choose.
@@ -264,7 +266,7 @@ void SearchScheduleWindow::buildPages() {
     dates->addWidget(date("SCH:LastRunDate", when), 1, 1);
     dates->addWidget(new QLabel("Time:", when), 1, 2);
     dates->addWidget(time("SCH:LastRunTime", when), 1, 3);
-    dates->addWidget(flag("SCH:SkipNextTime", "&Skip Next Time", when), 2, 0, 1, 2);
+    dates->addWidget(flag("SCH:SkipNextTime", "S&kip Next Time", when), 2, 0, 1, 2);
     dates->addWidget(new QLabel("&Advance Warning Date:", when), 3, 0);
     dates->addWidget(date("SCH:AdvanceWarnDate", when), 3, 1);
     dates->addWidget(new QLabel("Time:", when), 3, 2);
@@ -286,7 +288,13 @@ void SearchScheduleWindow::buildPages() {
     soundRow->addWidget(new QLabel("WAV File to Play:", advanced));
     soundRow->addWidget(text("SCH:AlarmFile", advanced), 1);
     box(advanced)->addLayout(soundRow);
-    for (const FlagText& o : kOptions) box(advanced)->addWidget(flag(o.field, o.label, advanced));
+    for (const FlagText& o : kOptions) {
+        // "&Search Type" and "&Begin Search" keep their letters on every page.
+        QString label = o.label;
+        if (label.startsWith("&S")) label = "S&k" + label.mid(3);
+        if (label.startsWith("&B")) label = "B&e" + label.mid(3);
+        box(advanced)->addWidget(flag(o.field, label, advanced));
+    }
 
     for (int i = 0; i < tabs_->count(); ++i) box(tabs_->widget(i))->addStretch();
     // A label's mnemonic names the box around a field and its mark: the field takes the focus
@@ -385,7 +393,13 @@ void SearchScheduleWindow::chooseSearchType() {
         prompter.message(kCaption, "You must select a data field first!", BoxIcon::Exclamation);
         return;
     }
-    QWidget* focused = focusWidget();
+    // Leaving the entry finishes its edit first, so a field just filled in is "Equals" before
+    // its type is offered; the focus comes back to it however the windows end.
+    QPointer<QWidget> focused = focusWidget();
+    focused->clearFocus();
+    const auto restoreFocus = qScopeGuard([focused] {
+        if (focused) focused->setFocus();
+    });
     const std::string& ini = windows_.parts().positionIni;
     MatchTypeWindow choice(entry->kind, entry->type, ini, this);
     if (choice.exec() != QDialog::Accepted) return;
@@ -398,7 +412,6 @@ void SearchScheduleWindow::chooseSearchType() {
     }
     entry->type = type;
     showMark(*entry);
-    if (focused) focused->setFocus();
 }
 
 // --- Begin Search
