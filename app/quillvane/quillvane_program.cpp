@@ -30,6 +30,7 @@
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "script_windows.h"
+#include "search_windows.h"
 #include "shell/housekeeping.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/help_window.h"
@@ -222,6 +223,7 @@ void QuillvaneProgram::wireCommands() {
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
     wireOrganizerReports(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
+    wireScheduleSearch(*scheduleWindows_, prompter_, [this] { requestClose(); });
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
     wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,

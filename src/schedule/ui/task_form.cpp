@@ -17,6 +17,7 @@
 #include "core/pictures.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/task_field_texts.h"
 #include "schedule/ui/task_file_dialogs.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -24,31 +25,6 @@
 namespace qv {
 
 namespace {
-
-const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
-const QStringList kScheduleTypes{"Once",    "Day of Week", "Day of Month",
-                                 "Monthly", "Yearly",      "Custom"};
-const QStringList kEveryTypes{"minute(s)", "hour(s)", "day(s)", "week(s)", "month(s)", "year(s)"};
-
-struct FlagText {
-    const char* field;
-    const char* label;
-};
-constexpr FlagText kOrdinals[] = {{"SCH:Every1st", "1st"},
-                                  {"SCH:Every2nd", "2nd"},
-                                  {"SCH:Every3rd", "3rd"},
-                                  {"SCH:Every4th", "4th"},
-                                  {"SCH:EveryLast", "Last"}};
-constexpr FlagText kWeekdays[] = {{"SCH:Sunday", "Sunday"},     {"SCH:Monday", "Monday"},
-                                  {"SCH:Tuesday", "Tuesday"},   {"SCH:Wednesday", "Wednesday"},
-                                  {"SCH:Thursday", "Thursday"}, {"SCH:Friday", "Friday"},
-                                  {"SCH:Saturday", "Saturday"}};
-constexpr FlagText kOptions[] = {
-    {"SCH:Warn", "&Warn if not run on specified date"},
-    {"SCH:SkipIfMissed", "&Skip if not run at specified time (+/- 10 minutes)"},
-    {"SCH:UserSkip", "&Before performing task, give option to skip"},
-    {"SCH:Disabled", "&Disable"},
-    {"SCH:NoHistory", "No &History"}};
 
 bool isWizard(TaskFormKind kind) {
     return kind != TaskFormKind::UpdateSchedule && kind != TaskFormKind::FastAdd;

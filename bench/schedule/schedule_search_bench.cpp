@@ -1,0 +1,118 @@
+// How the schedule search copes with a large schedule: fills a store with 100,000 tasks (or the
+// count given) and prints the time of a search for one field value over every task (Category
+// equals, Description contains), of a Select of the matches into the tag file, of a search
+// within that selection, and of clearing the selection; the Select is timed once more with the
+// progress window the program shows.
+//   schedule_bench_search [TASKS]      (QT_QPA_PLATFORM=offscreen works)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/qt/progress_window.h"
+#include "schedule/schedule_browsing.h"
+#include "schedule/schedule_search.h"
+#include "store/table.h"
+
+namespace {
+
+bool fill(qv::Store& store, int count) {
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    if (tasks.open() != qv::StoreCode::Ok) return false;
+    store.stream();
+    const qv::Date first = qv::dateFromYmd(2027, 1, 1);
+    for (int i = 1; i <= count; ++i) {
+        tasks.clearRecord();
+        qv::ScheduleRecord& t = tasks.record();
+        t.ID = i;
+        t.TaskType = "Both";
+        t.Category = i % 3 ? "Work" : "Home";
+        t.Description = "Benchmark task " + std::to_string(i);
+        t.ScheduleType = "Day of Week";
+        t.Date = first + i % 3650;
+        t.Time = qv::timeFromHms(9, i % 60);
+        t.Message = "A message of some length for task " + std::to_string(i);
+        if (tasks.add() != qv::StoreCode::Ok) return false;
+    }
+    store.flush();
+    return true;
+}
+
+qv::SearchField field(const char* name, qv::SearchKind kind, int type, std::string value) {
+    return {name, kind, type, std::move(value), std::int64_t{0}, "T3"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const std::string folder = "/tmp/qv-bench-schedule-search";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    qv::Store store;
+    qv::Store tagStore;
+    if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
+        !fill(store, count) ||
+        tagStore.open(qv::scheduleTagFilePath(folder), qv::StoreFileKind::Tag) !=
+            qv::StoreCode::Ok) {
+        std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());
+        return 1;
+    }
+    // The search reads through a connection of its own, as the search window does.
+    qv::Store scan;
+    if (scan.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        return 1;
+    qv::ScheduleTable tasks(scan);
+    qv::TagFile tags(tagStore, [](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::exit(1);
+    });
+    if (tasks.open() != qv::StoreCode::Ok || tags.open() != qv::StoreCode::Ok) return 1;
+    std::printf("tasks: %d\n", count);
+
+    const qv::TableDescriptor& table = qv::scheduleTable();
+    const qv::RecordQuery home(
+        table, {field("SCH:Category", qv::SearchKind::String, qv::kMatchEquals, "home")});
+    const qv::RecordQuery contains(
+        table, {field("SCH:Description", qv::SearchKind::String, qv::kMatchContains, "TASK 4242")});
+    qv::NoProgress quiet;
+    QElapsedTimer timer;
+
+    auto searchAll = [&](const char* what, const qv::RecordQuery& query, bool within) {
+        timer.start();
+        qv::ScheduleSearchPass pass(tasks, tags, query, within);
+        pass.useOwnConnection();
+        long matches = 0;
+        pass.begin(quiet);
+        while (pass.next(quiet)) ++matches;
+        pass.end(quiet);
+        std::printf("search %-36s %6ld matches  %7.1f ms\n", what, matches,
+                    static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    searchAll("Category equals \"home\"", home, false);
+    searchAll("Description contains \"task 4242\"", contains, false);
+
+    auto select = [&](const char* what, const qv::RecordQuery& query,
+                      qv::ProgressReport& progress) {
+        timer.start();
+        qv::ScheduleSearchPass pass(tasks, tags, query, false);
+        pass.useOwnConnection();
+        const qv::MarkOutcome outcome = qv::markMatches(pass, tags, true, progress);
+        std::printf("select %-36s %6lld tagged   %7.1f ms\n", what,
+                    static_cast<long long>(outcome.matched),
+                    static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    };
+    select("Category equals \"home\"", home, quiet);
+    searchAll("within the selection: contains", contains, true);
+
+    timer.start();
+    tags.clearAllTags(qv::kScheduleTagTable, quiet);
+    std::printf("clear the selection (quick)                    %7.1f ms\n",
+                static_cast<double>(timer.nsecsElapsed()) / 1e6);
+
+    qv::ProgressWindow window;
+    select("Category equals (progress window)", home, window);
+    return 0;
+}

@@ -1,0 +1,549 @@
+// The schedule search window: its fields laid out as the task form's, the match type of each,
+// and the search that edits, selects or unselects the matching tasks.
+#include "schedule/ui/search_schedule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/pictures.h"
+#include "platform/qt/progress_window.h"
+#include "platform/qt/window_placement_qt.h"
+#include "schedule/schedule_browsing.h"
+#include "schedule/schedule_search.h"
+#include "schedule/ui/schedule_windows.h"
+#include "schedule/ui/search_dialogs.h"
+#include "schedule/ui/task_field_texts.h"
+#include "store/table_catalog.h"
+#include "store/ui/form/record_fields.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+constexpr const char* kCaption = "Search Schedule";
+constexpr const char* kTimePicture = "T3";
+
+const FieldDescriptor& scheduleField(const std::string& name) {
+    const TableDescriptor& table = scheduleTable();
+    return table.fields[static_cast<std::size_t>(table.fieldIndex(name))];
+}
+
+QString plainButtonText(int type) {
+    const std::string_view text = kMatchTypeButtons[static_cast<std::size_t>(type)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).remove('&');
+}
+}  // namespace
+
+struct SearchScheduleWindow::SearchEntry {
+    std::string name;
+    SearchKind kind = SearchKind::String;
+    std::unique_ptr<BoundField> bound;
+    int type = kMatchIgnore;
+    KeyValue upper = std::int64_t{0};
+    QString upperText;
+    QLabel* mark = nullptr;
+};
+
+SearchScheduleWindow::SearchScheduleWindow(ScheduleWindows& windows, TagFailureHandler onFailure,
+                                           QWidget* parent)
+    : QDialog(parent), windows_(windows), onFailure_(std::move(onFailure)), tasks_(scanStore_) {
+    setWindowTitle(kCaption);
+    setObjectName("SearchSchedule");
+    tags_ = std::make_unique<TagFile>(tagStore_, [this](const std::string& text) { failed(text); });
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+    buildPages();
+    within_ = new QCheckBox("Search only the se&lected tasks", this);
+    searchType_ = new QPushButton("&Search Type", this);
+    searchType_->setToolTip("Comparison Operator (Query Help)");
+    // The button leaves the focus on the field whose type it is to choose.
+    searchType_->setFocusPolicy(Qt::NoFocus);
+    begin_ = new QPushButton("&Begin Search", this);
+    auto* close = new QPushButton("Cancel", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(within_);
+    buttons->addStretch();
+    buttons->addWidget(searchType_);
+    buttons->addWidget(begin_);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(searchType_, &QPushButton::clicked, this, &SearchScheduleWindow::chooseSearchType);
+    connect(begin_, &QPushButton::clicked, this, &SearchScheduleWindow::beginSearch);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    begin_->setAutoDefault(false);
+    close->setAutoDefault(false);
+}
+
+SearchScheduleWindow::~SearchScheduleWindow() = default;
+
+bool SearchScheduleWindow::openTables() {
+    const ScheduleWindowParts& parts = windows_.parts();
+    const std::string path = scheduleTagFilePath(parts.dataFolder);
+    if (tagStore_.open(path, StoreFileKind::Tag) != StoreCode::Ok ||
+        tags_->open() != StoreCode::Ok) {
+        StoreWarnings(parts.prompter, &tagStore_).Warning(WarningKind::DiskError, path);
+        return false;
+    }
+    if (scanStore_.open(parts.store.path(), StoreFileKind::Main) != StoreCode::Ok ||
+        tasks_.open() != StoreCode::Ok) {
+        StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::DiskError, "Schedule");
+        return false;
+    }
+    within_->setEnabled(anyTagged());
+    restorePlacement(this, "SearchSchedule", parts.positionIni);
+    for (auto& entry : entries_) entry->bound->load(&values_);
+    return true;
+}
+
+void SearchScheduleWindow::done(int result) {
+    if (isVisible()) savePlacement(this, "SearchSchedule", windows_.parts().positionIni);
+    QDialog::done(result);
+}
+
+// --- Fields and their marks
+
+SearchScheduleWindow::SearchEntry& SearchScheduleWindow::add(const std::string& name,
+                                                             SearchKind kind, BoundField* bound) {
+    auto entry = std::make_unique<SearchEntry>();
+    entry->name = name;
+    entry->kind = kind;
+    entry->bound.reset(bound);
+    SearchEntry* e = entry.get();
+    // A field filled in without a chosen type takes part as "Equals".
+    connect(bound, &BoundField::accepted, this, [this, e] {
+        if (e->type != kMatchIgnore) return;
+        e->type = kMatchEquals;
+        showMark(*e);
+    });
+    entries_.push_back(std::move(entry));
+    return *e;
+}
+
+QWidget* SearchScheduleWindow::marked(SearchEntry& entry, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(entry.bound->widget(), 1);
+    box->setFocusProxy(entry.bound->widget());
+    entry.mark = new QLabel(box);
+    entry.mark->setObjectName(QString::fromStdString(entry.name) + ".mark");
+    entry.mark->setStyleSheet("color: #0000c0; font-weight: bold;");
+    // Wide enough for every mark of the kind but a range's, so that fields keep their width.
+    int widest = 0;
+    for (int type : matchTypesFor(entry.kind)) {
+        const std::string_view mark = matchTypeMark(type);
+        widest = std::max(widest, entry.mark->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                      mark.data(), static_cast<qsizetype>(mark.size()))));
+    }
+    entry.mark->setMinimumWidth(widest + entry.mark->fontMetrics().averageCharWidth() * 2);
+    row->addWidget(entry.mark);
+    showMark(entry);
+    return box;
+}
+
+void SearchScheduleWindow::showMark(const SearchEntry& entry) {
+    if (!entry.mark) return;
+    const std::string_view mark = matchTypeMark(entry.type);
+    QString text = QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+    if (isRangeMatch(entry.type)) text += " \xe2\x80\xa6 " + entry.upperText;
+    entry.mark->setText(text);
+    entry.mark->setToolTip(entry.type == kMatchIgnore ? QString() : plainButtonText(entry.type));
+}
+
+void SearchScheduleWindow::buildPages() {
+    const ScheduleWindowParts& parts = windows_.parts();
+    const FieldPictures pictures{parts.settings.DateFormat, kTimePicture};
+    auto page = [this](const QString& title) {
+        auto* w = new QWidget(tabs_);
+        new QVBoxLayout(w);
+        tabs_->addTab(w, title);
+        return w;
+    };
+    auto box = [](QWidget* w) { return static_cast<QBoxLayout*>(w->layout()); };
+    auto text = [&](const char* name, QWidget* parent, int width = 0) {
+        auto* f = new TextField(scheduleField(name), parent);
+        if (width) f->edit()->setMinimumWidth(f->edit()->fontMetrics().averageCharWidth() * width);
+        return marked(add(name, SearchKind::String, f), parent);
+    };
+    auto option = [&](const char* name, const QString& title, const QStringList& choices,
+                      QWidget* parent) {
+        return marked(add(name, SearchKind::Option,
+                          new OptionField(scheduleField(name), title, choices, parent)),
+                      parent);
+    };
+    auto flag = [&](const char* name, const QString& label, QWidget* parent) {
+        return marked(
+            add(name, SearchKind::Check, new FlagField(scheduleField(name), label, parent)),
+            parent);
+    };
+    auto date = [&](const char* name, QWidget* parent) {
+        return marked(add(name, SearchKind::Date,
+                          new DateField(scheduleField(name), pictures, parent, false)),
+                      parent);
+    };
+    auto time = [&](const char* name, QWidget* parent) {
+        auto& e =
+            add(name, SearchKind::Picture, new TimeField(scheduleField(name), pictures, parent));
+        return marked(e, parent);
+    };
+
+    // Task: what it does and how it is filed.
+    QWidget* task = page("&Task");
+    box(task)->addWidget(option("SCH:TaskType", "Task Type", kTaskTypes, task));
+    auto* taskForm = new QFormLayout;
+    auto* category = new DropListField(scheduleField("SCH:Category"), task);
+    category->combo()->setEditable(true);  // a search may give part of a category
+    QStringList categories{QString()};
+    {
+        Table<CategoriesRecord> list(parts.store);
+        if (list.open() == StoreCode::Ok && list.set(CategoriesKey::KeyCategory) == StoreCode::Ok)
+            while (list.next() == StoreCode::Ok)
+                categories << QString::fromStdString(list.record().Category);
+    }
+    category->setItems(categories);
+    taskForm->addRow("&Category:", marked(add("SCH:Category", SearchKind::String, category), task));
+    taskForm->addRow("&Description:", text("SCH:Description", task, 42));
+    box(task)->addLayout(taskForm);
+
+    QWidget* command = page("&Command");
+    auto* commandForm = new QFormLayout;
+    commandForm->addRow("Comma&nd:", text("SCH:Command", command, 50));
+    commandForm->addRow("Start &in:", text("SCH:Path", command));
+    box(command)->addLayout(commandForm);
+
+    QWidget* message = page("&Message");
+    const TableDescriptor& table = scheduleTable();
+    auto* memo = new MemoField(
+        table.memos[static_cast<std::size_t>(table.memoIndex("SCH:Message"))], message);
+    auto* memoLabel = new QLabel("&Message:", message);
+    memoLabel->setBuddy(memo->edit());
+    box(message)->addWidget(memoLabel);
+    box(message)->addWidget(marked(add("SCH:Message", SearchKind::Text, memo), message));
+
+    // When: the schedule, its "Every..." choices and the dates and times.
+    QWidget* when = page("&When");
+    auto* row = new QHBoxLayout;
+    row->addWidget(option("SCH:ScheduleType", "Schedule &Type", kScheduleTypes, when));
+    auto* every = new QGroupBox("&Every...", when);
+    auto* grid = new QGridLayout(every);
+    int r = 0;
+    for (const FlagText& o : kOrdinals) grid->addWidget(flag(o.field, o.label, every), r++, 0);
+    grid->addWidget(flag("SCH:LastDayofMonth", "Month End", every), r, 0);
+    r = 0;
+    for (const FlagText& w : kWeekdays) grid->addWidget(flag(w.field, w.label, every), r++, 1);
+    row->addWidget(every);
+    auto* custom = new QVBoxLayout;
+    auto* everyNumber = new NumberField(scheduleField("SCH:Every"), 0, 999999, when);
+    everyNumber->edit()->setMaximumWidth(everyNumber->edit()->fontMetrics().averageCharWidth() *
+                                         10);
+    auto* everyRow = new QHBoxLayout;
+    everyRow->addWidget(new QLabel("Every:", when));
+    everyRow->addWidget(marked(add("SCH:Every", SearchKind::Number, everyNumber), when));
+    custom->addLayout(everyRow);
+    custom->addWidget(option("SCH:EveryType", "Every Type", kEveryTypes, when));
+    custom->addStretch();
+    row->addLayout(custom);
+    box(when)->addLayout(row);
+    auto* dates = new QGridLayout;
+    dates->addWidget(new QLabel("&Next Date to Perform Task:", when), 0, 0);
+    dates->addWidget(date("SCH:Date", when), 0, 1);
+    dates->addWidget(new QLabel("&Time:", when), 0, 2);
+    dates->addWidget(time("SCH:Time", when), 0, 3);
+    dates->addWidget(new QLabel("Date Last Performed:", when), 1, 0);
+    dates->addWidget(date("SCH:LastRunDate", when), 1, 1);
+    dates->addWidget(new QLabel("Time:", when), 1, 2);
+    dates->addWidget(time("SCH:LastRunTime", when), 1, 3);
+    dates->addWidget(flag("SCH:SkipNextTime", "S&kip Next Time", when), 2, 0, 1, 2);
+    dates->addWidget(new QLabel("&Advance Warning Date:", when), 3, 0);
+    dates->addWidget(date("SCH:AdvanceWarnDate", when), 3, 1);
+    dates->addWidget(new QLabel("Time:", when), 3, 2);
+    dates->addWidget(time("SCH:AdvanceWarnTime", when), 3, 3);
+    // Each label names the entry beside it for its mnemonic.
+    for (int i = 0; i < dates->count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(dates->itemAt(i)->widget());
+        if (!label) continue;
+        int row0 = 0, col = 0, rs = 0, cs = 0;
+        dates->getItemPosition(i, &row0, &col, &rs, &cs);
+        if (QLayoutItem* next = dates->itemAtPosition(row0, col + 1))
+            label->setBuddy(next->widget());
+    }
+    box(when)->addLayout(dates);
+
+    QWidget* advanced = page("&Advanced");
+    box(advanced)->addWidget(flag("SCH:Alarm", "Alarm", advanced));
+    auto* soundRow = new QHBoxLayout;
+    soundRow->addWidget(new QLabel("WAV File to Play:", advanced));
+    soundRow->addWidget(text("SCH:AlarmFile", advanced), 1);
+    box(advanced)->addLayout(soundRow);
+    for (const FlagText& o : kOptions) {
+        // "&Search Type" and "&Begin Search" keep their letters on every page.
+        QString label = o.label;
+        if (label.startsWith("&S")) label = "S&k" + label.mid(3);
+        if (label.startsWith("&B")) label = "B&e" + label.mid(3);
+        box(advanced)->addWidget(flag(o.field, label, advanced));
+    }
+
+    for (int i = 0; i < tabs_->count(); ++i) box(tabs_->widget(i))->addStretch();
+    // A label's mnemonic names the box around a field and its mark: the field takes the focus
+    // (a label gives the focus only to a buddy that accepts it).
+    for (auto* label : findChildren<QLabel*>()) {
+        if (QWidget* buddy = label->buddy(); buddy && buddy->focusProxy())
+            label->setBuddy(buddy->focusProxy());
+    }
+}
+
+SearchScheduleWindow::SearchEntry* SearchScheduleWindow::entryOf(const std::string& name) const {
+    for (const auto& e : entries_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+BoundField* SearchScheduleWindow::field(const std::string& name) const {
+    SearchEntry* e = entryOf(name);
+    return e ? e->bound.get() : nullptr;
+}
+
+int SearchScheduleWindow::matchType(const std::string& name) const {
+    SearchEntry* e = entryOf(name);
+    return e ? e->type : kMatchIgnore;
+}
+
+void SearchScheduleWindow::setMatchType(const std::string& name, int type) {
+    if (SearchEntry* e = entryOf(name); e && offersMatchType(e->kind, type)) {
+        e->type = type;
+        showMark(*e);
+    }
+}
+
+QLabel* SearchScheduleWindow::matchMark(const std::string& name) const {
+    SearchEntry* e = entryOf(name);
+    return e ? e->mark : nullptr;
+}
+
+SearchScheduleWindow::SearchEntry* SearchScheduleWindow::focusedEntry() const {
+    QWidget* focused = focusWidget();
+    if (!focused) return nullptr;
+    for (const auto& e : entries_) {
+        QWidget* w = e->bound->widget();
+        if (w == focused || w->isAncestorOf(focused)) return e.get();
+    }
+    return nullptr;
+}
+
+QString SearchScheduleWindow::shownText(const SearchEntry& entry) const {
+    BoundField* f = entry.bound.get();
+    if (auto* t = dynamic_cast<TextField*>(f)) return t->edit()->text();
+    if (auto* d = dynamic_cast<DateField*>(f)) return d->edit()->text();
+    if (auto* t = dynamic_cast<TimeField*>(f)) return t->edit()->text();
+    if (auto* n = dynamic_cast<NumberField*>(f)) return n->edit()->text();
+    if (auto* c = dynamic_cast<DropListField*>(f)) return c->combo()->currentText();
+    if (auto* o = dynamic_cast<OptionField*>(f)) return o->value();
+    return {};
+}
+
+bool SearchScheduleWindow::parseUpper(SearchEntry& entry, const QString& text) {
+    const std::string value = text.trimmed().toStdString();
+    switch (entry.kind) {
+        case SearchKind::Number: {
+            bool ok = false;
+            const qlonglong n = text.trimmed().toLongLong(&ok);
+            if (!ok) return false;
+            entry.upper = std::int64_t{n};
+            break;
+        }
+        case SearchKind::Date: {
+            const auto d = parseDatePicture(value, windows_.parts().settings.DateFormat);
+            if (!d) return false;
+            entry.upper = std::int64_t{*d};
+            break;
+        }
+        case SearchKind::Picture: {
+            const auto t = parseTimePicture(value, kTimePicture);
+            if (!t) return false;
+            entry.upper = std::int64_t{*t};
+            break;
+        }
+        default:
+            entry.upper = text.toStdString();
+            break;
+    }
+    entry.upperText = text;
+    return true;
+}
+
+// --- Search Type
+
+void SearchScheduleWindow::chooseSearchType() {
+    Prompter& prompter = windows_.parts().prompter;
+    SearchEntry* entry = focusedEntry();
+    if (!entry) {
+        prompter.message(kCaption, "You must select a data field first!", BoxIcon::Exclamation);
+        return;
+    }
+    // Leaving the entry finishes its edit first, so a field just filled in is "Equals" before
+    // its type is offered; the focus comes back to it however the windows end.
+    QPointer<QWidget> focused = focusWidget();
+    focused->clearFocus();
+    const auto restoreFocus = qScopeGuard([focused] {
+        if (focused) focused->setFocus();
+    });
+    const std::string& ini = windows_.parts().positionIni;
+    MatchTypeWindow choice(entry->kind, entry->type, ini, this);
+    if (choice.exec() != QDialog::Accepted) return;
+    const int type = choice.chosen();
+    if (isRangeMatch(type)) {
+        UpperLimitWindow limit(
+            shownText(*entry), entry->upperText,
+            [this, entry](const QString& text) { return parseUpper(*entry, text); }, ini, this);
+        if (limit.exec() != QDialog::Accepted) return;
+    }
+    entry->type = type;
+    showMark(*entry);
+}
+
+// --- Begin Search
+
+bool SearchScheduleWindow::collect(std::vector<SearchField>& fields) {
+    StoreWarnings warnings(windows_.parts().prompter);
+    for (const auto& e : entries_)
+        if (!e->bound->save(&values_, warnings)) return false;
+    const TableDescriptor& table = scheduleTable();
+    for (const auto& e : entries_) {
+        if (e->type == kMatchIgnore) continue;
+        SearchField f{e->name, e->kind, e->type, std::int64_t{0}, e->upper, kTimePicture};
+        if (const int memo = table.memoIndex(e->name); memo >= 0)
+            f.value = FieldAccess::memo(&values_, table.memos[static_cast<std::size_t>(memo)]);
+        else
+            f.value = FieldAccess::value(&values_, scheduleField(e->name));
+        fields.push_back(std::move(f));
+    }
+    return true;
+}
+
+bool SearchScheduleWindow::anyTagged() {
+    return tags_->firstTag(kScheduleTagTable).has_value();
+}
+
+void SearchScheduleWindow::failed(const std::string& text) {
+    failed_ = true;
+    if (onFailure_) onFailure_(text);
+}
+
+void SearchScheduleWindow::beginSearch() {
+    Prompter& prompter = windows_.parts().prompter;
+    std::vector<SearchField> fields;
+    if (!collect(fields)) return;
+    const RecordQuery query(scheduleTable(), fields);
+    if (query.empty()) {
+        prompter.message(kCaption, "You must specify at least one search field!",
+                         BoxIcon::Exclamation);
+        return;
+    }
+    SearchTaskWindow ask(anyTagged(), windows_.parts().positionIni, this);
+    ask.exec();
+    switch (ask.answer()) {
+        case SearchTask::Cancel:
+            return;
+        case SearchTask::Edit:
+            stepThroughMatches(query);
+            break;
+        case SearchTask::Select:
+        case SearchTask::Unselect:
+            if (mark(query, ask.answer() == SearchTask::Select) && !failed_) accept();
+            break;
+    }
+    if (failed_) {
+        reject();
+        return;
+    }
+    within_->setEnabled(anyTagged());
+}
+
+void SearchScheduleWindow::stepThroughMatches(const RecordQuery& query) {
+    const ScheduleWindowParts& parts = windows_.parts();
+    ScheduleSearchPass pass(tasks_, *tags_, query, within_->isEnabled() && within_->isChecked());
+    pass.useOwnConnection();
+    ProgressWindow progress(this);
+    if (!pass.findNext(progress)) {
+        if (pass.error() != StoreCode::Ok)
+            StoreWarnings(parts.prompter, &parts.store)
+                .Warning(WarningKind::RecordFetchError, "Schedule");
+        else if (!pass.cancelled())
+            parts.prompter.message(kCaption, "There are no matching records!");
+        return;
+    }
+    MatchFoundWindow found(parts.settings.DateFormat, parts.positionIni, this);
+    if (windows_.forms().updateSchedule) {
+        found.setEditTask([this, &found](std::int32_t id) {
+            windows_.forms().updateSchedule({RecordAction::Change, id, {}, 0}, &found);
+            ScheduleTable reread(windows_.parts().store);
+            if (reread.open() == StoreCode::Ok &&
+                reread.get(ScheduleKey::KeyID, {std::int64_t{id}}) == StoreCode::Ok)
+                found.showTask(reread.record());
+        });
+    }
+    for (;;) {
+        found.showTask(pass.task());
+        if (found.exec() != MatchFoundWindow::FindNext) return;
+        if (!pass.findNext(progress)) {
+            if (pass.error() != StoreCode::Ok)
+                StoreWarnings(parts.prompter, &parts.store)
+                    .Warning(WarningKind::RecordFetchError, "Schedule");
+            else if (!pass.cancelled())
+                parts.prompter.message(kCaption, "There are no more matching records!");
+            return;
+        }
+    }
+}
+
+bool SearchScheduleWindow::mark(const RecordQuery& query, bool select) {
+    const ScheduleWindowParts& parts = windows_.parts();
+    const bool within = within_->isEnabled() && within_->isChecked();
+    if (select && anyTagged()) {
+        const int answer =
+            parts.prompter.ask({kCaption, "Clear old selections first?", BoxIcon::Question,
+                                kButtonYes | kButtonNo, kButtonNo});
+        if (answer == kButtonYes) {
+            ProgressWindow clearing(this);
+            bool cancelled = false;
+            if (tags_->clearAllTags(kScheduleTagTable, clearing, &cancelled) != StoreCode::Ok ||
+                cancelled)
+                return false;
+        }
+    }
+    ScheduleSearchPass pass(tasks_, *tags_, query, within);
+    pass.useOwnConnection();
+    ProgressWindow progress(this);
+    const MarkOutcome outcome = markMatches(pass, *tags_, select, progress);
+    if (failed_) return false;
+    if (outcome.code != StoreCode::Ok) {
+        StoreWarnings(parts.prompter, &parts.store)
+            .Warning(WarningKind::RecordFetchError, "Schedule");
+        return false;
+    }
+    if (outcome.matched == 0 && !outcome.cancelled) {
+        parts.prompter.message(kCaption, "There are no matching records!");
+        return false;
+    }
+    return true;
+}
+
+void SearchSchedule(ScheduleWindows& windows, QWidget* parent, const TagFailureHandler& onFailure) {
+    SearchScheduleWindow window(windows, onFailure, parent);
+    if (window.openTables()) window.exec();
+}
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+// The texts the task's fields are shown with, shared by the task forms and the schedule
+// search, whose fields are laid out as the task form's.
+#pragma once
+
+#include <QStringList>
+
+namespace qv {
+
+inline const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
+inline const QStringList kScheduleTypes{"Once",    "Day of Week", "Day of Month",
+                                        "Monthly", "Yearly",      "Custom"};
+inline const QStringList kEveryTypes{"minute(s)", "hour(s)",  "day(s)",
+                                     "week(s)",   "month(s)", "year(s)"};
+
+struct FlagText {
+    const char* field;
+    const char* label;
+};
+inline constexpr FlagText kOrdinals[] = {{"SCH:Every1st", "1st"},
+                                         {"SCH:Every2nd", "2nd"},
+                                         {"SCH:Every3rd", "3rd"},
+                                         {"SCH:Every4th", "4th"},
+                                         {"SCH:EveryLast", "Last"}};
+inline constexpr FlagText kWeekdays[] = {
+    {"SCH:Sunday", "Sunday"},       {"SCH:Monday", "Monday"},     {"SCH:Tuesday", "Tuesday"},
+    {"SCH:Wednesday", "Wednesday"}, {"SCH:Thursday", "Thursday"}, {"SCH:Friday", "Friday"},
+    {"SCH:Saturday", "Saturday"}};
+inline constexpr FlagText kOptions[] = {
+    {"SCH:Warn", "&Warn if not run on specified date"},
+    {"SCH:SkipIfMissed", "&Skip if not run at specified time (+/- 10 minutes)"},
+    {"SCH:UserSkip", "&Before performing task, give option to skip"},
+    {"SCH:Disabled", "&Disable"},
+    {"SCH:NoHistory", "No &History"}};
+
+}  // namespace qv

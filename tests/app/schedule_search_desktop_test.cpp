@@ -1,0 +1,110 @@
+// The schedule search in the real program: View Schedule's "Selected" page, "Search", a
+// description that contains "report" chosen through "&Search Type", and "&Select" marks
+// exactly those tasks in the tag file the page shows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "core/ini_file.h"
+#include "schedule/schedule_browsing.h"
+#include "store/table.h"
+#include "temp_folder.h"
+
+namespace {
+
+QString waitForWindow(const QString& pattern) {
+    for (int i = 0; i < 100; ++i) {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+        p.waitForFinished(5000);
+        const QString found =
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        if (!found.isEmpty()) return found;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+void xdotool(const QStringList& arguments, int settleMs = 300) {
+    QProcess::execute("xdotool", arguments);
+    QThread::msleep(settleMs);
+}
+
+TEST(ScheduleSearchProgram, SelectFromTheListsSearchTagsTheMatchingTasks) {
+    if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+    qv::test::TempFolder dir;
+    const std::string data = dir.path() + "/data";
+    std::filesystem::create_directories(dir.path() + "/config/quillvane");
+    // View Schedule opens at start-up (the setting is stored inverted).
+    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
+        .writeString("Settings", "StartUpSchedule", "0");
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+    env.remove("QT_QPA_PLATFORM");
+
+    for (const char* description : {"Weekly report", "Back up", "Quarterly REPORT"}) {
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
+                  {"--data", QString::fromStdString(data), "add",
+                   QString("SCH:Description=") + description, "SCH:Date=2030-01-07"});
+        ASSERT_TRUE(cli.waitForFinished(20000));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QString::fromStdString(QUILLVANE_BINARY),
+                  {"--data", QString::fromStdString(data)});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
+    ASSERT_FALSE(frame.isEmpty());
+    QThread::msleep(1500);
+
+    // The list fills the frame's child area: its "Selected" tab, then "Search" where
+    // "&Pick Day" was.
+    xdotool({"mousemove", "--window", frame, "360", "102", "click", "1"}, 700);
+    xdotool({"mousemove", "--window", frame, "663", "505", "click", "1"}, 1000);
+    const QString search = waitForWindow("^Search Schedule$");
+    ASSERT_FALSE(search.isEmpty());
+    xdotool({"key", "alt+d"});
+    xdotool({"type", "report"});
+    xdotool({"key", "alt+s"}, 800);
+    ASSERT_FALSE(waitForWindow("^Match Type for STRING Field$").isEmpty());
+    xdotool({"key", "alt+c"});
+    xdotool({"key", "Return"}, 600);
+    xdotool({"key", "alt+b"}, 800);
+    ASSERT_FALSE(waitForWindow("^Search$").isEmpty());
+    xdotool({"key", "alt+s"}, 1500);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    qv::Store tags;
+    ASSERT_EQ(tags.open(qv::scheduleTagFilePath(data), qv::StoreFileKind::Tag), qv::StoreCode::Ok);
+    qv::Table<qv::TagFileRecord> table(tags);
+    ASSERT_EQ(table.open(), qv::StoreCode::Ok);
+    std::set<std::string> values;
+    table.set(qv::TagFileKey::ValKey);
+    while (table.next() == qv::StoreCode::Ok) {
+        EXPECT_EQ(table.record().Usr, 0);
+        EXPECT_EQ(table.record().Tbl, qv::kScheduleTagTable);
+        values.insert(table.record().Val);
+    }
+    EXPECT_EQ(values, (std::set<std::string>{"1", "3"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
