@@ -82,6 +82,12 @@ void fill(qv::Store& store, int tasks) {
         }
     }
     store.flush();
+    qv::Table<qv::CategoriesRecord> categories(store);
+    if (!qv::OpenTable(categories, prompter).ok()) std::exit(1);
+    for (int c = 0; c < 17; ++c) {
+        categories.record().Category = "Category " + std::to_string(c);
+        if (categories.add() != qv::StoreCode::Ok) std::exit(1);
+    }
 }
 
 }  // namespace
