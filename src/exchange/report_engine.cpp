@@ -20,9 +20,8 @@ namespace {
 
 constexpr int kTitlePoints = 14;
 constexpr int kTextPoints = 9;
-constexpr qreal kGapFactor = 0.35;     // space between records, in lines
-constexpr qreal kDetailIndent = 2.0;   // detail lines' indent, in lines
-constexpr qreal kColumnPadding = 0.6;  // space between columns, in lines
+constexpr qreal kGapFactor = 0.35;    // space between records, in lines
+constexpr qreal kDetailIndent = 2.0;  // detail lines' indent, in lines
 constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
 // What the layout keeps of a row: its height, the height of its column part, and which of
@@ -63,6 +62,8 @@ struct ReportLayout::Data {
     std::vector<qreal> columnWidth;
     qreal detailX = 0;
     qreal detailWidth = 0;
+    qreal gap = 0;         // between a column's text and the next column
+    qreal headHeight = 0;  // the column heads (a heading may hold line breaks)
     qreal bandHeight = 0;  // title, header and column heads
     std::vector<RowMeasure> measures;
     mutable std::array<qreal, 256> characterAdvances;  // Latin-1 advances, -1 until measured
@@ -99,7 +100,7 @@ struct ReportLayout::Data {
 
     qreal cellWidth(qsizetype cell) const {
         const auto c = static_cast<std::size_t>(cell);
-        return c < columnX.size() ? columnWidth[c] - lineHeight * kColumnPadding : detailWidth;
+        return c < columnX.size() ? columnWidth[c] - gap : detailWidth;
     }
     qreal cellX(qsizetype cell) const {
         const auto c = static_cast<std::size_t>(cell);
@@ -164,10 +165,18 @@ ReportLayout::ReportLayout(const ReportDefinition& report, const std::vector<Rep
         d.columnWidth.push_back(width);
         x += width;
     }
+    // A fixed number of device units vanishes at printer resolutions: keep a character's width.
+    d.gap = d.textMetrics.averageCharWidth();
     d.detailX = d.page.left() + d.lineHeight * kDetailIndent;
     d.detailWidth = d.page.right() - d.detailX;
+    // A heading may hold line breaks (one column for several fields); the band grows to it.
+    qsizetype headLines = 1;
+    for (const ReportColumn& column : report.columns)
+        headLines = std::max(headLines, column.heading.count(QLatin1Char('\n')) + 1);
+    d.headHeight = d.lineHeight * static_cast<qreal>(headLines);
     d.bandHeight = d.titleMetrics.height() * 1.5 +
-                   (report.header.isEmpty() ? 0 : d.lineHeight * 1.5) + d.lineHeight * 1.6;
+                   (report.header.isEmpty() ? 0 : d.lineHeight * 1.5) + d.headHeight +
+                   d.lineHeight * 0.6;
     const qreal footerHeight = d.lineHeight * 2;
     const qreal room = d.page.height() - d.bandHeight - footerHeight;
 
@@ -225,9 +234,9 @@ void ReportLayout::paintPage(QPainter& painter, int page) const {
     painter.setFont(d.headFont);
     for (std::size_t c = 0; c < report.columns.size(); ++c)
         painter.drawText(
-            QRectF(d.columnX[c], y, d.cellWidth(static_cast<qsizetype>(c)), d.lineHeight),
+            QRectF(d.columnX[c], y, d.cellWidth(static_cast<qsizetype>(c)), d.headHeight),
             Qt::AlignLeft | Qt::AlignTop, report.columns[c].heading);
-    y += d.lineHeight * 1.2;
+    y += d.headHeight + d.lineHeight * 0.2;
     painter.drawLine(QPointF(d.page.left(), y), QPointF(d.page.right(), y));
     y += d.lineHeight * 0.4;
     painter.setFont(d.textFont);

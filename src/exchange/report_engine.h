@@ -17,7 +17,7 @@ class QPainter;
 namespace qv {
 
 struct ReportColumn {
-    QString heading;
+    QString heading;      // may hold line breaks: a column that stacks several fields
     int characters = 10;  // the column's share of the page width
 };
 

@@ -170,7 +170,7 @@ ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
         result.ok = false;
         return result;
     }
-    ProgressCounter counter(progress, kGeneratingReport, tasks.count());
+    ProgressCounter counter(progress, kScheduleReportHeading, tasks.count());
     for (;;) {
         const StoreCode code = tasks.next();
         if (code == StoreCode::NoRecord) break;
@@ -247,7 +247,7 @@ ReportRows categoryListRows(Store& store, Prompter& prompter, ProgressReport& pr
         result.ok = false;
         return result;
     }
-    ProgressCounter counter(progress, kGeneratingReport, categories.count());
+    ProgressCounter counter(progress, kScheduleReportHeading, categories.count());
     for (;;) {
         const StoreCode code = categories.next();
         if (code == StoreCode::NoRecord) break;

@@ -20,7 +20,8 @@
 
 namespace qv {
 
-inline constexpr std::string_view kGeneratingReport = "Generating Report";
+// What the progress window says while a report reads its rows.
+inline constexpr std::string_view kScheduleReportHeading = "Generating Report";
 
 // "Order" of the report criteria: the six orders and the keys they read by.
 enum class BriefOrder { Date, Category, Description, TaskType, AdvanceWarning, CategoryDate };

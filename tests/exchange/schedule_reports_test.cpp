@@ -431,7 +431,7 @@ TEST_F(ScheduleReports, TheCriteriaWindowRefusesFromAfterToAndPicksDates) {
 TEST_F(ScheduleReports, PrintWithoutAPrinterSaysSoAndThePdfButtonStillWorks) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     const QString path = QString::fromStdString(folder.path()) + "/noprinter.pdf";
-    prompter.expect(kButtonOk, "Print");
+    prompter.expect(kButtonOk, "No Printer");
     whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
         toolbarAction(preview, QStringLiteral("Print"))->trigger();
         saveAndClose(preview);
@@ -439,7 +439,7 @@ TEST_F(ScheduleReports, PrintWithoutAPrinterSaysSoAndThePdfButtonStillWorks) {
     previewReport(categoryListDefinition(), {{"Home"}}, prompter, nullptr,
                   [&](QWidget*) { return path; });
     ASSERT_EQ(prompter.boxes().size(), 1u);
-    EXPECT_EQ(prompter.boxes()[0].text, kNoPrinterText);
+    EXPECT_EQ(prompter.boxes()[0].text, kPreviewNoPrinterText);
     EXPECT_TRUE(pdfText(path).contains("Home"));
 }
 

@@ -57,7 +57,8 @@ void previewReport(const ReportDefinition& report, const std::vector<ReportRow>&
             QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
             QObject::connect(print, &QAction::triggered, &preview, [&] {
                 if (QPrinterInfo::availablePrinters().isEmpty()) {
-                    prompter.message("Print", std::string(kNoPrinterText), BoxIcon::Exclamation);
+                    prompter.message("No Printer", std::string(kPreviewNoPrinterText),
+                                     BoxIcon::Exclamation);
                     return;
                 }
                 QPrintDialog dialog(&printer, &preview);

@@ -15,7 +15,7 @@ class QWidget;
 namespace qv {
 
 // What "Print" of the preview says when no printer is installed.
-inline constexpr const char* kNoPrinterText =
+inline constexpr const char* kPreviewNoPrinterText =
     "No printer is installed, so the report cannot be printed. Use \"Save as PDF…\" to keep "
     "it as a file.";
 
