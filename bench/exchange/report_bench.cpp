@@ -1,9 +1,11 @@
 // Prints how long the schedule report in date order takes over a store of many tasks: reading
-// the rows, laying them out and painting the first page, painting every page into a PDF, and
-// Qt's print preview until it is on screen with its first page. Figures only.
+// the rows, laying them out and painting the first page, painting every page into a PDF, Qt's
+// print preview until it is on screen with its first page, and the built-in preview until its
+// first page shows. Figures only.
 //   report_bench [tasks=10000]   (QT_QPA_PLATFORM=offscreen without a display)
 #include <time.h>
 #include <QApplication>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +22,7 @@
 #include "bench_support.h"
 #include "exchange/schedule_reports.h"
 #include "exchange/ui/report_preview.h"
+#include "exchange/ui/report_preview_window.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
 
@@ -167,6 +170,30 @@ int main(int argc, char** argv) {
             "preview on screen, first page:  %s after the rows (Qt's preview paints "
             "every page before it shows)\n",
             shown.c_str());
+    }
+    {
+        // The built-in preview lays the report out and paints only the page it shows.
+        std::string shown;
+        timer = Timer();
+        std::function<void()> poll;
+        poll = [&] {
+            auto* preview =
+                qobject_cast<qv::ReportPreviewWindow*>(QApplication::activeModalWidget());
+            if (preview == nullptr || !preview->isVisible()) {
+                QTimer::singleShot(1, poll);
+                return;
+            }
+            shown = timer.text();
+            timer = Timer();
+            preview->lastPage();
+            std::printf("built-in preview, first page:   %s after the rows\n", shown.c_str());
+            std::printf("built-in preview, last page:    %s after the first (%s)\n",
+                        timer.text().c_str(),
+                        preview->pageIndicator()->text().toStdString().c_str());
+            preview->reject();
+        };
+        QTimer::singleShot(0, poll);
+        qv::showReportPreview(definition, rows.rows, prompter, nullptr);
     }
     std::printf("resident memory:                %7ld kB\n", qv::bench::residentKb());
     if (!qEnvironmentVariableIsSet("QV_KEEP_BENCH_FILES"))

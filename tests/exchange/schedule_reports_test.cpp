@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "core/pictures.h"
 #include "exchange/schedule_reports.h"
 #include "exchange/ui/report_preview.h"
+#include "exchange/ui/report_preview_window.h"
 #include "exchange/ui/schedule_report_windows.h"
 #include "platform/clock.h"
 #include "scripted_prompter.h"
@@ -327,19 +330,24 @@ void saveAndClose(QPrintPreviewDialog* preview) {
     preview->reject();
 }
 
+void saveAndCloseBuiltIn(ReportPreviewWindow* preview) {
+    preview->action(QStringLiteral("Save as PDF…"))->trigger();
+    preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
+}
+
 TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
     const QString path = QString::fromStdString(folder.path()) + "/menu.pdf";
     ScheduleReportParts p = parts();
     p.choosePdf = [&](QWidget*) { return path; };
 
-    whenModal<QPrintPreviewDialog>(saveAndClose);
+    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintSchedule(p, ScheduleKey::KeyCategory, nullptr);
     QString text = pdfText(path);
     EXPECT_TRUE(text.contains("Schedule") && text.contains("Water the plants"))
         << text.toStdString();
     EXPECT_LT(text.indexOf("Water the plants"), text.indexOf("Nightly backup"));
 
-    whenModal<QPrintPreviewDialog>(saveAndClose);
+    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintCategories(p, nullptr);
     EXPECT_TRUE(pdfText(path).contains("Category List"));
 
@@ -352,7 +360,7 @@ TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
     PrintOneCategory(p, nullptr);
     EXPECT_EQ(picks, 1);
     EXPECT_FALSE(QFile::exists(path));
-    whenModal<QPrintPreviewDialog>(saveAndClose);
+    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintOneCategory(p, nullptr);
     text = pdfText(path);
     EXPECT_TRUE(text.contains("Personal") && text.contains("Dentist") &&
@@ -426,6 +434,66 @@ TEST_F(ScheduleReports, TheCriteriaWindowRefusesFromAfterToAndPicksDates) {
     EXPECT_EQ(window.criteria().order, BriefOrder::TaskType);
     EXPECT_FALSE(window.criteria().selectedCategory);
     EXPECT_EQ(prompter.boxes().size(), 1u);
+}
+
+TEST_F(ScheduleReports, TheBuiltInPreviewPaintsPagesAsTheyAreShownAndPrintsARange) {
+    ReportDefinition report{"Schedule", "", {{"Number", 10}, {"Text", 60}}};
+    std::vector<ReportRow> rows;
+    for (int i = 1; i <= 400; ++i)
+        rows.push_back({QString::number(i), QStringLiteral("row %1").arg(i)});
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto layout = std::make_unique<ReportLayout>(report, rows, *printer);
+    const int pages = layout->pageCount();
+    ASSERT_GE(pages, 4);
+    ReportPreviewWindow window(report, rows, std::move(printer), std::move(layout), prompter, {});
+    EXPECT_EQ(window.windowTitle(), "Report Preview");
+    EXPECT_EQ(window.pageIndicator()->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_FALSE(window.action("Previous Page")->isEnabled());
+    window.action("Next Page")->trigger();
+    EXPECT_EQ(window.currentPage(), 1);
+    window.action("Last Page")->trigger();
+    EXPECT_EQ(window.pageIndicator()->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    EXPECT_FALSE(window.action("Next Page")->isEnabled());
+    window.showPage(pages + 5);  // clamped
+    EXPECT_EQ(window.currentPage(), pages - 1);
+    window.action("First Page")->trigger();
+    EXPECT_EQ(window.currentPage(), 0);
+
+    // The page on screen is painted: some of it is dark (text), and zooming grows it.
+    const QImage page = window.pageView()->pixmap().toImage();
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            if (qGray(page.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 100);
+    const int width = page.width();
+    window.action("Zoom In")->trigger();
+    EXPECT_EQ(window.zoom(), 125);
+    EXPECT_GT(window.pageView()->pixmap().width(), width);
+    window.action("Zoom Out")->trigger();
+    window.action("Zoom Out")->trigger();
+    EXPECT_EQ(window.zoom(), 75);
+
+    // A range of pages goes to the printer (here a PDF file).
+    const QString path = QString::fromStdString(folder.path()) + "/range.pdf";
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    ASSERT_TRUE(window.printPages(pdf, 2, 3));
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of %1").arg(pages))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of %1").arg(pages)));
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Page 4 of")));
+    EXPECT_FALSE(text.contains(QStringLiteral("row 1\n")));
+
+    // Without a printer, Print says so.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        prompter.expect(kButtonOk, "No Printer");
+        window.action("Print..")->trigger();
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_EQ(prompter.boxes()[0].text, kPreviewNoPrinterText);
+    }
 }
 
 TEST_F(ScheduleReports, PrintWithoutAPrinterSaysSoAndThePdfButtonStillWorks) {

@@ -1,6 +1,8 @@
 // The Reports menu's schedule and category reports: each reads its rows in the progress
-// window "Generating Report" and shows them in the report preview. BriefReport first asks for
-// its criteria in the "Report Criteria" window; PrintOneCategory for the category.
+// window "Generating Report" and shows them in the built-in "Report Preview"
+// (showReportPreview). BriefReport first asks for its criteria in the "Report Criteria" window
+// and shows Qt's print preview (previewReport), which stands in for the previewer library;
+// PrintOneCategory first asks for the category.
 #pragma once
 
 #include <QDialog>
