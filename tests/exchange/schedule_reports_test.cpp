@@ -83,7 +83,9 @@ class ScheduleReports : public test::StoreFixture {
         // Office (Backup, Invoice), Personal (Dentist).
         add(tasks, 1, "Office", "Nightly backup", kDay, timeFromHms(1, 0), "Run Program");
         add(tasks, 2, "Home", "Water the plants", kDay + 1, timeFromHms(8, 30), "Display Message");
-        add(tasks, 3, "Office", "Send invoice", kDay + 10, timeFromHms(9, 0), "Both");
+        // The longest description a task holds, wrapped in the schedule report's column.
+        add(tasks, 3, "Office", "Send invoice to the north office finally", kDay + 10,
+            timeFromHms(9, 0), "Both");
         add(tasks, 4, "Personal", "Dentist", kDay + 40, timeFromHms(14, 15), "Display Message");
         add(tasks, 5, "office", "Lower case office", kDay + 50, timeFromHms(10, 0), "None");
         ScheduleRecord& backup = tasks.record();
