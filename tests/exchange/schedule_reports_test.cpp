@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -476,12 +477,42 @@ TEST_F(ScheduleReports, TheBuiltInPreviewPaintsPagesAsTheyAreShownAndPrintsARang
     window.action("Zoom Out")->trigger();
     EXPECT_EQ(window.zoom(), 75);
 
-    // A range of pages goes to the printer (here a PDF file).
+    // Marks: pages 2 and 3 marked, page 3 unmarked again, page 4 marked.
+    window.showPage(1);
+    window.action("&Mark")->trigger();
+    window.showPage(2);
+    window.action("&Mark")->trigger();
+    window.action("&Mark")->trigger();
+    window.showPage(3);
+    window.action("&Mark")->trigger();
+    window.showPage(1);
+    EXPECT_TRUE(window.action("&Mark")->isChecked());
+    EXPECT_TRUE(window.marked(1) && !window.marked(2) && window.marked(3) && !window.marked(0));
+
+    // The pages each "Print Range" choice prints.
+    const std::vector<bool> marks{false, true, false, true, false};
+    EXPECT_EQ(pagesToPrint(PrintRangeChoice::AllPages, marks, 1, 1),
+              (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(pagesToPrint(PrintRangeChoice::MarkedPages, marks, 1, 1), (std::vector<int>{1, 3}));
+    EXPECT_EQ(pagesToPrint(PrintRangeChoice::UnmarkedPages, marks, 1, 1),
+              (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(pagesToPrint(PrintRangeChoice::RangeOfPages, marks, 2, 3), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(pagesToPrint(PrintRangeChoice::RangeOfPages, marks, 4, 2).empty());
+    PrintRangeWindow range(pages, false);
+    EXPECT_EQ(range.windowTitle(), "Print Range");
+    EXPECT_FALSE(range.button(PrintRangeChoice::MarkedPages)->isEnabled());  // nothing marked
+    EXPECT_FALSE(range.fromBox()->isEnabled());
+    range.button(PrintRangeChoice::RangeOfPages)->setChecked(true);
+    EXPECT_TRUE(range.fromBox()->isEnabled());
+    EXPECT_EQ(range.to(), pages);
+    EXPECT_EQ(range.choice(), PrintRangeChoice::RangeOfPages);
+
+    // The chosen pages go to the printer (here a PDF file).
     const QString path = QString::fromStdString(folder.path()) + "/range.pdf";
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
-    ASSERT_TRUE(window.printPages(pdf, 2, 3));
+    ASSERT_TRUE(window.printPages(pdf, {1, 2}));
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of %1").arg(pages))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of %1").arg(pages)));

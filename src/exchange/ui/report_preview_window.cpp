@@ -2,8 +2,11 @@
 #include "exchange/ui/report_preview_window.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,7 +14,9 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +35,93 @@ constexpr const char* kGenerating = "Generating Report";
 constexpr std::array<int, 7> kZooms{25, 50, 75, 100, 125, 150, 200};
 
 }  // namespace
+
+std::vector<int> pagesToPrint(PrintRangeChoice choice, const std::vector<bool>& marks, int from,
+                              int to) {
+    std::vector<int> pages;
+    const int count = static_cast<int>(marks.size());
+    for (int page = 0; page < count; ++page) {
+        const bool mark = marks[static_cast<std::size_t>(page)];
+        switch (choice) {
+            case PrintRangeChoice::AllPages:
+                pages.push_back(page);
+                break;
+            case PrintRangeChoice::MarkedPages:
+                if (mark) pages.push_back(page);
+                break;
+            case PrintRangeChoice::UnmarkedPages:
+                if (!mark) pages.push_back(page);
+                break;
+            case PrintRangeChoice::RangeOfPages:
+                if (page + 1 >= from && page + 1 <= to) pages.push_back(page);
+                break;
+        }
+    }
+    return pages;
+}
+
+PrintRangeWindow::PrintRangeWindow(int pageCount, bool anyMarked, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Print Range"));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QButtonGroup(this);
+    const char* labels[] = {"&All Pages", "&Marked Pages Only", "&Unmarked Pages Only",
+                            "&Range of Pages"};
+    for (const char* label : labels) {
+        auto* button = new QRadioButton(QString::fromLatin1(label), this);
+        group->addButton(button);
+        buttons_.push_back(button);
+        layout->addWidget(button);
+    }
+    buttons_[0]->setChecked(true);
+    buttons_[1]->setEnabled(anyMarked);
+    auto* range = new QHBoxLayout;
+    from_ = new QSpinBox(this);
+    to_ = new QSpinBox(this);
+    for (QSpinBox* box : {from_, to_}) box->setRange(1, std::max(1, pageCount));
+    from_->setValue(1);
+    to_->setValue(std::max(1, pageCount));
+    auto* fromLabel = new QLabel(QStringLiteral("&From"), this);
+    fromLabel->setBuddy(from_);
+    auto* toLabel = new QLabel(QStringLiteral("&To"), this);
+    toLabel->setBuddy(to_);
+    range->addSpacing(20);
+    range->addWidget(fromLabel);
+    range->addWidget(from_);
+    range->addWidget(toLabel);
+    range->addWidget(to_);
+    range->addStretch();
+    layout->addLayout(range);
+    auto enableRange = [this] {
+        const bool on = buttons_[3]->isChecked();
+        from_->setEnabled(on);
+        to_->setEnabled(on);
+    };
+    connect(buttons_[3], &QRadioButton::toggled, this, enableRange);
+    enableRange();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+PrintRangeChoice PrintRangeWindow::choice() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->isChecked()) return static_cast<PrintRangeChoice>(i);
+    return PrintRangeChoice::AllPages;
+}
+
+int PrintRangeWindow::from() const {
+    return from_->value();
+}
+
+int PrintRangeWindow::to() const {
+    return to_->value();
+}
+
+QRadioButton* PrintRangeWindow::button(PrintRangeChoice choice) const {
+    return buttons_[static_cast<std::size_t>(choice)];
+}
 
 ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition& report,
                                          const std::vector<ReportRow>& rows,
@@ -70,6 +162,9 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition& report,
         &ReportPreviewWindow::print);
     add(tools, QStringLiteral("Save as PDF…"), QStringLiteral("Save the pages as a PDF file"),
         &ReportPreviewWindow::saveAsPdf);
+    add(tools, QStringLiteral("&Mark"), QStringLiteral("Mark This Page"),
+        &ReportPreviewWindow::toggleMark)
+        ->setCheckable(true);
     tools->addSeparator();
     add(tools, QStringLiteral("Zoom In"), QStringLiteral("Zoom In"), &ReportPreviewWindow::zoomIn,
         QKeySequence::ZoomIn);
@@ -107,6 +202,7 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition& report,
         static_cast<int>(std::find(kZooms.begin(), kZooms.end(), zoom_) - kZooms.begin()));
     connect(zoomBox_, &QComboBox::activated, this,
             [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
+    marks_.assign(static_cast<std::size_t>(pageCount()), false);
     resize(900, 760);
     restorePlacement(this, kPlacementSection);
     showPage(0);
@@ -131,6 +227,7 @@ void ReportPreviewWindow::showPage(int page) {
     action(QStringLiteral("Previous Page"))->setEnabled(page_ > 0);
     action(QStringLiteral("Next Page"))->setEnabled(page_ + 1 < pageCount());
     action(QStringLiteral("Last Page"))->setEnabled(page_ + 1 < pageCount());
+    action(QStringLiteral("&Mark"))->setChecked(marked(page_));
     paintShownPage();
 }
 
@@ -214,42 +311,56 @@ void ReportPreviewWindow::saveAsPdf() {
                           "The file " + path.toStdString() + " could not be written.");
 }
 
+void ReportPreviewWindow::toggleMark() {
+    if (page_ < 0 || page_ >= static_cast<int>(marks_.size())) return;
+    const auto at = static_cast<std::size_t>(page_);
+    marks_[at] = !marks_[at];
+    action(QStringLiteral("&Mark"))->setChecked(marks_[at]);
+}
+
+bool ReportPreviewWindow::marked(int page) const {
+    return page >= 0 && page < static_cast<int>(marks_.size()) &&
+           marks_[static_cast<std::size_t>(page)];
+}
+
 void ReportPreviewWindow::print() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         prompter_.message("No Printer", kPreviewNoPrinterText, BoxIcon::Exclamation);
         return;
     }
-    QPrintDialog dialog(printer_.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Print Range"));
-    dialog.setMinMax(1, pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted) return;
-    int first = 1;
-    int last = pageCount();
-    if (printer_->printRange() == QPrinter::PageRange) {
-        first = printer_->fromPage();
-        last = printer_->toPage();
+    PrintRangeWindow range(pageCount(),
+                           std::find(marks_.begin(), marks_.end(), true) != marks_.end(), this);
+    if (range.exec() != QDialog::Accepted) return;
+    const std::vector<int> pages = pagesToPrint(range.choice(), marks_, range.from(), range.to());
+    if (pages.empty()) {
+        prompter_.message("Print Range", "There are no pages in the range chosen.",
+                          BoxIcon::Exclamation);
+        return;
     }
-    if (printPages(*printer_, first, last)) accept();
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printPages(*printer_, pages)) accept();
 }
 
-bool ReportPreviewWindow::printPages(QPrinter& printer, int first, int last) {
-    // The printer chosen may have another page size or resolution: lay out for it.
-    ReportLayout layout = ReportLayout(report_, rows_, printer);
-    first = std::max(first, 1);
-    last = std::min(last, layout.pageCount());
-    if (first > last) return false;
+bool ReportPreviewWindow::printPages(QPrinter& printer, const std::vector<int>& pages) {
+    // The printer chosen may have another page size or resolution: lay out for it. Pages the
+    // new layout does not have (a larger paper holds more rows) are left out.
+    const ReportLayout layout(report_, rows_, printer);
+    std::vector<int> wanted;
+    for (const int page : pages)
+        if (page >= 0 && page < layout.pageCount()) wanted.push_back(page);
+    if (wanted.empty()) return false;
     ProgressWindow progress(this);
     progress.setWindowTitle(QStringLiteral("Printing Report"));
-    ProgressCounter counter(progress, "Printing Report", last - first + 1);
+    ProgressCounter counter(progress, "Printing Report", static_cast<std::int64_t>(wanted.size()));
     QPainter painter(&printer);
     if (!painter.isActive()) {
         counter.finish();
         return false;
     }
-    for (int page = first - 1; page < last; ++page) {
-        if (page > first - 1) printer.newPage();
-        layout.paintPage(painter, page);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (i > 0) printer.newPage();
+        layout.paintPage(painter, wanted[i]);
         if (!counter.recordDone()) break;
     }
     counter.finish();

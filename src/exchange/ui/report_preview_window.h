@@ -1,7 +1,8 @@
 // The built-in report preview ("Report Preview"): the report is laid out once, then only the
 // page on screen is painted, so the first page shows at once however long the report is. It
 // moves by page ("First Page", "Previous Page", "Next Page", "Last Page", "Go To Page.."),
-// zooms, saves the pages as PDF and prints all of them or a range.
+// zooms, marks pages ("&Mark"), saves the pages as PDF and prints all pages, the marked or
+// unmarked ones, or a range ("Print Range").
 #pragma once
 
 #include <QDialog>
@@ -16,9 +17,37 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QRadioButton;
 class QScrollArea;
+class QSpinBox;
 
 namespace qv {
+
+// "Print Range": which pages go to the printer.
+enum class PrintRangeChoice { AllPages, MarkedPages, UnmarkedPages, RangeOfPages };
+
+// The pages (0-based, in order) a choice prints; `from`..`to` are 1-based and inclusive.
+std::vector<int> pagesToPrint(PrintRangeChoice choice, const std::vector<bool>& marks, int from,
+                              int to);
+
+// The "Print Range" window: "&All Pages", "&Marked Pages Only", "&Unmarked Pages Only" or
+// "&Range of Pages" "&From" ... "&To".
+class PrintRangeWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    PrintRangeWindow(int pageCount, bool anyMarked, QWidget* parent = nullptr);
+    PrintRangeChoice choice() const;
+    int from() const;
+    int to() const;
+    QRadioButton* button(PrintRangeChoice choice) const;
+    QSpinBox* fromBox() const { return from_; }
+    QSpinBox* toBox() const { return to_; }
+
+  private:
+    std::vector<QRadioButton*> buttons_;
+    QSpinBox* from_;
+    QSpinBox* to_;
+};
 
 class ReportPreviewWindow final : public QDialog {
     Q_OBJECT
@@ -45,11 +74,14 @@ class ReportPreviewWindow final : public QDialog {
 
     // "Save as PDF…": every page into the file `choosePdf` names.
     void saveAsPdf();
-    // "Print..": the print dialog (all pages or a range), then the pages on the printer. Says
-    // so when no printer is installed.
+    // "&Mark" ("Mark This Page"): marks or unmarks the page shown.
+    void toggleMark();
+    bool marked(int page) const;
+    // "Print..": "Print Range", the print dialog, then the pages on the printer. Says so when no
+    // printer is installed.
     void print();
-    // Prints pages first..last (1-based) on a ready printer; false when cancelled.
-    bool printPages(QPrinter& printer, int first, int last);
+    // Prints the pages (0-based) on a ready printer; false when cancelled or none.
+    bool printPages(QPrinter& printer, const std::vector<int>& pages);
 
     void done(int result) override;
 
@@ -73,6 +105,7 @@ class ReportPreviewWindow final : public QDialog {
     std::function<QString(QWidget*)> choosePdf_;
     int page_ = 0;
     int zoom_ = 100;
+    std::vector<bool> marks_;
     std::vector<QAction*> actions_;
     QComboBox* zoomBox_;
     QLabel* indicator_;
