@@ -27,6 +27,7 @@
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
 #include "program_bus_service.h"
+#include "report_windows.h"
 #include "schedule_list_windows.h"
 #include "script/script_queue.h"
 #include "script_windows.h"
@@ -232,6 +233,7 @@ void QuillvaneProgram::wireCommands() {
                                  UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults,
                                                 nullptr, false);
                          });
+    wireReportWindows(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
     // "Select &Message" of a Send Email item picks from the message list.
     wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_,
                       [mail](QWidget* parent) -> std::optional<std::int32_t> {

@@ -1,5 +1,7 @@
 // Banded pages: the layout is computed first (which rows go on which page), so that every
-// footer can name the page count, then the pages are painted.
+// footer can name the page count, then the pages are painted. Measuring is the costly part of
+// a long report, so a row whose texts fit on one line each is measured by its advance alone,
+// and the fonts and metrics are made once per layout.
 #include "exchange/report_engine.h"
 
 #include <QFont>
@@ -8,7 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextOption>
+#include <array>
 #include <numeric>
 #include <optional>
 
@@ -18,136 +20,273 @@ namespace {
 
 constexpr int kTitlePoints = 14;
 constexpr int kTextPoints = 9;
-constexpr qreal kGapFactor = 0.35;  // space between records, in lines
+constexpr qreal kGapFactor = 0.35;    // space between records, in lines
+constexpr qreal kDetailIndent = 2.0;  // detail lines' indent, in lines
+constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
-struct Layout {
+// What the layout keeps of a row: its height, the height of its column part, and which of
+// its texts wrap (bit n: text n; texts past the 64th are measured again when painted).
+struct RowMeasure {
+    qreal height = 0;
+    qreal columnsHeight = 0;
+    std::uint64_t wrapped = 0;
+};
+
+}  // namespace
+
+struct ReportLayout::Data {
+    Data(const ReportDefinition& definition, const std::vector<ReportRow>& rowList,
+         const QPagedPaintDevice& device)
+        : report(definition),
+          rows(rowList),
+          titleFont(QStringLiteral("Sans Serif"), kTitlePoints, QFont::Bold),
+          textFont(QStringLiteral("Sans Serif"), kTextPoints),
+          headFont(textFont),
+          titleMetrics(titleFont, &device),
+          textMetrics(textFont, &device) {
+        headFont.setBold(true);
+        characterAdvances.fill(-1);
+    }
+
+    const ReportDefinition& report;
+    const std::vector<ReportRow>& rows;
+    QFont titleFont;
+    QFont textFont;
+    QFont headFont;
+    QFontMetricsF titleMetrics;
+    QFontMetricsF textMetrics;
+    qreal lineHeight = 0;
+    qreal ascent = 0;
     QRectF page;
     std::vector<qreal> columnX;
     std::vector<qreal> columnWidth;
+    qreal detailX = 0;
+    qreal detailWidth = 0;
+    qreal gap = 0;         // between a column's text and the next column
+    qreal headHeight = 0;  // the column heads (a heading may hold line breaks)
     qreal bandHeight = 0;  // title, header and column heads
-    qreal gap = 6;         // between a column's text and the next column
-    qreal footerHeight = 0;
-};
+    std::vector<RowMeasure> measures;
+    mutable std::array<qreal, 256> characterAdvances;  // Latin-1 advances, -1 until measured
+    std::vector<std::size_t> pageStarts;
+    std::size_t measured = 0;  // rows measured (all of them unless cancelled)
+    bool cancelled = false;
 
-QRectF textRect(const Layout& layout, std::size_t column, qreal y, qreal height) {
-    return {layout.columnX[column], y, layout.columnWidth[column] - layout.gap, height};
-}
-
-qreal rowHeight(const Layout& layout, const ReportRow& row, const QFontMetricsF& metrics) {
-    qreal height = metrics.height();
-    for (std::size_t c = 0; c < layout.columnX.size() && c < static_cast<std::size_t>(row.size());
-         ++c) {
-        const QRectF bounds = metrics.boundingRect(textRect(layout, c, 0, 1e6),
-                                                   Qt::TextWordWrap | Qt::TextWrapAnywhere, row[c]);
-        height = std::max(height, bounds.height());
+    // Whether a text needs wrapping within `width`: it holds a line break or is too wide.
+    // Shaping a text to learn its width is the costly part of a layout; most texts are well
+    // inside their column, which the sum of their characters' advances (with room for
+    // kerning) already shows.
+    bool wraps(const QString& text, qreal width) const {
+        qreal estimate = 0;
+        for (const QChar ch : text) {
+            const char16_t code = ch.unicode();
+            if (code == u'\n') return true;
+            if (code >= characterAdvances.size()) {
+                estimate = -1;
+                break;
+            }
+            qreal& advance = characterAdvances[code];
+            if (advance < 0) advance = textMetrics.horizontalAdvance(ch);
+            estimate += advance;
+        }
+        if (estimate >= 0 && estimate * 1.05 <= width) return false;
+        return textMetrics.horizontalAdvance(text) > width;
     }
-    return height + metrics.height() * kGapFactor;
-}
 
-}  // namespace
+    qreal wrappedHeight(const QString& text, qreal width) const {
+        return std::max(
+            lineHeight,
+            textMetrics.boundingRect(QRectF(0, 0, width, 1e7), kWrapFlags, text).height());
+    }
+
+    qreal cellWidth(qsizetype cell) const {
+        const auto c = static_cast<std::size_t>(cell);
+        return c < columnX.size() ? columnWidth[c] - gap : detailWidth;
+    }
+    qreal cellX(qsizetype cell) const {
+        const auto c = static_cast<std::size_t>(cell);
+        return c < columnX.size() ? columnX[c] : detailX;
+    }
+
+    RowMeasure measure(const ReportRow& row) const {
+        RowMeasure m;
+        m.columnsHeight = lineHeight;
+        qreal details = 0;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString& text = row[c];
+            if (text.isEmpty()) continue;
+            const bool detail = static_cast<std::size_t>(c) >= columnX.size();
+            qreal height = lineHeight;
+            if (wraps(text, cellWidth(c))) {
+                height = wrappedHeight(text, cellWidth(c));
+                if (c < 64) m.wrapped |= std::uint64_t{1} << c;
+            }
+            if (detail)
+                details += height;
+            else
+                m.columnsHeight = std::max(m.columnsHeight, height);
+        }
+        m.height = m.columnsHeight + details + lineHeight * kGapFactor;
+        return m;
+    }
+
+    // Texts that fit on one line are drawn at a point, which skips the text layout that
+    // drawing into a rectangle costs; the measurement told which ones those are.
+    qreal paintCell(QPainter& painter, const QString& text, bool wrapped, qsizetype cell,
+                    qreal y) const {
+        if (!wrapped) {
+            painter.drawText(QPointF(cellX(cell), y + ascent), text);
+            return lineHeight;
+        }
+        const qreal height = wrappedHeight(text, cellWidth(cell));
+        painter.drawText(QRectF(cellX(cell), y, cellWidth(cell), height), kWrapFlags, text);
+        return height;
+    }
+};
 
 QString reportPageText(int page, int pages) {
     return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
 }
 
-int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
-                 QPagedPaintDevice& device, ProgressReport* progress) {
-    if (rows.empty()) return 0;
-    QPainter painter(&device);
-    if (!painter.isActive()) return 0;
-    QFont titleFont(QStringLiteral("Sans Serif"), kTitlePoints, QFont::Bold);
-    QFont textFont(QStringLiteral("Sans Serif"), kTextPoints);
-    QFont headFont(textFont);
-    headFont.setBold(true);
-    const QFontMetricsF titleMetrics(titleFont, &device);
-    const QFontMetricsF textMetrics(textFont, &device);
-
-    Layout layout;
+ReportLayout::ReportLayout(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                           const QPagedPaintDevice& device, ProgressCounter* counter)
+    : d_(std::make_unique<Data>(report, rows, device)) {
+    Data& d = *d_;
+    d.lineHeight = d.textMetrics.height();
+    d.ascent = d.textMetrics.ascent();
     // The painter's origin is the top left corner of the printable area.
-    layout.page = QRectF(0, 0, device.width(), device.height());
-    // A fixed number of device units vanishes at printer resolutions: keep a character's width.
-    layout.gap = textMetrics.averageCharWidth();
+    d.page = QRectF(0, 0, device.width(), device.height());
     const int totalChars = std::accumulate(
         report.columns.begin(), report.columns.end(), 0,
         [](int sum, const ReportColumn& column) { return sum + std::max(1, column.characters); });
-    qreal x = layout.page.left();
+    qreal x = d.page.left();
     for (const ReportColumn& column : report.columns) {
-        const qreal width = layout.page.width() * std::max(1, column.characters) / totalChars;
-        layout.columnX.push_back(x);
-        layout.columnWidth.push_back(width);
+        const qreal width = d.page.width() * std::max(1, column.characters) / totalChars;
+        d.columnX.push_back(x);
+        d.columnWidth.push_back(width);
         x += width;
     }
+    // A fixed number of device units vanishes at printer resolutions: keep a character's width.
+    d.gap = d.textMetrics.averageCharWidth();
+    d.detailX = d.page.left() + d.lineHeight * kDetailIndent;
+    d.detailWidth = d.page.right() - d.detailX;
     // A heading may hold line breaks (one column for several fields); the band grows to it.
     qsizetype headLines = 1;
     for (const ReportColumn& column : report.columns)
         headLines = std::max(headLines, column.heading.count(QLatin1Char('\n')) + 1);
-    const qreal headHeight = textMetrics.height() * static_cast<qreal>(headLines);
-    layout.bandHeight = titleMetrics.height() * 1.5 +
-                        (report.header.isEmpty() ? 0 : textMetrics.height() * 1.5) + headHeight +
-                        textMetrics.height() * 0.6;
-    layout.footerHeight = textMetrics.height() * 2;
+    d.headHeight = d.lineHeight * static_cast<qreal>(headLines);
+    d.bandHeight = d.titleMetrics.height() * 1.5 +
+                   (report.header.isEmpty() ? 0 : d.lineHeight * 1.5) + d.headHeight +
+                   d.lineHeight * 0.6;
+    const qreal footerHeight = d.lineHeight * 2;
+    const qreal room = d.page.height() - d.bandHeight - footerHeight;
 
-    // Which rows start each page.
-    std::vector<qreal> heights;
-    heights.reserve(rows.size());
-    for (const ReportRow& row : rows) heights.push_back(rowHeight(layout, row, textMetrics));
-    const qreal room = layout.page.height() - layout.bandHeight - layout.footerHeight;
-    std::vector<std::size_t> pageStarts{0};
+    d.measures.reserve(rows.size());
     qreal used = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (used > 0 && used + heights[i] > room) {
-            pageStarts.push_back(i);
+    for (const ReportRow& row : rows) {
+        const RowMeasure m = d.measure(row);
+        if (d.pageStarts.empty() || (used > 0 && used + m.height > room)) {
+            d.pageStarts.push_back(d.measures.size());
             used = 0;
         }
-        used += heights[i];
+        used += m.height;
+        d.measures.push_back(m);
+        ++d.measured;
+        if (counter && !counter->recordDone()) {
+            d.cancelled = true;
+            break;
+        }
     }
-    const int pages = static_cast<int>(pageStarts.size());
+}
 
-    std::optional<ProgressCounter> counter;
-    if (progress) counter.emplace(*progress, "Generating Report", rows.size());
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) device.newPage();
-        qreal y = layout.page.top();
-        painter.setFont(titleFont);
-        painter.drawText(QRectF(layout.page.left(), y, layout.page.width(), titleMetrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, report.title);
-        y += titleMetrics.height() * 1.5;
-        painter.setFont(textFont);
-        if (!report.header.isEmpty()) {
-            painter.drawText(
-                QRectF(layout.page.left(), y, layout.page.width(), textMetrics.height()),
-                Qt::AlignLeft | Qt::AlignTop, report.header);
-            y += textMetrics.height() * 1.5;
-        }
-        painter.setFont(headFont);
-        for (std::size_t c = 0; c < report.columns.size(); ++c)
-            painter.drawText(textRect(layout, c, y, headHeight), Qt::AlignLeft | Qt::AlignTop,
-                             report.columns[c].heading);
-        y += headHeight + textMetrics.height() * 0.2;
-        painter.drawLine(QPointF(layout.page.left(), y), QPointF(layout.page.right(), y));
-        y += textMetrics.height() * 0.4;
-        painter.setFont(textFont);
+ReportLayout::~ReportLayout() = default;
 
-        const std::size_t end =
-            page + 1 < pages ? pageStarts[static_cast<std::size_t>(page) + 1] : rows.size();
-        for (std::size_t i = pageStarts[static_cast<std::size_t>(page)]; i < end; ++i) {
-            for (std::size_t c = 0;
-                 c < report.columns.size() && c < static_cast<std::size_t>(rows[i].size()); ++c)
-                painter.drawText(
-                    textRect(layout, c, y, heights[i]),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                    rows[i][static_cast<qsizetype>(c)]);
-            y += heights[i];
-            if (counter && !counter->recordDone()) break;
-        }
-        const qreal footerY = layout.page.bottom() - textMetrics.height();
+int ReportLayout::pageCount() const {
+    return static_cast<int>(d_->pageStarts.size());
+}
+
+int ReportLayout::rowsOnPage(int page) const {
+    if (page < 0 || page >= pageCount()) return 0;
+    const auto index = static_cast<std::size_t>(page);
+    const std::size_t end =
+        index + 1 < d_->pageStarts.size() ? d_->pageStarts[index + 1] : d_->measured;
+    return static_cast<int>(end - d_->pageStarts[index]);
+}
+
+bool ReportLayout::cancelled() const {
+    return d_->cancelled;
+}
+
+void ReportLayout::paintPage(QPainter& painter, int page) const {
+    const Data& d = *d_;
+    if (page < 0 || page >= pageCount()) return;
+    const ReportDefinition& report = d.report;
+    qreal y = d.page.top();
+    painter.setFont(d.titleFont);
+    painter.drawText(QRectF(d.page.left(), y, d.page.width(), d.titleMetrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, report.title);
+    y += d.titleMetrics.height() * 1.5;
+    painter.setFont(d.textFont);
+    if (!report.header.isEmpty()) {
+        painter.drawText(QRectF(d.page.left(), y, d.page.width(), d.lineHeight),
+                         Qt::AlignLeft | Qt::AlignTop, report.header);
+        y += d.lineHeight * 1.5;
+    }
+    painter.setFont(d.headFont);
+    for (std::size_t c = 0; c < report.columns.size(); ++c)
         painter.drawText(
-            QRectF(layout.page.left(), footerY, layout.page.width(), textMetrics.height()),
-            Qt::AlignHCenter | Qt::AlignTop, reportPageText(page + 1, pages));
-        if (counter && counter->cancelled()) break;
+            QRectF(d.columnX[c], y, d.cellWidth(static_cast<qsizetype>(c)), d.headHeight),
+            Qt::AlignLeft | Qt::AlignTop, report.columns[c].heading);
+    y += d.headHeight + d.lineHeight * 0.2;
+    painter.drawLine(QPointF(d.page.left(), y), QPointF(d.page.right(), y));
+    y += d.lineHeight * 0.4;
+    painter.setFont(d.textFont);
+
+    const auto index = static_cast<std::size_t>(page);
+    const std::size_t end = index + 1 < d.pageStarts.size() ? d.pageStarts[index + 1] : d.measured;
+    for (std::size_t i = d.pageStarts[index]; i < end; ++i) {
+        const ReportRow& row = d.rows[i];
+        const RowMeasure& m = d.measures[i];
+        qreal detailY = y + m.columnsHeight;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString& text = row[c];
+            if (text.isEmpty()) continue;
+            const bool wrapped = c < 64 ? (m.wrapped >> c) & 1 : d.wraps(text, d.cellWidth(c));
+            if (static_cast<std::size_t>(c) < d.columnX.size())
+                d.paintCell(painter, text, wrapped, c, y);
+            else
+                detailY += d.paintCell(painter, text, wrapped, c, detailY);
+        }
+        y += m.height;
+    }
+    const qreal footerY = d.page.bottom() - d.lineHeight;
+    painter.drawText(QRectF(d.page.left(), footerY, d.page.width(), d.lineHeight),
+                     Qt::AlignHCenter | Qt::AlignTop, reportPageText(page + 1, pageCount()));
+}
+
+int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                 QPagedPaintDevice& device, ProgressReport* progress) {
+    if (rows.empty()) return 0;
+    std::optional<ProgressCounter> counter;
+    if (progress)
+        counter.emplace(*progress, "Generating Report", static_cast<std::int64_t>(rows.size()) * 2);
+    const ReportLayout layout(report, rows, device, counter ? &*counter : nullptr);
+    QPainter painter(&device);
+    if (!painter.isActive()) {
+        if (counter) counter->finish();
+        return 0;
+    }
+    const int pages = layout.pageCount();
+    int painted = 0;
+    for (int page = 0; page < pages && !(counter && counter->cancelled()); ++page) {
+        if (page > 0) device.newPage();
+        layout.paintPage(painter, page);
+        ++painted;
+        // One count per row painted, so the progress line moves on evenly.
+        for (int row = 0; counter && row < layout.rowsOnPage(page); ++row)
+            if (!counter->recordDone()) break;
     }
     if (counter) counter->finish();
-    return pages;
+    return painted;
 }
 
 bool writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,

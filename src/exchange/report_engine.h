@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/progress.h"
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace qv {
 
@@ -25,13 +27,40 @@ struct ReportDefinition {
     std::vector<ReportColumn> columns;
 };
 
-using ReportRow = QStringList;  // one text per column
+// One text per column. Texts after the last column are detail lines: each is printed under
+// the record, indented, across the page width (wrapping); empty ones are left out.
+using ReportRow = QStringList;
 
 // "Page N of M" for the footer.
 QString reportPageText(int page, int pages);
 
+// A report laid out for one kind of device: which rows go on which page, measured once so
+// that pages can be painted in any order (the preview paints only what it shows).
+class ReportLayout {
+  public:
+    // Measures every row for `device` (its page size and resolution); the definition and the
+    // rows must outlive the layout. `counter` (may be null) counts one record per row; when it
+    // asks to stop, the layout keeps the pages of the rows measured so far.
+    ReportLayout(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                 const QPagedPaintDevice& device, ProgressCounter* counter = nullptr);
+    ~ReportLayout();
+    ReportLayout(const ReportLayout&) = delete;
+    ReportLayout& operator=(const ReportLayout&) = delete;
+
+    int pageCount() const;
+    int rowsOnPage(int page) const;
+    bool cancelled() const;
+    // Paints page `page` (0-based) with the painter's origin at the printable area's top left.
+    void paintPage(QPainter& painter, int page) const;
+
+  private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
 // Lays the rows out and paints every page on the device; returns the number of pages (0 for
-// a report without rows, which paints nothing). `progress` sees one record per row.
+// a report without rows, which paints nothing). `progress` sees each row twice: measured and
+// painted.
 int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                  QPagedPaintDevice& device, ProgressReport* progress = nullptr);
 

@@ -14,6 +14,11 @@ class QWidget;
 
 namespace qv {
 
+// What "Print" of the preview says when no printer is installed.
+inline constexpr const char* kPreviewNoPrinterText =
+    "No printer is installed, so the report cannot be printed. Use \"Save as PDF…\" to keep "
+    "it as a file.";
+
 // Shows the pages in the preview (after "Generating Report" in the progress window). Without
 // rows it says "Nothing to Preview." instead. `choosePdf` asks for the PDF file (unset: the
 // standard save dialog).

@@ -1,0 +1,267 @@
+// The schedule and category reports' contents, orders and filters.
+#include "exchange/schedule_reports.h"
+
+#include "core/fixed_text.h"
+#include "core/pictures.h"
+#include "store/open_table.h"
+#include "store/table.h"
+#include "store/warnings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kScheduleLabel = "Schedule";
+
+QString text(const std::string& value) {
+    return QString::fromStdString(std::string(withoutTrailingBlanks(value)));
+}
+
+QString date(Date value, const std::string& dateFormat) {
+    return QString::fromStdString(FormatDate(value, dateFormat));
+}
+
+QString time(Time value) {
+    return QString::fromStdString(formatTimePicture(value, "T3"));
+}
+
+QString dateAndTime(Date d, Time t, const std::string& dateFormat) {
+    return (date(d, dateFormat) + QLatin1Char(' ') + time(t)).trimmed();
+}
+
+// The labels of a record's set flags, in the form's order, on one line.
+QString setFlags(const ScheduleRecord& task) {
+    const std::pair<std::uint8_t, const char*> flags[] = {
+        {task.Sunday, "Sunday"},
+        {task.Monday, "Monday"},
+        {task.Tuesday, "Tuesday"},
+        {task.Wednesday, "Wednesday"},
+        {task.Thursday, "Thursday"},
+        {task.Friday, "Friday"},
+        {task.Saturday, "Saturday"},
+        {task.Every1st, "1st"},
+        {task.Every2nd, "2nd"},
+        {task.Every3rd, "3rd"},
+        {task.Every4th, "4th"},
+        {task.EveryLast, "Last"},
+        {task.SkipNextTime, "Skip Next Time"},
+        {task.Alarm, "Alarm"},
+        {task.Warn, "Warn if not run on specified date"},
+        {task.UserSkip, "Give option to skip before performing"},
+        {task.Disabled, "Disabled"},
+    };
+    QStringList set;
+    for (const auto& [value, label] : flags)
+        if (value) set << QString::fromLatin1(label);
+    return set.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+const std::array<BriefOrderChoice, 6>& briefOrders() {
+    static const std::array<BriefOrderChoice, 6> orders{{
+        {BriefOrder::Date, "Date", ScheduleKey::KeyDate},
+        {BriefOrder::Category, "Category", ScheduleKey::KeyCategory},
+        {BriefOrder::Description, "Description", ScheduleKey::KeyTaskName},
+        {BriefOrder::TaskType, "Task Type", ScheduleKey::KeyTaskType},
+        {BriefOrder::AdvanceWarning, "Adv. Warn", ScheduleKey::KeyAdvanced},
+        {BriefOrder::CategoryDate, "Category/Date", ScheduleKey::KeyCategoryDate},
+    }};
+    return orders;
+}
+
+ScheduleKey briefOrderKey(BriefOrder order) {
+    for (const BriefOrderChoice& choice : briefOrders())
+        if (choice.order == order) return choice.key;
+    return ScheduleKey::KeyDate;
+}
+
+bool ReportCriteria::accepts(const ScheduleRecord& task) const {
+    if (selectedCategory && !sameText(task.Category, category)) return false;
+    if (selectedDates && (task.Date < from || task.Date > to)) return false;
+    return true;
+}
+
+std::optional<std::string> criteriaProblem(const ReportCriteria& criteria) {
+    if (criteria.selectedDates && criteria.from > criteria.to) return std::string(kFromAfterToText);
+    return std::nullopt;
+}
+
+ReportDefinition scheduleReportDefinition() {
+    return {QStringLiteral("Schedule"),
+            {},
+            {{QStringLiteral("Date"), 12},
+             {QStringLiteral("Time"), 11},
+             {QStringLiteral("Task Type"), 16},
+             {QStringLiteral("Category"), 15},
+             {QStringLiteral("Description"), 27},
+             {QStringLiteral("Schedule Type"), 17}}};
+}
+
+ReportRow scheduleReportRow(const ScheduleRecord& task, const std::string& dateFormat) {
+    ReportRow row{date(task.Date, dateFormat), time(task.Time),        text(task.TaskType),
+                  text(task.Category),         text(task.Description), text(task.ScheduleType)};
+    // Detail lines under the record: only those with something to say.
+    if (!withoutTrailingBlanks(task.Command).empty())
+        row << QStringLiteral("Command: ") + text(task.Command);
+    if (!task.Message.empty()) row << QStringLiteral("Message: ") + text(task.Message);
+    QStringList when;
+    if (task.AdvanceWarnDate != 0 || task.AdvanceWarnTime != 0)
+        when << QStringLiteral("Advance Warning: ") +
+                    dateAndTime(task.AdvanceWarnDate, task.AdvanceWarnTime, dateFormat);
+    if (task.LastRunDate != 0 || task.LastRunTime != 0)
+        when << QStringLiteral("Last Run: ") +
+                    dateAndTime(task.LastRunDate, task.LastRunTime, dateFormat);
+    if (task.Every != 0)
+        when << (QStringLiteral("Every ") + QString::number(task.Every) + QLatin1Char(' ') +
+                 text(task.EveryType))
+                    .trimmed();
+    row << when.join(QStringLiteral("    "));
+    row << setFlags(task);
+    return row;
+}
+
+ReportDefinition categoryListDefinition() {
+    return {QStringLiteral("Category List"), {}, {{QStringLiteral("Category"), 20}}};
+}
+
+ReportDefinition oneCategoryDefinition(const std::string& category) {
+    return {text(category),
+            {},
+            {{QStringLiteral("Date"), 12},
+             {QStringLiteral("Time"), 9},
+             {QStringLiteral("Description"), 50}}};
+}
+
+ReportRow oneCategoryRow(const ScheduleRecord& task, const std::string& dateFormat) {
+    return {date(task.Date, dateFormat), time(task.Time), text(task.Description)};
+}
+
+ReportDefinition briefScheduleDefinition() {
+    return {QStringLiteral("Schedule in Brief"),
+            {},
+            {{QStringLiteral("Date"), 12},
+             {QStringLiteral("Time"), 9},
+             {QStringLiteral("Category"), 18},
+             {QStringLiteral("Description"), 40},
+             {QStringLiteral("Done"), 5}}};
+}
+
+ReportRow briefScheduleRow(const ScheduleRecord& task, const std::string& dateFormat) {
+    return {date(task.Date, dateFormat), time(task.Time), text(task.Category),
+            text(task.Description), task.Completed ? QStringLiteral("Yes") : QString()};
+}
+
+ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
+                            const KeyValues& start,
+                            const std::function<bool(const ScheduleRecord&)>& past,
+                            const std::function<bool(const ScheduleRecord&)>& keep,
+                            const std::function<ReportRow(const ScheduleRecord&)>& row,
+                            ProgressReport& progress) {
+    ReportRows result;
+    Table<ScheduleRecord> tasks(store);
+    if (!OpenTable(tasks, prompter).ok()) {
+        result.ok = false;
+        return result;
+    }
+    const StoreCode positioned = start.empty() ? tasks.set(key) : tasks.set(key, start);
+    if (positioned != StoreCode::Ok) {
+        StoreWarnings(prompter, &store).Warning(WarningKind::ViewOpenError, kScheduleLabel);
+        result.ok = false;
+        return result;
+    }
+    ProgressCounter counter(progress, kScheduleReportHeading, tasks.count());
+    for (;;) {
+        const StoreCode code = tasks.next();
+        if (code == StoreCode::NoRecord) break;
+        if (code != StoreCode::Ok) {
+            StoreWarnings(prompter, &store).Warning(WarningKind::RecordFetchError, kScheduleLabel);
+            result.ok = false;
+            break;
+        }
+        const ScheduleRecord& task = tasks.record();
+        if (past && past(task)) break;
+        if (!keep || keep(task)) result.rows.push_back(row(task));
+        if (!counter.recordDone()) break;
+    }
+    counter.finish();
+    result.cancelled = counter.cancelled();
+    return result;
+}
+
+ReportRows scheduleReportRows(Store& store, Prompter& prompter, ScheduleKey order,
+                              const std::string& dateFormat, ProgressReport& progress) {
+    return readScheduleRows(
+        store, prompter, order, {}, {}, {},
+        [&dateFormat](const ScheduleRecord& task) { return scheduleReportRow(task, dateFormat); },
+        progress);
+}
+
+ReportRows oneCategoryRows(Store& store, Prompter& prompter, const std::string& category,
+                           const std::string& dateFormat, ProgressReport& progress) {
+    const std::string wanted(withoutTrailingBlanks(category));
+    // The category's tasks sit together in the key's order: start at them, stop after them.
+    return readScheduleRows(
+        store, prompter, ScheduleKey::KeyCategoryDate, {KeyValue{wanted}},
+        [&wanted](const ScheduleRecord& task) { return !sameTextNoCase(task.Category, wanted); },
+        [&wanted](const ScheduleRecord& task) { return sameText(task.Category, wanted); },
+        [&dateFormat](const ScheduleRecord& task) { return oneCategoryRow(task, dateFormat); },
+        progress);
+}
+
+ReportRows briefScheduleRows(Store& store, Prompter& prompter, const ReportCriteria& criteria,
+                             const std::string& dateFormat, ProgressReport& progress) {
+    const ScheduleKey key = briefOrderKey(criteria.order);
+    KeyValues start;
+    std::function<bool(const ScheduleRecord&)> past;
+    // Where the order's first component is the filtered field, reading starts at the
+    // filter's first value and stops after its last.
+    if (criteria.selectedDates && key == ScheduleKey::KeyDate) {
+        start = {KeyValue{std::int64_t{criteria.from}}};
+        const Date to = criteria.to;
+        past = [to](const ScheduleRecord& task) { return task.Date > to; };
+    } else if (criteria.selectedCategory &&
+               (key == ScheduleKey::KeyCategory || key == ScheduleKey::KeyCategoryDate)) {
+        const std::string wanted(withoutTrailingBlanks(criteria.category));
+        start = {KeyValue{wanted}};
+        past = [wanted](const ScheduleRecord& task) {
+            return !sameTextNoCase(task.Category, wanted);
+        };
+    }
+    return readScheduleRows(
+        store, prompter, key, start, past,
+        [&criteria](const ScheduleRecord& task) { return criteria.accepts(task); },
+        [&dateFormat](const ScheduleRecord& task) { return briefScheduleRow(task, dateFormat); },
+        progress);
+}
+
+ReportRows categoryListRows(Store& store, Prompter& prompter, ProgressReport& progress) {
+    ReportRows result;
+    Table<CategoriesRecord> categories(store);
+    if (!OpenTable(categories, prompter).ok()) {
+        result.ok = false;
+        return result;
+    }
+    if (categories.set(CategoriesKey::KeyCategory) != StoreCode::Ok) {
+        StoreWarnings(prompter, &store).Warning(WarningKind::ViewOpenError, "Categories");
+        result.ok = false;
+        return result;
+    }
+    ProgressCounter counter(progress, kScheduleReportHeading, categories.count());
+    for (;;) {
+        const StoreCode code = categories.next();
+        if (code == StoreCode::NoRecord) break;
+        if (code != StoreCode::Ok) {
+            StoreWarnings(prompter, &store).Warning(WarningKind::RecordFetchError, "Categories");
+            result.ok = false;
+            break;
+        }
+        result.rows.push_back({text(categories.record().Category)});
+        if (!counter.recordDone()) break;
+    }
+    counter.finish();
+    result.cancelled = counter.cancelled();
+    return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,92 @@
+// The schedule and category reports: "Schedule" in date or category order, "Category List",
+// one category's tasks and "Schedule in Brief" with its criteria. Each reads its table in one
+// key's order, record by record, keeping the records its filter accepts; the filter compares
+// the record with bound values (the criteria), never with text put into a query.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/report_engine.h"
+#include "platform/progress.h"
+#include "platform/prompter.h"
+#include "store/records.h"
+#include "store/store.h"
+#include "store/table_catalog.h"
+
+namespace qv {
+
+// What the progress window says while a report reads its rows.
+inline constexpr std::string_view kScheduleReportHeading = "Generating Report";
+
+// "Order" of the report criteria: the six orders and the keys they read by.
+enum class BriefOrder { Date, Category, Description, TaskType, AdvanceWarning, CategoryDate };
+struct BriefOrderChoice {
+    BriefOrder order;
+    const char* label;  // "Date", "Category", ...
+    ScheduleKey key;
+};
+const std::array<BriefOrderChoice, 6>& briefOrders();
+ScheduleKey briefOrderKey(BriefOrder order);
+
+// The bound values of the brief schedule's filters.
+struct ReportCriteria {
+    bool selectedDates = false;  // "Date Range": "Selected" (From <= SCH:Date <= To)
+    Date from = 0;
+    Date to = 0;
+    bool selectedCategory = false;  // "Category": "Selected" (SCH:Category = category)
+    std::string category;
+    BriefOrder order = BriefOrder::Date;
+
+    bool accepts(const ScheduleRecord& task) const;
+};
+
+// The message shown when the criteria cannot run (a "From" date after the "To" date).
+std::optional<std::string> criteriaProblem(const ReportCriteria& criteria);
+inline constexpr const char* kFromAfterToText =
+    "The \"From\" date is after the \"To\" date. Choose a \"From\" date on or before the "
+    "\"To\" date.";
+
+// Report definitions.
+ReportDefinition scheduleReportDefinition();                          // "Schedule"
+ReportDefinition categoryListDefinition();                            // "Category List"
+ReportDefinition oneCategoryDefinition(const std::string& category);  // the category's name
+ReportDefinition briefScheduleDefinition();                           // "Schedule in Brief"
+
+// One task as each report prints it; dates in the `dateFormat` setting's picture.
+ReportRow scheduleReportRow(const ScheduleRecord& task, const std::string& dateFormat);
+ReportRow oneCategoryRow(const ScheduleRecord& task, const std::string& dateFormat);
+ReportRow briefScheduleRow(const ScheduleRecord& task, const std::string& dateFormat);
+
+// The rows of a report and how reading ended.
+struct ReportRows {
+    std::vector<ReportRow> rows;
+    bool ok = true;          // false: the table could not be read (the user was told)
+    bool cancelled = false;  // the user stopped the reading
+};
+
+// Reads the tasks in `key` order, starting at `start` (a key prefix; empty: the first task)
+// and ending before the first task `past` says lies beyond the report; keeps those `keep`
+// accepts. The progress sees every task read. Open and read failures show the store's
+// warnings naming "Schedule".
+ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
+                            const KeyValues& start,
+                            const std::function<bool(const ScheduleRecord&)>& past,
+                            const std::function<bool(const ScheduleRecord&)>& keep,
+                            const std::function<ReportRow(const ScheduleRecord&)>& row,
+                            ProgressReport& progress);
+
+// The whole reports' rows.
+ReportRows scheduleReportRows(Store& store, Prompter& prompter, ScheduleKey order,
+                              const std::string& dateFormat, ProgressReport& progress);
+ReportRows oneCategoryRows(Store& store, Prompter& prompter, const std::string& category,
+                           const std::string& dateFormat, ProgressReport& progress);
+ReportRows briefScheduleRows(Store& store, Prompter& prompter, const ReportCriteria& criteria,
+                             const std::string& dateFormat, ProgressReport& progress);
+ReportRows categoryListRows(Store& store, Prompter& prompter, ProgressReport& progress);
+
+}  // namespace qv

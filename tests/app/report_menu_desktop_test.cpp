@@ -1,0 +1,141 @@
+// The Reports menu of the real program opens the schedule and category reports: each item,
+// chosen with the keyboard, brings up its window ("Report Criteria", "Select a Category") and
+// then the "Report Preview", which Escape closes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+
+#include "scripted_prompter.h"
+#include "store/open_table.h"
+#include "store/table_catalog.h"
+#include "temp_folder.h"
+
+namespace {
+
+// The first visible window whose title matches, or empty after a few seconds.
+QString waitForWindow(const QString& pattern) {
+    for (int i = 0; i < 100; ++i) {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+        p.waitForFinished(5000);
+        const QString found =
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        if (!found.isEmpty()) return found;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+bool waitUntilGone(const QString& pattern) {
+    for (int i = 0; i < 100; ++i) {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+        p.waitForFinished(5000);
+        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed().isEmpty()) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void keys(const QStringList& sequence) {
+    for (const QString& key : sequence) {
+        QProcess::execute("xdotool", {"key", key});
+        QThread::msleep(400);
+    }
+}
+
+class ReportMenuProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
+        std::filesystem::create_directories(dir.path() + "/config/quillvane");
+        std::filesystem::create_directories(data());
+        // One task and its category, in a store the program then opens.
+        qv::Store store;
+        ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                  qv::StoreCode::Ok);
+        qv::test::ScriptedPrompter prompter;  // no box is expected
+        qv::Table<qv::ScheduleRecord> tasks(store);
+        ASSERT_TRUE(qv::OpenTable(tasks, prompter).ok());
+        qv::ScheduleRecord& task = tasks.record();
+        task.ID = 1;
+        task.Category = "Office";
+        task.Description = "Send invoice";
+        task.TaskType = "None";
+        task.ScheduleType = "Once";
+        task.Date = qv::dateFromYmd(2090, 1, 5);
+        task.Time = qv::timeFromHms(9, 0);
+        ASSERT_EQ(tasks.add(), qv::StoreCode::Ok);
+        qv::Table<qv::CategoriesRecord> categories(store);
+        ASSERT_TRUE(qv::OpenTable(categories, prompter).ok());
+        categories.record().Category = "Office";
+        ASSERT_EQ(categories.add(), qv::StoreCode::Ok);
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    std::string data() const { return dir.path() + "/data"; }
+
+    void start() {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+        env.remove("QT_QPA_PLATFORM");
+        program.setProcessEnvironment(env);
+        program.start(QString::fromStdString(QUILLVANE_BINARY),
+                      QStringList{"--inactive", "--data", QString::fromStdString(data())});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        frame = waitForWindow("^Quillvane 98 1\\.7");
+        ASSERT_FALSE(frame.isEmpty());
+        QThread::msleep(800);
+    }
+
+    // Opens a report from the menu (answering `window` with Return when given) and closes
+    // its preview.
+    void openAndClose(const QStringList& menuKeys, const QString& window = {}) {
+        QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
+        QProcess::execute("xdotool", {"key", "--window", frame, "alt+r"});
+        QThread::msleep(400);
+        keys(menuKeys);
+        if (!window.isEmpty()) {
+            ASSERT_FALSE(waitForWindow(window).isEmpty()) << window.toStdString();
+            keys({"Return"});
+        }
+        const QString preview = waitForWindow("^Report Preview$");
+        ASSERT_FALSE(preview.isEmpty()) << menuKeys.join(' ').toStdString();
+        QProcess::execute("xdotool", {"windowactivate", "--sync", preview});
+        keys({"Escape"});
+        EXPECT_TRUE(waitUntilGone("^Report Preview$"));
+    }
+
+    qv::test::TempFolder dir;
+    QProcess program;
+    QString frame;
+};
+
+TEST_F(ReportMenuProgram, EveryScheduleAndCategoryReportOpensItsPreview) {
+    start();
+    openAndClose({"s", "a"});                         // All in Date Order
+    openAndClose({"s", "c"});                         // All in Category Order
+    openAndClose({"g"});                              // Categories
+    openAndClose({"s", "s"}, "^Select a Category$");  // Specific Category
+    openAndClose({"s", "b"}, "^Report Criteria$");    // Brief Schedule
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
