@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "exchange/delimited_export.h"
@@ -152,16 +153,38 @@ void delimited(const std::string& folder, int tasks) {
     qv::Store into;
     if (into.open(qv::mainStorePath(target), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
         std::exit(1);
+    // What the import window does: read and check the file, assign by the header, give the
+    // date and time columns the pictures they were written with, check every value, store.
+    Timing reading;
     const Timing imported = timed([&] {
         qv::DelimitedImportFile in;
-        std::string problem;
-        if (in.open(file, problem) != qv::DelimitedImportFile::Status::Ok) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-            std::exit(1);
-        }
-        qv::ImportAssignment assignment(in, op);
-        assignment.autoAssign();
-        qv::DelimitedImport pass(into, assignment, true, prompter);
+        std::unique_ptr<qv::ImportAssignment> assignment;
+        reading = timed([&] {
+            std::string problem;
+            if (in.open(file, problem) != qv::DelimitedImportFile::Status::Ok) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                std::exit(1);
+            }
+            assignment = std::make_unique<qv::ImportAssignment>(in, op);
+            assignment->autoAssign();
+            for (std::size_t t = 0; t < assignment->targets().size(); ++t) {
+                const int column = assignment->assigned(t);
+                if (column < 0) continue;
+                for (const auto& offered : op.offered) {
+                    const auto kind = qv::pictureKind(offered.picture);
+                    if (offered.field == assignment->targets()[t] &&
+                        (kind == qv::PictureKind::Date || kind == qv::PictureKind::Time))
+                        assignment->columns()[static_cast<std::size_t>(column)].picture =
+                            offered.picture;
+                }
+            }
+            const std::string problem2 = assignment->checkValues(true);
+            if (!problem2.empty()) {
+                std::fprintf(stderr, "%s\n", problem2.c_str());
+                std::exit(1);
+            }
+        });
+        qv::DelimitedImport pass(into, *assignment, true, prompter);
         if (!pass.begin()) std::exit(1);
         while (pass.step()) {
         }
@@ -188,6 +211,10 @@ void delimited(const std::string& folder, int tasks) {
     print("export", exported, "sqlite3 .mode csv", sqliteExport);
     print("import", imported, "sqlite3 .import", sqliteImport);
     print("import", imported, "sqlite3 .import + INSERT into the keyed table", keyedImport);
+    std::printf(
+        "  import: reading and checking the file %.3f s (cpu %.3f s), storing %.3f s (cpu "
+        "%.3f s)\n",
+        reading.wall, reading.cpu, imported.wall - reading.wall, imported.cpu - reading.cpu);
 }
 
 void synchronisation(const std::string& folder, int tasks, int items) {

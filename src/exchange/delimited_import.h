@@ -96,11 +96,26 @@ class DelimitedImport {
     DelimitedImport(const DelimitedImport&) = delete;
     DelimitedImport& operator=(const DelimitedImport&) = delete;
 
+    // A file of at least `minimum` records that outweighs the records already in the table,
+    // with at most `maximum` records in the table afterwards, is imported in one transaction
+    // with the keys that need not be unique dropped and built again at the end (the
+    // other stations' writes wait for it meanwhile, so `maximum` bounds that wait). Set before
+    // begin().
+    static constexpr std::size_t kBulkMinimum = 2000;
+    static constexpr std::size_t kBulkMaximum = 100000;
+    void setBulkLimits(std::size_t minimum, std::size_t maximum) {
+        bulkMinimum_ = minimum;
+        bulkMaximum_ = maximum;
+    }
+
     // Opens the table. False when it cannot be opened (the user has been told).
     bool begin();
-    // Imports up to `count` records. Records are written in batches of at most a quarter of a
+    // Imports up to `count` records (after the last one, one dropped key is built per call).
+    // Other than a bulk import, records are written in batches of at most a quarter of a
     // second, so other stations never wait long for the store. False once the pass has ended.
     bool step(int count = 25);
+    // True while the import runs as one transaction with the loose keys dropped.
+    bool bulk() const { return bulk_; }
     int percent() const;
     bool failed() const { return failed_; }
     std::size_t imported() const { return imported_; }
@@ -108,6 +123,10 @@ class DelimitedImport {
 
   private:
     bool addRecord();
+    bool bulkStep(int count);
+    // Builds every dropped key and commits the bulk transaction; on failure rolls it back
+    // whole and warns. False when nothing could be kept.
+    bool endBulk();
 
     Store& store_;
     const ImportAssignment& assignment_;
@@ -128,6 +147,10 @@ class DelimitedImport {
     std::size_t imported_ = 0;
     bool ended_ = false;
     bool failed_ = false;
+    bool bulk_ = false;
+    std::size_t nextKey_ = 0;  // the next key to build again after a bulk import
+    std::size_t bulkMinimum_ = kBulkMinimum;
+    std::size_t bulkMaximum_ = kBulkMaximum;
 };
 
 }  // namespace qv
