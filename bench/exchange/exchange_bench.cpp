@@ -203,6 +203,8 @@ void delimited(const std::string& folder, int tasks) {
     std::printf("delimited, %d tasks x %zu columns:\n", tasks, op.offered.size());
     // The same import into a copy of the store's table with its thirteen keys, which every
     // add of ours maintains and the plain table above does not have.
+    // The store's last writes may still sit in its WAL file, which a file copy leaves behind.
+    store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     std::filesystem::copy_file(qv::mainStorePath(source), folder + "/keyed.db");
     const Timing keyedImport =
         runCommand("sqlite3 " + folder + "/keyed.db \"DELETE FROM s; CREATE TEMP TABLE t(" +

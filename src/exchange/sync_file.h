@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "store/attached_copy.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -63,7 +64,9 @@ class SyncSend final : public SyncPass {
     std::string path_;
     std::string temporary_;
     Store file_;
+    AttachedCopy copy_;
     std::unique_ptr<SyncTables> tables_;
+    std::int64_t lastSent_ = 0;  // the identity of the last task sent
 };
 
 class SyncReceive final : public SyncPass {
