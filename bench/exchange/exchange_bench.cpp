@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "store/identity.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
+#include "store/table_sql.h"
 
 namespace {
 
@@ -120,6 +122,60 @@ std::string quoted(const std::string& name) {
     return "\\\"" + name + "\\\"";
 }
 
+struct ImportRun {
+    Timing total;
+    Timing reading;  // reading and checking the file
+    bool bulk = false;
+};
+
+// What the import window does: read and check the file, assign by the header, give the date
+// and time columns the pictures they were written with, check every value, store.
+ImportRun importFile(
+    qv::Store& into, const std::string& file, const qv::DelimitedOperation& op,
+    std::size_t expected,
+    qv::DelimitedImport::Writing writing = qv::DelimitedImport::Writing::Automatic) {
+    NoPrompter prompter;
+    ImportRun run;
+    run.total = timed([&] {
+        qv::DelimitedImportFile in;
+        std::unique_ptr<qv::ImportAssignment> assignment;
+        run.reading = timed([&] {
+            std::string problem;
+            if (in.open(file, problem) != qv::DelimitedImportFile::Status::Ok) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                std::exit(1);
+            }
+            assignment = std::make_unique<qv::ImportAssignment>(in, op);
+            assignment->autoAssign();
+            for (std::size_t t = 0; t < assignment->targets().size(); ++t) {
+                const int column = assignment->assigned(t);
+                if (column < 0) continue;
+                for (const auto& offered : op.offered) {
+                    const auto kind = qv::pictureKind(offered.picture);
+                    if (offered.field == assignment->targets()[t] &&
+                        (kind == qv::PictureKind::Date || kind == qv::PictureKind::Time))
+                        assignment->columns()[static_cast<std::size_t>(column)].picture =
+                            offered.picture;
+                }
+            }
+            problem = assignment->checkValues(true);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                std::exit(1);
+            }
+        });
+        qv::DelimitedImport pass(into, *assignment, true, prompter);
+        pass.setWriting(writing);
+        if (!pass.begin()) std::exit(1);
+        run.bulk = pass.bulk();
+        while (pass.step()) {
+        }
+        pass.finish();
+        if (pass.imported() != expected || pass.failed()) std::exit(1);
+    });
+    return run;
+}
+
 void delimited(const std::string& folder, int tasks) {
     NoPrompter prompter;
     const std::string source = folder + "/csv-source";
@@ -153,44 +209,7 @@ void delimited(const std::string& folder, int tasks) {
     qv::Store into;
     if (into.open(qv::mainStorePath(target), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
         std::exit(1);
-    // What the import window does: read and check the file, assign by the header, give the
-    // date and time columns the pictures they were written with, check every value, store.
-    Timing reading;
-    const Timing imported = timed([&] {
-        qv::DelimitedImportFile in;
-        std::unique_ptr<qv::ImportAssignment> assignment;
-        reading = timed([&] {
-            std::string problem;
-            if (in.open(file, problem) != qv::DelimitedImportFile::Status::Ok) {
-                std::fprintf(stderr, "%s\n", problem.c_str());
-                std::exit(1);
-            }
-            assignment = std::make_unique<qv::ImportAssignment>(in, op);
-            assignment->autoAssign();
-            for (std::size_t t = 0; t < assignment->targets().size(); ++t) {
-                const int column = assignment->assigned(t);
-                if (column < 0) continue;
-                for (const auto& offered : op.offered) {
-                    const auto kind = qv::pictureKind(offered.picture);
-                    if (offered.field == assignment->targets()[t] &&
-                        (kind == qv::PictureKind::Date || kind == qv::PictureKind::Time))
-                        assignment->columns()[static_cast<std::size_t>(column)].picture =
-                            offered.picture;
-                }
-            }
-            const std::string problem2 = assignment->checkValues(true);
-            if (!problem2.empty()) {
-                std::fprintf(stderr, "%s\n", problem2.c_str());
-                std::exit(1);
-            }
-        });
-        qv::DelimitedImport pass(into, *assignment, true, prompter);
-        if (!pass.begin()) std::exit(1);
-        while (pass.step()) {
-        }
-        pass.finish();
-        if (pass.imported() != static_cast<std::size_t>(tasks)) std::exit(1);
-    });
+    const ImportRun imported = importFile(into, file, op, static_cast<std::size_t>(tasks));
     std::string create;
     for (const auto& column : op.offered) {
         if (!create.empty()) create += ",";
@@ -210,13 +229,73 @@ void delimited(const std::string& folder, int tasks) {
         runCommand("sqlite3 " + folder + "/keyed.db \"DELETE FROM s; CREATE TEMP TABLE t(" +
                    create + ");\" \".import --csv --skip 1 " + folder +
                    "/anchor.csv t\" \"INSERT INTO s(" + create + ") SELECT * FROM t;\"");
+    // The least SQLite itself needs for rows with those keys: the loose keys dropped, the rows
+    // inserted, the keys built again, in one transaction.
+    store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    std::filesystem::copy_file(qv::mainStorePath(source), folder + "/floor.db");
+    {
+        std::string plain;
+        for (const auto& column : op.offered)
+            plain += (plain.empty() ? "" : ",") + qv::sql::quote(column.field.substr(4));
+        std::string drop;
+        std::string build;
+        for (const auto& key : qv::scheduleTable().keys) {
+            if (key.unique) continue;
+            drop += "DROP INDEX " + qv::sql::indexName(qv::scheduleTable(), key) + ";\n";
+            build += qv::sql::createIndex(qv::scheduleTable(), key) + ";\n";
+        }
+        std::ofstream(folder + "/floor.sql")
+            << "DELETE FROM s;\nCREATE TEMP TABLE t(" << plain << ");\n.import --csv --skip 1 "
+            << folder << "/anchor.csv t\nBEGIN;\n"
+            << drop << "INSERT INTO s(" << plain << ") SELECT * FROM t;\n"
+            << build << "COMMIT;\n";
+    }
+    const Timing floorImport =
+        runCommand("sqlite3 " + folder + "/floor.db < " + folder + "/floor.sql");
     print("export", exported, "sqlite3 .mode csv", sqliteExport);
-    print("import", imported, "sqlite3 .import", sqliteImport);
-    print("import", imported, "sqlite3 .import + INSERT into the keyed table", keyedImport);
+    print("import", imported.total, "sqlite3 .import", sqliteImport);
+    print("import", imported.total, "sqlite3 .import + INSERT into the keyed table", keyedImport);
+    print("import", imported.total, "sqlite3 .import + INSERT, loose keys built after",
+          floorImport);
     std::printf(
-        "  import: reading and checking the file %.3f s (cpu %.3f s), storing %.3f s (cpu "
-        "%.3f s)\n",
-        reading.wall, reading.cpu, imported.wall - reading.wall, imported.cpu - reading.cpu);
+        "  import (%s): reading and checking the file %.3f s (cpu %.3f s), storing %.3f s "
+        "(cpu %.3f s)\n",
+        imported.bulk ? "one transaction" : "batches", imported.reading.wall, imported.reading.cpu,
+        imported.total.wall - imported.reading.wall, imported.total.cpu - imported.reading.cpu);
+
+    // Both sides of the one-transaction threshold, each import also run the other way.
+    const std::string small = folder + "/small.csv";
+    {
+        std::ifstream in(file);
+        std::ofstream out(small);
+        std::string line;
+        for (int n = 0; n <= tasks / 10 && std::getline(in, line); ++n) out << line << "\n";
+    }
+    const std::string other = folder + "/csv-other";
+    std::filesystem::create_directories(other);
+    qv::Store second;
+    if (second.open(qv::mainStorePath(other), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    const auto side = [&](const std::string& what, const ImportRun& automatic,
+                          const ImportRun& forced) {
+        std::printf("  %-30s %-15s %.3f s (cpu %.3f s)   %-15s %.3f s (cpu %.3f s)\n", what.c_str(),
+                    automatic.bulk ? "one transaction" : "batches", automatic.total.wall,
+                    automatic.total.cpu, forced.bulk ? "one transaction" : "batches",
+                    forced.total.wall, forced.total.cpu);
+    };
+    std::printf("import, automatic choice beside the other way:\n");
+    const std::size_t all = static_cast<std::size_t>(tasks);
+    const std::size_t tenth = all / 10;
+    const ImportRun full = importFile(second, file, op, all, qv::DelimitedImport::Writing::Batches);
+    side(std::to_string(all) + " into an empty table", imported, full);
+    const ImportRun smallAuto = importFile(into, small, op, tenth);
+    const ImportRun smallBulk =
+        importFile(second, small, op, tenth, qv::DelimitedImport::Writing::OneTransaction);
+    side(std::to_string(tenth) + " into " + std::to_string(all), smallAuto, smallBulk);
+    const ImportRun againAuto = importFile(into, file, op, all);
+    const ImportRun againBulk =
+        importFile(second, file, op, all, qv::DelimitedImport::Writing::OneTransaction);
+    side(std::to_string(all) + " into " + std::to_string(all + tenth), againAuto, againBulk);
 }
 
 void synchronisation(const std::string& folder, int tasks, int items) {

@@ -221,8 +221,11 @@ bool DelimitedImport::begin() {
     // from all the records, when the file brings most of them.
     const std::size_t incoming = assignment_.file().recordCount() - first_;
     const auto existing = static_cast<std::size_t>(cursor_->count());
-    if (incoming >= bulkMinimum_ && incoming >= existing && existing + incoming <= bulkMaximum_ &&
-        !store_.inTransaction() && store_.beginTransaction({operation_.table}) == StoreCode::Ok) {
+    const bool oneTransaction =
+        writing_ == Writing::OneTransaction ||
+        (writing_ == Writing::Automatic && oneTransactionPays(existing, incoming));
+    if (oneTransaction && !store_.inTransaction() &&
+        store_.beginTransaction({operation_.table}) == StoreCode::Ok) {
         if (store_.dropLooseKeys(*operation_.table) == StoreCode::Ok) {
             bulk_ = true;
         } else {

@@ -96,16 +96,19 @@ class DelimitedImport {
     DelimitedImport(const DelimitedImport&) = delete;
     DelimitedImport& operator=(const DelimitedImport&) = delete;
 
-    // A file of at least `minimum` records that outweighs the records already in the table,
-    // with at most `maximum` records in the table afterwards, is imported in one transaction
-    // with the keys that need not be unique dropped and built again at the end (the
-    // other stations' writes wait for it meanwhile, so `maximum` bounds that wait). Set before
-    // begin().
+    // How the records are written. Automatic: in one transaction with the keys that need not
+    // be unique dropped and built again at the end, when oneTransactionPays(); otherwise in
+    // batches. Set before begin().
+    enum class Writing { Automatic, Batches, OneTransaction };
+    void setWriting(Writing writing) { writing_ = writing; }
+    // True for a file of at least kBulkMinimum records that outweighs the records already in
+    // the table, with at most kBulkMaximum records in the table afterwards: the other
+    // stations' writes wait for the whole import, and kBulkMaximum bounds that wait.
     static constexpr std::size_t kBulkMinimum = 2000;
     static constexpr std::size_t kBulkMaximum = 100000;
-    void setBulkLimits(std::size_t minimum, std::size_t maximum) {
-        bulkMinimum_ = minimum;
-        bulkMaximum_ = maximum;
+    static bool oneTransactionPays(std::size_t existing, std::size_t incoming) {
+        return incoming >= kBulkMinimum && incoming >= existing &&
+               existing + incoming <= kBulkMaximum;
     }
 
     // Opens the table. False when it cannot be opened (the user has been told).
@@ -149,8 +152,7 @@ class DelimitedImport {
     bool failed_ = false;
     bool bulk_ = false;
     std::size_t nextKey_ = 0;  // the next key to build again after a bulk import
-    std::size_t bulkMinimum_ = kBulkMinimum;
-    std::size_t bulkMaximum_ = kBulkMaximum;
+    Writing writing_ = Writing::Automatic;
 };
 
 }  // namespace qv

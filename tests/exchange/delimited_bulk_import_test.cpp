@@ -92,7 +92,8 @@ class BulkImport : public test::StoreFixture {
         }
     }
 
-    std::unique_ptr<DelimitedImport> importer(std::size_t minimum = 10) {
+    std::unique_ptr<DelimitedImport> importer(
+        DelimitedImport::Writing writing = DelimitedImport::Writing::OneTransaction) {
         file = std::make_unique<DelimitedImportFile>();
         std::string problem;
         EXPECT_EQ(file->open(path, problem), DelimitedImportFile::Status::Ok) << problem;
@@ -107,7 +108,7 @@ class BulkImport : public test::StoreFixture {
         assignment->assign(target("SCH:Category"), 1);
         assignment->assign(target("SCH:Date"), 2);  // a day number
         auto pass = std::make_unique<DelimitedImport>(store, *assignment, false, prompter);
-        pass->setBulkLimits(minimum, DelimitedImport::kBulkMaximum);
+        pass->setWriting(writing);
         return pass;
     }
 
@@ -215,25 +216,35 @@ TEST_F(BulkImport, TheIdentityKeyStaysInForce) {
     EXPECT_EQ(*ids.rbegin(), 54);
 }
 
-TEST_F(BulkImport, SmallFilesAndFilesSmallerThanTheTableGoInBatches) {
+TEST(BulkImportChoice, OneTransactionForLargeFilesThatOutweighTheTable) {
+    struct Case {
+        std::size_t existing;
+        std::size_t incoming;
+        bool oneTransaction;
+    };
+    const Case cases[] = {
+        {0, 1999, false},       // too few to pay for building the keys again
+        {0, 2000, true},        //
+        {3, 100000, false},     // the other stations would wait too long
+        {0, 100000, true},      //
+        {50000, 50000, true},   // as many as the table holds
+        {50001, 49999, false},  // fewer than the table holds: keys kept up record by record
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DelimitedImport::oneTransactionPays(c.existing, c.incoming), c.oneTransaction)
+            << c.existing << " + " << c.incoming;
+}
+
+TEST_F(BulkImport, ASmallFileGoesInBatchesOnItsOwn) {
     writeTasks(60);
-    {  // below the minimum
-        auto pass = importer(61);
-        ASSERT_TRUE(pass->begin());
-        EXPECT_FALSE(pass->bulk());
-        while (pass->step()) {
-        }
-        pass->finish();
-    }
-    // 63 records in the table now: 60 more do not outweigh them.
-    auto pass = importer(10);
+    auto pass = importer(DelimitedImport::Writing::Automatic);
     ASSERT_TRUE(pass->begin());
     EXPECT_FALSE(pass->bulk());
     while (pass->step()) {
     }
     pass->finish();
     EXPECT_EQ(pass->imported(), 60U);
-    EXPECT_EQ(identities(store).size(), 123U);
+    EXPECT_EQ(identities(store).size(), 63U);
 }
 
 }  // namespace
