@@ -4,6 +4,7 @@
 //   exchange_bench [tasks=100000] [syncTasks=10000] [itemsPerTask=5]
 #include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,14 +127,16 @@ struct ImportRun {
     Timing total;
     Timing reading;  // reading and checking the file
     bool bulk = false;
+    double longestStep = 0;  // seconds: how long the progress window may go unanswered
+    double finishing = 0;    // seconds finish() took (after a Cancel: building the keys)
 };
 
 // What the import window does: read and check the file, assign by the header, give the date
 // and time columns the pictures they were written with, check every value, store.
-ImportRun importFile(
-    qv::Store& into, const std::string& file, const qv::DelimitedOperation& op,
-    std::size_t expected,
-    qv::DelimitedImport::Writing writing = qv::DelimitedImport::Writing::Automatic) {
+ImportRun importFile(qv::Store& into, const std::string& file, const qv::DelimitedOperation& op,
+                     std::size_t expected,
+                     qv::DelimitedImport::Writing writing = qv::DelimitedImport::Writing::Automatic,
+                     std::size_t cancelAfter = 0) {
     NoPrompter prompter;
     ImportRun run;
     run.total = timed([&] {
@@ -168,10 +171,18 @@ ImportRun importFile(
         pass.setWriting(writing);
         if (!pass.begin()) std::exit(1);
         run.bulk = pass.bulk();
-        while (pass.step()) {
+        for (;;) {
+            const auto start = Clock::now();
+            const bool more = pass.step();
+            run.longestStep = std::max(run.longestStep, secondsSince(start));
+            if (!more || (cancelAfter > 0 && pass.imported() >= cancelAfter)) break;
         }
+        const auto start = Clock::now();
         pass.finish();
-        if (pass.imported() != expected || pass.failed()) std::exit(1);
+        run.finishing = secondsSince(start);
+        const bool whole = cancelAfter > 0 ? pass.imported() >= std::min(cancelAfter, expected)
+                                           : pass.imported() == expected;
+        if (!whole || pass.failed()) std::exit(1);
     });
     return run;
 }
@@ -278,11 +289,15 @@ void delimited(const std::string& folder, int tasks) {
         std::exit(1);
     const auto side = [&](const std::string& what, const ImportRun& automatic,
                           const ImportRun& forced) {
-        std::printf("  %-30s %-15s %.3f s (cpu %.3f s)   %-15s %.3f s (cpu %.3f s)\n", what.c_str(),
-                    automatic.bulk ? "one transaction" : "batches", automatic.total.wall,
-                    automatic.total.cpu, forced.bulk ? "one transaction" : "batches",
-                    forced.total.wall, forced.total.cpu);
+        std::printf(
+            "  %-22s %-15s %.3f s (cpu %.3f s, step <= %.0f ms)   %-15s %.3f s (cpu "
+            "%.3f s, step <= %.0f ms)\n",
+            what.c_str(), automatic.bulk ? "one transaction" : "batches", automatic.total.wall,
+            automatic.total.cpu, automatic.longestStep * 1000,
+            forced.bulk ? "one transaction" : "batches", forced.total.wall, forced.total.cpu,
+            forced.longestStep * 1000);
     };
+    std::printf("  import: longest step %.0f ms\n", imported.longestStep * 1000);
     std::printf("import, automatic choice beside the other way:\n");
     const std::size_t all = static_cast<std::size_t>(tasks);
     const std::size_t tenth = all / 10;
@@ -296,6 +311,17 @@ void delimited(const std::string& folder, int tasks) {
     const ImportRun againBulk =
         importFile(second, file, op, all, qv::DelimitedImport::Writing::OneTransaction);
     side(std::to_string(all) + " into " + std::to_string(all + tenth), againAuto, againBulk);
+    // Cancel half-way through a one-transaction import: the keys are built before the window
+    // can close.
+    const std::string third = folder + "/csv-third";
+    std::filesystem::create_directories(third);
+    qv::Store cancelled;
+    if (cancelled.open(qv::mainStorePath(third), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+        std::exit(1);
+    const ImportRun half =
+        importFile(cancelled, file, op, all, qv::DelimitedImport::Writing::Automatic, all / 2);
+    std::printf("  cancelled half-way (%s): finishing took %.0f ms\n",
+                half.bulk ? "one transaction" : "batches", half.finishing * 1000);
 }
 
 void synchronisation(const std::string& folder, int tasks, int items) {
@@ -308,12 +334,19 @@ void synchronisation(const std::string& folder, int tasks, int items) {
     fill(store, tasks, items);
 
     const std::string file = folder + "/bench.SYN";
+    double longestStep = 0;
+    double finishing = 0;
     const Timing sent = timed([&] {
         qv::SyncSend pass(store, prompter);
         if (!pass.begin(file)) std::exit(1);
-        while (pass.step()) {
+        for (bool more = true; more;) {
+            const auto start = Clock::now();
+            more = pass.step();
+            longestStep = std::max(longestStep, secondsSince(start));
         }
+        const auto start = Clock::now();
         if (!pass.finish(false)) std::exit(1);
+        finishing = secondsSince(start);
     });
     const Timing anchor = runCommand(
         "sqlite3 " + qv::mainStorePath(source) + " \"ATTACH '" + folder +
@@ -336,6 +369,8 @@ void synchronisation(const std::string& folder, int tasks, int items) {
     });
     std::printf("synchronisation, %d tasks with %d script items:\n", tasks, tasks * items);
     print("send", sent, "sqlite3 ATTACH + INSERT SELECT", anchor);
+    std::printf("  send: longest step %.0f ms, finishing (to-dos, keys, commit) %.0f ms\n",
+                longestStep * 1000, finishing * 1000);
     std::printf("  receive into an empty store %.3f s (cpu %.3f s)\n", received.wall, received.cpu);
 }
 

@@ -141,7 +141,7 @@ bool SyncSend::step(int count) {
     const int byIdentity = static_cast<int>(ScheduleKey::KeyID);
     std::int64_t upTo = 0;
     const StoreCode found = copy_.lastOfNext(scheduleTable(), byIdentity, lastSent_, count, upTo);
-    if (found == StoreCode::NotFound) return false;
+    if (found == StoreCode::NotFound) return restoreNextKey();
     if (found != StoreCode::Ok) {
         StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "Schedule");
         return false;
@@ -161,6 +161,26 @@ bool SyncSend::step(int count) {
     lastSent_ = upTo;
     handled_ += tasks;
     return true;
+}
+
+bool SyncSend::restoreNextKey() {
+    // Every task is in: the file's keys are built one a step, so the window keeps answering.
+    const auto& tables = syncFileTables();
+    while (restoringTable_ < tables.size()) {
+        const TableDescriptor& table = *tables[restoringTable_];
+        if (restoringKey_ >= table.keys.size()) {
+            ++restoringTable_;
+            restoringKey_ = 0;
+            continue;
+        }
+        if (table.keys[restoringKey_].unique) {
+            ++restoringKey_;
+            continue;
+        }
+        // A failure shows again when finish() builds what is left.
+        return file_.restoreKey(table, static_cast<int>(restoringKey_++)) == StoreCode::Ok;
+    }
+    return false;
 }
 
 bool SyncSend::finish(bool cancelled) {

@@ -58,6 +58,8 @@ class SyncSend final : public SyncPass {
     bool finish(bool cancelled);
 
   private:
+    bool restoreNextKey();
+
     Store& main_;
     Prompter& prompter_;
     StoreOptions fileOptions_;
@@ -67,6 +69,9 @@ class SyncSend final : public SyncPass {
     AttachedCopy copy_;
     std::unique_ptr<SyncTables> tables_;
     std::int64_t lastSent_ = 0;  // the identity of the last task sent
+    // The next key of the file to build once every task is in.
+    std::size_t restoringTable_ = 0;
+    std::size_t restoringKey_ = 0;
 };
 
 class SyncReceive final : public SyncPass {
