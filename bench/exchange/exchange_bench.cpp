@@ -128,7 +128,8 @@ struct ImportRun {
     Timing reading;  // reading and checking the file
     bool bulk = false;
     double longestStep = 0;  // seconds: how long the progress window may go unanswered
-    double finishing = 0;    // seconds finish() took (after a Cancel: building the keys)
+    double finishing = 0;    // seconds finish() took
+    double afterCancel = 0;  // seconds the steps after Cancel took (building the keys)
 };
 
 // What the import window does: read and check the file, assign by the header, give the date
@@ -175,7 +176,18 @@ ImportRun importFile(qv::Store& into, const std::string& file, const qv::Delimit
             const auto start = Clock::now();
             const bool more = pass.step();
             run.longestStep = std::max(run.longestStep, secondsSince(start));
-            if (!more || (cancelAfter > 0 && pass.imported() >= cancelAfter)) break;
+            if (!more) break;
+            if (cancelAfter > 0 && pass.imported() >= cancelAfter) {
+                // What the progress window does on Cancel.
+                pass.cancel();
+                for (bool windingDown = true; windingDown;) {
+                    const auto begun = Clock::now();
+                    windingDown = pass.step();
+                    run.longestStep = std::max(run.longestStep, secondsSince(begun));
+                    run.afterCancel += secondsSince(begun);
+                }
+                break;
+            }
         }
         const auto start = Clock::now();
         pass.finish();
@@ -320,8 +332,11 @@ void delimited(const std::string& folder, int tasks) {
         std::exit(1);
     const ImportRun half =
         importFile(cancelled, file, op, all, qv::DelimitedImport::Writing::Automatic, all / 2);
-    std::printf("  cancelled half-way (%s): finishing took %.0f ms\n",
-                half.bulk ? "one transaction" : "batches", half.finishing * 1000);
+    std::printf(
+        "  cancelled half-way (%s): %.0f ms of steps after Cancel (longest step of the run "
+        "%.0f ms, then finishing %.0f ms\n",
+        half.bulk ? "one transaction" : "batches", half.afterCancel * 1000, half.longestStep * 1000,
+        half.finishing * 1000);
 }
 
 void synchronisation(const std::string& folder, int tasks, int items) {

@@ -271,9 +271,14 @@ bool DelimitedImport::addRecord() {
     return false;
 }
 
+void DelimitedImport::cancel() {
+    cancelled_ = true;
+    if (!bulk_) ended_ = true;
+}
+
 bool DelimitedImport::bulkStep(int count) {
     const std::size_t total = assignment_.file().recordCount();
-    if (position_ < total) {
+    if (position_ < total && !cancelled_) {
         for (int i = 0; i < count && position_ < total; ++i, ++position_) {
             if (!addRecord()) {
                 // The records imported before stay, as in batches.

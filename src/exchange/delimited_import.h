@@ -117,6 +117,9 @@ class DelimitedImport {
     // Other than a bulk import, records are written in batches of at most a quarter of a
     // second, so other stations never wait long for the store. False once the pass has ended.
     bool step(int count = 25);
+    // Stops reading records: the steps after it only build the dropped keys again (a bulk
+    // import), and the records imported so far stay.
+    void cancel();
     // True while the import runs as one transaction with the loose keys dropped.
     bool bulk() const { return bulk_; }
     int percent() const;
@@ -151,6 +154,7 @@ class DelimitedImport {
     bool ended_ = false;
     bool failed_ = false;
     bool bulk_ = false;
+    bool cancelled_ = false;
     std::size_t nextKey_ = 0;  // the next key to build again after a bulk import
     Writing writing_ = Writing::Automatic;
 };

@@ -175,6 +175,25 @@ TEST_F(BulkImport, CancelKeepsWhatWasImportedAndEveryKey) {
     EXPECT_EQ(identities(store).size(), 53U);
 }
 
+TEST_F(BulkImport, AfterCancelTheStepsOnlyBuildTheKeysAgain) {
+    writeTasks(100);
+    auto pass = importer();
+    ASSERT_TRUE(pass->begin());
+    ASSERT_TRUE(pass->bulk());
+    ASSERT_TRUE(pass->step(25));
+    pass->cancel();
+    int steps = 0;
+    while (pass->step(25)) ++steps;
+    EXPECT_EQ(steps, 12);  // one a key: every key of Schedule but the unique identity
+    EXPECT_FALSE(pass->bulk());
+    EXPECT_FALSE(store.inTransaction());
+    pass->finish();
+    EXPECT_EQ(pass->imported(), 25U);
+    OtherStation other(mainStorePath(folder.path()));
+    EXPECT_EQ(other.keys(table), declaredKeys(table));
+    EXPECT_EQ(other.count(table), 28);
+}
+
 TEST_F(BulkImport, ARefusedAddStopsTheImportKeepingTheRecordsBeforeItAndEveryKey) {
     ASSERT_EQ(store.exec("CREATE TRIGGER refuse BEFORE INSERT ON s WHEN NEW.Description = 'Bad' "
                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
@@ -214,6 +233,36 @@ TEST_F(BulkImport, TheIdentityKeyStaysInForce) {
     const std::set<std::int32_t> ids = identities(store);
     EXPECT_EQ(ids.size(), 54U);  // 3 before, "Taken", 50 imported: no identity twice
     EXPECT_EQ(*ids.rbegin(), 54);
+}
+
+TEST_F(BulkImport, ATableWithoutUniqueKeysGetsEveryKeyBack) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 1; i <= 40; ++i) out << i % 10 << ",\"Call " << i << "\"\n";
+    }
+    DelimitedImportFile todos;
+    std::string problem;
+    ASSERT_EQ(todos.open(path, problem), DelimitedImportFile::Status::Ok) << problem;
+    const DelimitedOperation& op = delimitedOperation(DelimitedTable::Todo);
+    ImportAssignment assigned(todos, op);
+    assigned.assign(1, 0);  // TDO:Priority
+    assigned.assign(3, 1);  // TDO:ToDo
+    ASSERT_EQ(op.importTargets[3], "TDO:ToDo");
+    DelimitedImport pass(store, assigned, false, prompter);
+    pass.setWriting(DelimitedImport::Writing::OneTransaction);
+    ASSERT_TRUE(pass.begin());
+    ASSERT_TRUE(pass.bulk());
+    while (pass.step()) {
+    }
+    pass.finish();
+    EXPECT_EQ(pass.imported(), 40U);
+    OtherStation other(mainStorePath(folder.path()));
+    EXPECT_EQ(other.keys(todoTable()), declaredKeys(todoTable()));
+    EXPECT_EQ(other.count(todoTable()), 40);
+    Table<TodoRecord> todo(store);
+    ASSERT_EQ(todo.open(), StoreCode::Ok);
+    ASSERT_EQ(todo.get(TodoKey::KeyToDo, {std::string("Call 17")}), StoreCode::Ok);
+    EXPECT_EQ(todo.record().Priority, 7);
 }
 
 TEST(BulkImportChoice, OneTransactionForLargeFilesThatOutweighTheTable) {
