@@ -334,7 +334,7 @@ void delimited(const std::string& folder, int tasks) {
         importFile(cancelled, file, op, all, qv::DelimitedImport::Writing::Automatic, all / 2);
     std::printf(
         "  cancelled half-way (%s): %.0f ms of steps after Cancel (longest step of the run "
-        "%.0f ms, then finishing %.0f ms\n",
+        "%.0f ms), then finishing %.0f ms\n",
         half.bulk ? "one transaction" : "batches", half.afterCancel * 1000, half.longestStep * 1000,
         half.finishing * 1000);
 }
