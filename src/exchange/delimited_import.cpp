@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "exchange/delimited_export.h"
@@ -16,26 +15,30 @@ namespace qv {
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& content) {
-    std::vector<std::string> lines;
+// The lines of the file's text, as views into it.
+std::vector<std::string_view> splitLines(std::string_view content) {
+    std::vector<std::string_view> lines;
     std::size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     for (std::size_t i = start; i <= content.size(); ++i) {
-        if (i == content.size() || content[i] == '\n' || content[i] == '\r') {
-            if (i > start || (i < content.size()))
-                lines.push_back(content.substr(start, i - start));
-            if (i < content.size() && content[i] == '\r' && i + 1 < content.size() &&
-                content[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
+        if (i < content.size() && content[i] != '\n' && content[i] != '\r') continue;
+        if (i > start || (i < content.size())) lines.push_back(content.substr(start, i - start));
+        if (i < content.size() && content[i] == '\r' && i + 1 < content.size() &&
+            content[i + 1] == '\n') {
+            ++i;
         }
+        start = i + 1;
     }
     // A final line end leaves no empty record behind it.
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
 
-bool blankLine(const std::string& line) {
+// Bytes are never fewer than characters: only a text longer in bytes needs counting.
+bool moreCharactersThan(std::string_view utf8, std::size_t limit) {
+    return utf8.size() > limit && characterCount(utf8) > limit;
+}
+
+bool blankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
@@ -50,31 +53,39 @@ DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
         problem = errorNumberText(errno ? errno : ENOENT);
         return Status::CannotOpen;
     }
-    const std::string content((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string content = std::move(whole).str();
     if (content.empty()) return Status::Empty;
 
     std::size_t expected = 0;
-    const std::vector<std::string> lines = splitLines(content);
+    const std::vector<std::string_view> lines = splitLines(content);
+    records_.reserve(lines.size());
+    std::string converted;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string line = lineAsUtf8(lines[n]);
-        const std::string where = "Line " + std::to_string(n + 1);
-        if (characterCount(line) > kDelimitedLineLimit) {
-            problem =
-                where + " holds more than " + std::to_string(kDelimitedLineLimit) + " characters.";
+        std::string_view line = lines[n];
+        if (!isValidUtf8(line)) {
+            converted = lineAsUtf8(line);
+            line = converted;
+        }
+        const auto where = [n] { return "Line " + std::to_string(n + 1); };
+        if (moreCharactersThan(line, kDelimitedLineLimit)) {
+            problem = where() + " holds more than " + std::to_string(kDelimitedLineLimit) +
+                      " characters.";
             return Status::Refused;
         }
         if (blankLine(line)) continue;
         std::vector<DelimitedField> fields;
+        fields.reserve(expected);
         std::size_t position = 0;
         bool unterminated = false;
         while (auto field = nextDelimitedField(line, position, &unterminated)) {
             if (unterminated) {
-                problem = where + ": a quoted value has no closing quotation mark.";
+                problem = where() + ": a quoted value has no closing quotation mark.";
                 return Status::Refused;
             }
-            if (characterCount(field->text) > kDelimitedValueLimit) {
-                problem = where + ": a value holds more than " +
+            if (moreCharactersThan(field->text, kDelimitedValueLimit)) {
+                problem = where() + ": a value holds more than " +
                           std::to_string(kDelimitedValueLimit) + " characters.";
                 return Status::Refused;
             }
@@ -86,7 +97,7 @@ DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
         if (records_.empty()) {
             expected = fields.size();
         } else if (fields.size() != expected) {
-            problem = where + " has " + std::to_string(fields.size()) +
+            problem = where() + " has " + std::to_string(fields.size()) +
                       " fields where the first record has " + std::to_string(expected) + ".";
             return Status::Refused;
         }
@@ -142,23 +153,34 @@ void ImportAssignment::autoAssign() {
 }
 
 std::string ImportAssignment::checkValues(bool stripHeader) const {
+    // The date and time columns, each looked up once for the whole file.
+    struct Checked {
+        std::size_t column;
+        PicturedField target;
+    };
+    std::vector<Checked> checked;
+    for (std::size_t t = 0; t < assigned_.size(); ++t) {
+        const int column = assigned_[t];
+        if (column < 0) continue;
+        const std::string& picture = columns_[static_cast<std::size_t>(column)].picture;
+        const PictureKind kind = pictureKind(picture);
+        if (kind != PictureKind::Date && kind != PictureKind::Time) continue;
+        checked.push_back(
+            {static_cast<std::size_t>(column),
+             resolvePicturedField(*operation_.table, operation_.importTargets[t], picture)});
+    }
+    if (checked.empty()) return {};
     auto scratch = operation_.table->newRecord();
+    static const std::string blank;
     for (std::size_t r = stripHeader ? 1 : 0; r < file_.recordCount(); ++r) {
         const auto& record = file_.record(r);
-        for (std::size_t t = 0; t < assigned_.size(); ++t) {
-            const int column = assigned_[t];
-            if (column < 0) continue;
-            const std::string& picture = columns_[static_cast<std::size_t>(column)].picture;
-            const PictureKind kind = pictureKind(picture);
-            if (kind != PictureKind::Date && kind != PictureKind::Time) continue;
-            const std::string text = static_cast<std::size_t>(column) < record.size()
-                                         ? record[static_cast<std::size_t>(column)].text
-                                         : "";
-            if (!readDelimitedValue(scratch.get(), *operation_.table, operation_.importTargets[t],
-                                    picture, text)) {
-                return "Record " + std::to_string(r + 1) + ", " +
-                       columns_[static_cast<std::size_t>(column)].name + ": \"" + text +
-                       "\" does not fit the picture " + picture + ".";
+        for (const Checked& check : checked) {
+            const std::string& text =
+                check.column < record.size() ? record[check.column].text : blank;
+            if (!readDelimitedValue(scratch.get(), check.target, text)) {
+                const ImportColumn& column = columns_[check.column];
+                return "Record " + std::to_string(r + 1) + ", " + column.name + ": \"" + text +
+                       "\" does not fit the picture " + column.picture + ".";
             }
         }
     }
@@ -194,6 +216,21 @@ bool DelimitedImport::begin() {
         const auto c = static_cast<std::size_t>(column);
         plan_.push_back({c, resolvePicturedField(*operation_.table, operation_.importTargets[t],
                                                  assignment_.columns()[c].picture)});
+    }
+    // Keeping a dozen keys up to date record by record costs more than building them once
+    // from all the records, when the file brings most of them.
+    const std::size_t incoming = assignment_.file().recordCount() - first_;
+    const auto existing = static_cast<std::size_t>(cursor_->count());
+    const bool oneTransaction =
+        writing_ == Writing::OneTransaction ||
+        (writing_ == Writing::Automatic && oneTransactionPays(existing, incoming));
+    if (oneTransaction && !store_.inTransaction() &&
+        store_.beginTransaction({operation_.table}) == StoreCode::Ok) {
+        if (store_.dropLooseKeys(*operation_.table) == StoreCode::Ok) {
+            bulk_ = true;
+        } else {
+            store_.rollback();  // imported in batches instead
+        }
     }
     return true;
 }
@@ -234,8 +271,60 @@ bool DelimitedImport::addRecord() {
     return false;
 }
 
+void DelimitedImport::cancel() {
+    cancelled_ = true;
+    if (!bulk_) ended_ = true;
+}
+
+bool DelimitedImport::bulkStep(int count) {
+    const std::size_t total = assignment_.file().recordCount();
+    if (position_ < total && !cancelled_) {
+        for (int i = 0; i < count && position_ < total; ++i, ++position_) {
+            if (!addRecord()) {
+                // The records imported before stay, as in batches.
+                endBulk();
+                failed_ = true;
+                ended_ = true;
+                return false;
+            }
+            ++imported_;
+        }
+        return true;
+    }
+    // Every record is in: one key a step, so the progress window keeps answering.
+    const TableDescriptor& table = *operation_.table;
+    while (nextKey_ < table.keys.size() && table.keys[nextKey_].unique) ++nextKey_;
+    if (nextKey_ < table.keys.size() &&
+        store_.restoreKey(table, static_cast<int>(nextKey_++)) == StoreCode::Ok) {
+        return true;
+    }
+    ended_ = true;
+    if (!endBulk()) failed_ = true;
+    return false;
+}
+
+bool DelimitedImport::endBulk() {
+    if (!bulk_) return true;
+    bulk_ = false;
+    const TableDescriptor& table = *operation_.table;
+    StoreCode code = StoreCode::Ok;
+    for (std::size_t key = 0; key < table.keys.size() && code == StoreCode::Ok; ++key)
+        code = store_.restoreKey(table, static_cast<int>(key));
+    if (code == StoreCode::Ok) {
+        code = store_.commit();  // rolls back by itself when the commit fails
+    } else {
+        store_.rollback();
+    }
+    if (code == StoreCode::Ok) return true;
+    // Rolled back whole: the table and its keys are as they were before the import.
+    imported_ = 0;
+    StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+    return false;
+}
+
 bool DelimitedImport::step(int count) {
     if (ended_ || !cursor_) return false;
+    if (bulk_) return bulkStep(count);
     const std::size_t total = assignment_.file().recordCount();
     if (!store_.inTransaction()) {
         if (store_.stream() != StoreCode::Ok) {
@@ -276,6 +365,7 @@ int DelimitedImport::percent() const {
 
 void DelimitedImport::finish() {
     // A cancelled pass keeps what it imported.
+    if (bulk_ && !endBulk()) failed_ = true;
     if (store_.inTransaction()) store_.flush();
     if (cursor_) {
         cursor_->close();

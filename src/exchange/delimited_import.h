@@ -96,11 +96,32 @@ class DelimitedImport {
     DelimitedImport(const DelimitedImport&) = delete;
     DelimitedImport& operator=(const DelimitedImport&) = delete;
 
+    // How the records are written. Automatic: in one transaction with the keys that need not
+    // be unique dropped and built again at the end, when oneTransactionPays(); otherwise in
+    // batches. Set before begin().
+    enum class Writing { Automatic, Batches, OneTransaction };
+    void setWriting(Writing writing) { writing_ = writing; }
+    // True for a file of at least kBulkMinimum records that outweighs the records already in
+    // the table, with at most kBulkMaximum records in the table afterwards: the other
+    // stations' writes wait for the whole import, and kBulkMaximum bounds that wait.
+    static constexpr std::size_t kBulkMinimum = 2000;
+    static constexpr std::size_t kBulkMaximum = 100000;
+    static bool oneTransactionPays(std::size_t existing, std::size_t incoming) {
+        return incoming >= kBulkMinimum && incoming >= existing &&
+               existing + incoming <= kBulkMaximum;
+    }
+
     // Opens the table. False when it cannot be opened (the user has been told).
     bool begin();
-    // Imports up to `count` records. Records are written in batches of at most a quarter of a
+    // Imports up to `count` records (after the last one, one dropped key is built per call).
+    // Other than a bulk import, records are written in batches of at most a quarter of a
     // second, so other stations never wait long for the store. False once the pass has ended.
     bool step(int count = 25);
+    // Stops reading records: the steps after it only build the dropped keys again (a bulk
+    // import), and the records imported so far stay.
+    void cancel();
+    // True while the import runs as one transaction with the loose keys dropped.
+    bool bulk() const { return bulk_; }
     int percent() const;
     bool failed() const { return failed_; }
     std::size_t imported() const { return imported_; }
@@ -108,6 +129,10 @@ class DelimitedImport {
 
   private:
     bool addRecord();
+    bool bulkStep(int count);
+    // Builds every dropped key and commits the bulk transaction; on failure rolls it back
+    // whole and warns. False when nothing could be kept.
+    bool endBulk();
 
     Store& store_;
     const ImportAssignment& assignment_;
@@ -128,6 +153,10 @@ class DelimitedImport {
     std::size_t imported_ = 0;
     bool ended_ = false;
     bool failed_ = false;
+    bool bulk_ = false;
+    bool cancelled_ = false;
+    std::size_t nextKey_ = 0;  // the next key to build again after a bulk import
+    Writing writing_ = Writing::Automatic;
 };
 
 }  // namespace qv

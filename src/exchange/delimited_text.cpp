@@ -55,17 +55,23 @@ std::optional<DelimitedField> nextDelimitedField(std::string_view line, std::siz
         field.quoted = true;
         std::size_t i = position + 1;
         bool closed = false;
+        // Runs between quotation marks are taken whole; a doubled mark adds one.
         while (i < line.size()) {
-            if (line[i] == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    field.text += '"';
-                    i += 2;
-                    continue;
-                }
-                closed = true;
+            const std::size_t mark = line.find('"', i);
+            if (mark == std::string_view::npos) {
+                field.text.append(line.substr(i));
+                i = line.size();
                 break;
             }
-            field.text += line[i++];
+            field.text.append(line.substr(i, mark - i));
+            if (mark + 1 < line.size() && line[mark + 1] == '"') {
+                field.text += '"';
+                i = mark + 2;
+                continue;
+            }
+            i = mark;
+            closed = true;
+            break;
         }
         if (!closed) {
             if (unterminated) *unterminated = true;
@@ -124,6 +130,10 @@ std::string cutToCharacters(std::string_view text, std::size_t limit) {
         }
     }
     return std::string(text);
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    return validUtf8(bytes);
 }
 
 std::string lineAsUtf8(std::string_view bytes) {

@@ -37,6 +37,7 @@ std::string delimitedHeaderName(std::string_view fieldName);
 // Cuts a UTF-8 text to at most `limit` characters without splitting one.
 std::string cutToCharacters(std::string_view text, std::size_t limit);
 
+bool isValidUtf8(std::string_view bytes);
 // A line of a file as UTF-8: kept when it already is valid UTF-8, else read as Latin-1 (the
 // one encoding in which every byte is a character, and what older exports used).
 std::string lineAsUtf8(std::string_view bytes);

@@ -93,7 +93,7 @@ struct SyncTables {
 };
 
 SyncSend::SyncSend(Store& main, Prompter& prompter, StoreOptions fileOptions)
-    : main_(main), prompter_(prompter), fileOptions_(std::move(fileOptions)) {}
+    : main_(main), prompter_(prompter), fileOptions_(std::move(fileOptions)), copy_(file_) {}
 
 SyncSend::~SyncSend() {
     if (tables_ || file_.isOpen()) finish(true);
@@ -117,68 +117,95 @@ bool SyncSend::begin(const std::string& path) {
         return false;
     }
     total_ = t.schedule.count();
-    // Every task, those without description and category too: the identity order holds all.
-    if (t.schedule.set(ScheduleKey::KeyID) != StoreCode::Ok) {
-        StoreWarnings(prompter_, &main_).Warning(WarningKind::ViewOpenError, "Schedule");
+    // The records travel inside SQLite: the file's connection reads the main store attached,
+    // all in one transaction (one consistent view of the main store, and the new file is ours
+    // alone), and the file's loose keys are built once at the end instead of record by record.
+    const bool ready = copy_.attach(main_.path()) == StoreCode::Ok &&
+                       file_.beginTransaction(syncFileTables()) == StoreCode::Ok &&
+                       file_.dropLooseKeys(syncScheduleTable()) == StoreCode::Ok &&
+                       file_.dropLooseKeys(syncScriptingTable()) == StoreCode::Ok &&
+                       file_.dropLooseKeys(syncTodoTable()) == StoreCode::Ok;
+    if (!ready) {
+        prompter_.message("Cannot CREATE " + path, file_.lastError().describe(),
+                          BoxIcon::Exclamation);
         failed_ = true;
         finish(true);
         return false;
     }
-    // The new file is ours alone: one batch for the whole pass.
-    file_.stream();
     return true;
 }
 
 bool SyncSend::step(int count) {
     if (!tables_ || failed_) return false;
-    SyncTables& t = *tables_;
-    for (int i = 0; i < count; ++i) {
-        const StoreCode code = t.schedule.next();
-        if (code == StoreCode::NoRecord) return false;
-        if (code != StoreCode::Ok) {
-            StoreWarnings(prompter_, &main_).Warning(WarningKind::RecordFetchError, "Schedule");
-            return false;
-        }
-        t.syncSchedule.record() = t.schedule.record();
-        if (t.syncSchedule.add() != StoreCode::Ok) {
-            prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
-                              BoxIcon::Exclamation);
-            failed_ = true;
-            return false;
-        }
-        const std::int32_t id = t.schedule.record().ID;
-        t.scripting.set(ScriptingKey::KeyID, {std::int64_t{id}});
-        while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == id) {
-            t.syncScripting.record() = t.scripting.record();
-            if (t.syncScripting.add() != StoreCode::Ok) {
-                prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
-                                  BoxIcon::Exclamation);
-                failed_ = true;
-                return false;
-            }
-        }
-        ++handled_;
+    // Every task, those without description and category too: the identity order holds all.
+    const int byIdentity = static_cast<int>(ScheduleKey::KeyID);
+    std::int64_t upTo = 0;
+    const StoreCode found = copy_.lastOfNext(scheduleTable(), byIdentity, lastSent_, count, upTo);
+    if (found == StoreCode::NotFound) return restoreNextKey();
+    if (found != StoreCode::Ok) {
+        StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "Schedule");
+        return false;
     }
+    std::int64_t tasks = 0;
+    std::int64_t items = 0;
+    if (copy_.copyRange(scheduleTable(), byIdentity, syncScheduleTable(), lastSent_, upTo, nullptr,
+                        tasks) != StoreCode::Ok ||
+        copy_.copyRange(scriptingTable(), static_cast<int>(ScriptingKey::KeyID),
+                        syncScriptingTable(), lastSent_, upTo, &scheduleTable(),
+                        items) != StoreCode::Ok) {
+        prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                          BoxIcon::Exclamation);
+        failed_ = true;
+        return false;
+    }
+    lastSent_ = upTo;
+    handled_ += tasks;
     return true;
+}
+
+bool SyncSend::restoreNextKey() {
+    // Every task is in: the file's keys are built one a step, so the window keeps answering.
+    const auto& tables = syncFileTables();
+    while (restoringTable_ < tables.size()) {
+        const TableDescriptor& table = *tables[restoringTable_];
+        if (restoringKey_ >= table.keys.size()) {
+            ++restoringTable_;
+            restoringKey_ = 0;
+            continue;
+        }
+        if (table.keys[restoringKey_].unique) {
+            ++restoringKey_;
+            continue;
+        }
+        // A failure shows again when finish() builds what is left.
+        return file_.restoreKey(table, static_cast<int>(restoringKey_++)) == StoreCode::Ok;
+    }
+    return false;
 }
 
 bool SyncSend::finish(bool cancelled) {
     if (!tables_ && !file_.isOpen()) return !failed_;
     bool complete = !cancelled && !failed_;
     if (complete && tables_) {
-        SyncTables& t = *tables_;
-        t.todo.set(TodoKey::KeyDone);
-        while (t.todo.next() == StoreCode::Ok) {
-            t.syncTodo.record() = t.todo.record();
-            if (t.syncTodo.add() != StoreCode::Ok) {
-                prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
-                                  BoxIcon::Exclamation);
-                complete = false;
-                break;
-            }
+        std::int64_t todos = 0;
+        if (copy_.copyAll(todoTable(), static_cast<int>(TodoKey::KeyDone), syncTodoTable(),
+                          todos) != StoreCode::Ok) {
+            prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                              BoxIcon::Exclamation);
+            complete = false;
         }
     }
-    if (file_.inTransaction() && file_.flush() != StoreCode::Ok) complete = false;
+    if (complete && file_.inTransaction()) {
+        for (const TableDescriptor* table : syncFileTables()) {
+            for (std::size_t key = 0; complete && key < table->keys.size(); ++key)
+                complete = file_.restoreKey(*table, static_cast<int>(key)) == StoreCode::Ok;
+        }
+        if (complete) complete = file_.commit() == StoreCode::Ok;
+        if (!complete)
+            prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
+                              BoxIcon::Exclamation);
+    }
+    if (file_.inTransaction()) file_.rollback();
     tables_.reset();
     file_.close();
     if (complete) {

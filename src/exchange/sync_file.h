@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/prompter.h"
+#include "store/attached_copy.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -57,13 +58,20 @@ class SyncSend final : public SyncPass {
     bool finish(bool cancelled);
 
   private:
+    bool restoreNextKey();
+
     Store& main_;
     Prompter& prompter_;
     StoreOptions fileOptions_;
     std::string path_;
     std::string temporary_;
     Store file_;
+    AttachedCopy copy_;
     std::unique_ptr<SyncTables> tables_;
+    std::int64_t lastSent_ = 0;  // the identity of the last task sent
+    // The next key of the file to build once every task is in.
+    std::size_t restoringTable_ = 0;
+    std::size_t restoringKey_ = 0;
 };
 
 class SyncReceive final : public SyncPass {

@@ -66,6 +66,12 @@ class Store {
     StoreCode upgradeTable(const TableDescriptor& table);
     // Drops and recreates every key of the table from its descriptor.
     StoreCode rebuildKeys(const TableDescriptor& table);
+    // For adding many records in one transaction (beginTransaction): drops the indexes of the
+    // keys that need not be unique, so each add maintains only the unique ones, and builds
+    // one back from the records at a time. Other connections keep seeing every key until the
+    // commit, and a rollback brings the dropped ones back. NotInTransaction outside one.
+    StoreCode dropLooseKeys(const TableDescriptor& table);
+    StoreCode restoreKey(const TableDescriptor& table, int key);
     bool tableExists(const TableDescriptor& table);
     // The structure version stored for the table; 0 when it has none.
     int storedVersion(const TableDescriptor& table);

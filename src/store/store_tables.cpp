@@ -149,6 +149,32 @@ StoreCode Store::rebuildKeys(const TableDescriptor& table) {
     return changeStructure(script);
 }
 
+StoreCode Store::dropLooseKeys(const TableDescriptor& table) {
+    if (!db_) return fail(StoreCode::NotOpen);
+    if (!transaction_) return fail(StoreCode::NotInTransaction);
+    std::string script;
+    for (const auto& key : table.keys)
+        if (!key.unique) script += "DROP INDEX IF EXISTS " + sql::indexName(table, key) + ";";
+    return changeStructure(script);
+}
+
+StoreCode Store::restoreKey(const TableDescriptor& table, int key) {
+    if (!db_) return fail(StoreCode::NotOpen);
+    if (!transaction_) return fail(StoreCode::NotInTransaction);
+    if (key < 0 || static_cast<std::size_t>(key) >= table.keys.size())
+        return fail(StoreCode::NoRecord, "Unknown Key");
+    const KeyDescriptor& k = table.keys[static_cast<std::size_t>(key)];
+    // The key may be in place already (never dropped, or rebuilt meanwhile).
+    sqlite3_stmt* st = prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    if (!st) return StoreCode::StoreSpecific;
+    const std::string name = table.containerName + "!" + k.name;
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool present = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
+    if (present) return StoreCode::Ok;
+    return changeStructure(sql::createIndex(table, k) + ";");
+}
+
 StoreCode Store::emptyTable(const TableDescriptor& table) {
     return exec("DELETE FROM " + sql::tableName(table));
 }

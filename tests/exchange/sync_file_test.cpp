@@ -1,5 +1,6 @@
 // Send and Receive between real store files, in one process and between two.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "store/identity.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
+#include "store/table_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -135,6 +137,53 @@ TEST(SyncFile, SendAndReceiveCarryTasksItemsAndToDos) {
     ASSERT_TRUE(b.receive(path));
     EXPECT_EQ(b.tasks(), a.tasks());
     EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Buy milk", "Bought;"}}));
+}
+
+TEST(SyncFile, TheSentFileHoldsEveryTaskWithItsItemsAndEveryKey) {
+    Station a;
+    for (int i = 0; i < 7; ++i) a.addTask("Task " + std::to_string(i), "C", kMonday, 0, i % 3);
+    a.addTask("", "", kMonday, 0, 2);  // neither description nor category: sent all the same
+    ScriptingRecord orphan;            // an item of no task stays behind
+    orphan.ID = 4000;
+    orphan.Sequence = 1;
+    ASSERT_EQ(a.scripting.add(orphan), StoreCode::Ok);
+    a.addTodo("Call", kMonday);
+    a.addTodo("Write", kMonday);
+    const std::string path = a.folder.file("k.SYN");
+    SyncSend pass(a.store, a.prompter);
+    ASSERT_TRUE(pass.begin(path));
+    while (pass.step(3)) {
+    }
+    EXPECT_EQ(pass.percent(), 100);
+    ASSERT_TRUE(pass.finish(false));
+
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto single = [&](const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(file, sql.c_str(), -1, &st, nullptr);
+        const std::string out = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)
+                                    ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                                    : "";
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(single("SELECT group_concat(Description, '|') FROM (SELECT Description FROM s "
+                     "ORDER BY ID)"),
+              "Task 0|Task 1|Task 2|Task 3|Task 4|Task 5|Task 6|");
+    EXPECT_EQ(single("SELECT count(*) FROM scr"), "8");  // 0+1+2+0+1+2+0 and 2, no orphan
+    EXPECT_EQ(single("SELECT count(*) FROM scr WHERE ID NOT IN (SELECT ID FROM s)"), "0");
+    EXPECT_EQ(single("SELECT count(*) FROM todo"), "2");
+    // Every key of the three tables, as the store declares it.
+    for (const TableDescriptor* table : syncFileTables()) {
+        EXPECT_EQ(single("SELECT count(*) FROM pragma_index_list('" + table->containerName + "')"),
+                  std::to_string(table->keys.size()));
+        for (const auto& key : table->keys)
+            EXPECT_EQ(single("SELECT sql FROM sqlite_master WHERE name = '" + table->containerName +
+                             "!" + key.name + "'"),
+                      sql::createIndex(*table, key));
+    }
+    sqlite3_close(file);
 }
 
 TEST(SyncFile, NewerCopyWinsWhateverTheCategoryAndLinksFollow) {

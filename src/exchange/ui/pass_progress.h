@@ -21,6 +21,12 @@ bool runPassWithProgress(Pass& pass, QWidget* parent, const QString& heading,
         progress.advance(pass.percent());
         if (progress.cancelRequested()) {
             cancelled = true;
+            // A pass with work left after Cancel (keys to build again) does it in steps too,
+            // so the window keeps answering until it closes.
+            if constexpr (requires { pass.cancel(); }) {
+                pass.cancel();
+                while (pass.step(kProgressRecordsPerStep)) progress.advance(pass.percent());
+            }
             break;
         }
     }
