@@ -1,7 +1,6 @@
 // Prints how long the schedule report in date order takes over a store of many tasks: reading
-// the rows, laying them out and painting the first page, painting every page into a PDF, Qt's
-// print preview until it is on screen with its first page, and the built-in preview until its
-// first page shows. Figures only.
+// the rows, laying them out and painting the first page, painting every page into a PDF, and
+// the report preview until its first page shows. Figures only.
 //   report_bench [tasks=10000]   (QT_QPA_PLATFORM=offscreen without a display)
 #include <time.h>
 #include <QApplication>
@@ -9,7 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 
@@ -21,7 +19,6 @@
 
 #include "bench_support.h"
 #include "exchange/schedule_reports.h"
-#include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -149,27 +146,6 @@ int main(int argc, char** argv) {
         timer = Timer();
         const int pages = qv::renderReport(definition, rows.rows, printer);
         std::printf("all pages rendered (QPrinter):  %s, %d pages\n", timer.text().c_str(), pages);
-    }
-    {
-        // Qt's preview paints every page into its own recording before it shows the first.
-        std::string shown;
-        timer = Timer();
-        std::function<void()> poll;
-        poll = [&] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (preview == nullptr || !preview->isVisible()) {
-                QTimer::singleShot(1, poll);
-                return;
-            }
-            shown = timer.text();
-            preview->reject();
-        };
-        QTimer::singleShot(0, poll);
-        qv::previewReport(definition, rows.rows, prompter, nullptr);
-        std::printf(
-            "preview on screen, first page:  %s after the rows (Qt's preview paints "
-            "every page before it shows)\n",
-            shown.c_str());
     }
     {
         // The built-in preview lays the report out and paints only the page it shows.

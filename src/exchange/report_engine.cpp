@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <array>
 #include <numeric>
 #include <optional>
@@ -22,7 +23,6 @@ constexpr int kTitlePoints = 14;
 constexpr int kTextPoints = 9;
 constexpr qreal kGapFactor = 0.35;    // space between records, in lines
 constexpr qreal kDetailIndent = 2.0;  // detail lines' indent, in lines
-constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
 // What the layout keeps of a row: its height, the height of its column part, and which of
 // its texts wrap (bit n: text n; texts past the 64th are measured again when painted).
@@ -43,7 +43,8 @@ struct ReportLayout::Data {
           textFont(QStringLiteral("Sans Serif"), kTextPoints),
           headFont(textFont),
           titleMetrics(titleFont, &device),
-          textMetrics(textFont, &device) {
+          textMetrics(textFont, &device),
+          device(&device) {
         headFont.setBold(true);
         characterAdvances.fill(-1);
     }
@@ -55,6 +56,7 @@ struct ReportLayout::Data {
     QFont headFont;
     QFontMetricsF titleMetrics;
     QFontMetricsF textMetrics;
+    const QPaintDevice* device;  // the fonts' resolution for the wrapped texts
     qreal lineHeight = 0;
     qreal ascent = 0;
     QRectF page;
@@ -92,10 +94,29 @@ struct ReportLayout::Data {
         return textMetrics.horizontalAdvance(text) > width;
     }
 
+    // Breaks `text` into lines of `width`: at word boundaries, and inside a word only when the
+    // word alone is wider than the line, so no text is cut and no word split without need.
+    std::unique_ptr<QTextLayout> wrappedText(const QString& text, qreal width) const {
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        auto layout = std::make_unique<QTextLayout>(lines, textFont, device);
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += lineHeight;
+        }
+        layout->endLayout();
+        return layout;
+    }
+
     qreal wrappedHeight(const QString& text, qreal width) const {
-        return std::max(
-            lineHeight,
-            textMetrics.boundingRect(QRectF(0, 0, width, 1e7), kWrapFlags, text).height());
+        return std::max(lineHeight, lineHeight * wrappedText(text, width)->lineCount());
     }
 
     qreal cellWidth(qsizetype cell) const {
@@ -137,9 +158,9 @@ struct ReportLayout::Data {
             painter.drawText(QPointF(cellX(cell), y + ascent), text);
             return lineHeight;
         }
-        const qreal height = wrappedHeight(text, cellWidth(cell));
-        painter.drawText(QRectF(cellX(cell), y, cellWidth(cell), height), kWrapFlags, text);
-        return height;
+        const auto layout = wrappedText(text, cellWidth(cell));
+        layout->draw(&painter, QPointF(cellX(cell), y));
+        return std::max(lineHeight, lineHeight * layout->lineCount());
     }
 };
 

@@ -1,7 +1,7 @@
 // The report engine: banded listings rendered on any paged device (a printer, a PDF file, the
-// print preview). Every page carries the title band (the title and a header line), the column
-// heads, as many records as fit (long texts wrap within their column) and the footer
-// "Page N of M". Reports define their columns and hand over their rows.
+// report preview). Every page carries the title band (the title and a header line), the column
+// heads, as many records as fit (long texts wrap within their column, between words) and the
+// footer "Page N of M". Reports define their columns and hand over their rows.
 #pragma once
 
 #include <QString>

@@ -3,9 +3,7 @@
 
 #include "core/fixed_text.h"
 #include "core/pictures.h"
-#include "store/open_table.h"
-#include "store/table.h"
-#include "store/warnings.h"
+#include "exchange/key_order_reader.h"
 
 namespace qv {
 
@@ -152,36 +150,20 @@ ReportRow briefScheduleRow(const ScheduleRecord& task, const std::string& dateFo
             text(task.Description), task.Completed ? QStringLiteral("Yes") : QString()};
 }
 
-ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
-                            const KeyValues& start,
-                            const std::function<bool(const ScheduleRecord&)>& past,
-                            const std::function<bool(const ScheduleRecord&)>& keep,
-                            const std::function<ReportRow(const ScheduleRecord&)>& row,
-                            ProgressReport& progress) {
+ReportRows readReportRows(ReportReader& reader, Prompter& prompter, ProgressReport& progress) {
     ReportRows result;
-    Table<ScheduleRecord> tasks(store);
-    if (!OpenTable(tasks, prompter).ok()) {
+    if (!reader.start(prompter)) {
         result.ok = false;
         return result;
     }
-    const StoreCode positioned = start.empty() ? tasks.set(key) : tasks.set(key, start);
-    if (positioned != StoreCode::Ok) {
-        StoreWarnings(prompter, &store).Warning(WarningKind::ViewOpenError, kScheduleLabel);
-        result.ok = false;
-        return result;
-    }
-    ProgressCounter counter(progress, kScheduleReportHeading, tasks.count());
+    ProgressCounter counter(progress, kScheduleReportHeading, reader.expected());
     for (;;) {
-        const StoreCode code = tasks.next();
-        if (code == StoreCode::NoRecord) break;
-        if (code != StoreCode::Ok) {
-            StoreWarnings(prompter, &store).Warning(WarningKind::RecordFetchError, kScheduleLabel);
+        const ReportReader::Step step = reader.next(result.rows, prompter);
+        if (step == ReportReader::Step::End) break;
+        if (step == ReportReader::Step::Failed) {
             result.ok = false;
             break;
         }
-        const ScheduleRecord& task = tasks.record();
-        if (past && past(task)) break;
-        if (!keep || keep(task)) result.rows.push_back(row(task));
         if (!counter.recordDone()) break;
     }
     counter.finish();
@@ -189,28 +171,42 @@ ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
     return result;
 }
 
+std::unique_ptr<ReportReader> scheduleReader(Store& store, ScheduleKey key, KeyValues start,
+                                             std::function<bool(const ScheduleRecord&)> past,
+                                             std::function<bool(const ScheduleRecord&)> keep,
+                                             std::function<ReportRow(const ScheduleRecord&)> row) {
+    auto reader = std::make_unique<KeyOrderReader<ScheduleRecord>>(store, key, kScheduleLabel,
+                                                                   std::move(row));
+    if (!start.empty() || past)
+        reader->setRange(std::move(start), [past = std::move(past)](const ScheduleRecord& task) {
+            return !past || !past(task);
+        });
+    if (keep) reader->setFilter(std::move(keep));
+    return reader;
+}
+
 ReportRows scheduleReportRows(Store& store, Prompter& prompter, ScheduleKey order,
                               const std::string& dateFormat, ProgressReport& progress) {
-    return readScheduleRows(
-        store, prompter, order, {}, {}, {},
-        [&dateFormat](const ScheduleRecord& task) { return scheduleReportRow(task, dateFormat); },
-        progress);
+    const auto reader = scheduleReader(
+        store, order, {}, {}, {},
+        [dateFormat](const ScheduleRecord& task) { return scheduleReportRow(task, dateFormat); });
+    return readReportRows(*reader, prompter, progress);
 }
 
 ReportRows oneCategoryRows(Store& store, Prompter& prompter, const std::string& category,
                            const std::string& dateFormat, ProgressReport& progress) {
     const std::string wanted(withoutTrailingBlanks(category));
     // The category's tasks sit together in the key's order: start at them, stop after them.
-    return readScheduleRows(
-        store, prompter, ScheduleKey::KeyCategoryDate, {KeyValue{wanted}},
-        [&wanted](const ScheduleRecord& task) { return !sameTextNoCase(task.Category, wanted); },
-        [&wanted](const ScheduleRecord& task) { return sameText(task.Category, wanted); },
-        [&dateFormat](const ScheduleRecord& task) { return oneCategoryRow(task, dateFormat); },
-        progress);
+    const auto reader = scheduleReader(
+        store, ScheduleKey::KeyCategoryDate, {KeyValue{wanted}},
+        [wanted](const ScheduleRecord& task) { return !sameTextNoCase(task.Category, wanted); },
+        [wanted](const ScheduleRecord& task) { return sameText(task.Category, wanted); },
+        [dateFormat](const ScheduleRecord& task) { return oneCategoryRow(task, dateFormat); });
+    return readReportRows(*reader, prompter, progress);
 }
 
-ReportRows briefScheduleRows(Store& store, Prompter& prompter, const ReportCriteria& criteria,
-                             const std::string& dateFormat, ProgressReport& progress) {
+std::unique_ptr<ReportReader> briefScheduleReader(Store& store, const ReportCriteria& criteria,
+                                                  const std::string& dateFormat) {
     const ScheduleKey key = briefOrderKey(criteria.order);
     KeyValues start;
     std::function<bool(const ScheduleRecord&)> past;
@@ -228,40 +224,23 @@ ReportRows briefScheduleRows(Store& store, Prompter& prompter, const ReportCrite
             return !sameTextNoCase(task.Category, wanted);
         };
     }
-    return readScheduleRows(
-        store, prompter, key, start, past,
-        [&criteria](const ScheduleRecord& task) { return criteria.accepts(task); },
-        [&dateFormat](const ScheduleRecord& task) { return briefScheduleRow(task, dateFormat); },
-        progress);
+    return scheduleReader(
+        store, key, std::move(start), std::move(past),
+        [criteria](const ScheduleRecord& task) { return criteria.accepts(task); },
+        [dateFormat](const ScheduleRecord& task) { return briefScheduleRow(task, dateFormat); });
+}
+
+ReportRows briefScheduleRows(Store& store, Prompter& prompter, const ReportCriteria& criteria,
+                             const std::string& dateFormat, ProgressReport& progress) {
+    const auto reader = briefScheduleReader(store, criteria, dateFormat);
+    return readReportRows(*reader, prompter, progress);
 }
 
 ReportRows categoryListRows(Store& store, Prompter& prompter, ProgressReport& progress) {
-    ReportRows result;
-    Table<CategoriesRecord> categories(store);
-    if (!OpenTable(categories, prompter).ok()) {
-        result.ok = false;
-        return result;
-    }
-    if (categories.set(CategoriesKey::KeyCategory) != StoreCode::Ok) {
-        StoreWarnings(prompter, &store).Warning(WarningKind::ViewOpenError, "Categories");
-        result.ok = false;
-        return result;
-    }
-    ProgressCounter counter(progress, kScheduleReportHeading, categories.count());
-    for (;;) {
-        const StoreCode code = categories.next();
-        if (code == StoreCode::NoRecord) break;
-        if (code != StoreCode::Ok) {
-            StoreWarnings(prompter, &store).Warning(WarningKind::RecordFetchError, "Categories");
-            result.ok = false;
-            break;
-        }
-        result.rows.push_back({text(categories.record().Category)});
-        if (!counter.recordDone()) break;
-    }
-    counter.finish();
-    result.cancelled = counter.cancelled();
-    return result;
+    KeyOrderReader<CategoriesRecord> reader(
+        store, CategoriesKey::KeyCategory, "Categories",
+        [](const CategoriesRecord& record) { return ReportRow{text(record.Category)}; });
+    return readReportRows(reader, prompter, progress);
 }
 
 }  // namespace qv

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/report_engine.h"
+#include "exchange/report_run.h"
 #include "platform/progress.h"
 #include "platform/prompter.h"
 #include "store/records.h"
@@ -69,16 +71,21 @@ struct ReportRows {
     bool cancelled = false;  // the user stopped the reading
 };
 
+// Reads a report's records, the progress counting each one read; Cancel ends the reading with
+// the rows so far. Open and read failures show the store's warnings naming the table.
+ReportRows readReportRows(ReportReader& reader, Prompter& prompter, ProgressReport& progress);
+
 // Reads the tasks in `key` order, starting at `start` (a key prefix; empty: the first task)
-// and ending before the first task `past` says lies beyond the report; keeps those `keep`
-// accepts. The progress sees every task read. Open and read failures show the store's
-// warnings naming "Schedule".
-ReportRows readScheduleRows(Store& store, Prompter& prompter, ScheduleKey key,
-                            const KeyValues& start,
-                            const std::function<bool(const ScheduleRecord&)>& past,
-                            const std::function<bool(const ScheduleRecord&)>& keep,
-                            const std::function<ReportRow(const ScheduleRecord&)>& row,
-                            ProgressReport& progress);
+// and ending before the first task `past` says lies beyond the report; rows of those `keep`
+// accepts (unset: all).
+std::unique_ptr<ReportReader> scheduleReader(Store& store, ScheduleKey key, KeyValues start,
+                                             std::function<bool(const ScheduleRecord&)> past,
+                                             std::function<bool(const ScheduleRecord&)> keep,
+                                             std::function<ReportRow(const ScheduleRecord&)> row);
+
+// The brief schedule's tasks in the criteria's order, through the criteria's filters.
+std::unique_ptr<ReportReader> briefScheduleReader(Store& store, const ReportCriteria& criteria,
+                                                  const std::string& dateFormat);
 
 // The whole reports' rows.
 ReportRows scheduleReportRows(Store& store, Prompter& prompter, ScheduleKey order,

@@ -97,9 +97,10 @@ class ReportMenuProgram : public ::testing::Test {
         QThread::msleep(800);
     }
 
-    // Opens a report from the menu (answering `window` with Return when given) and closes
-    // its preview.
-    void openAndClose(const QStringList& menuKeys, const QString& window = {}) {
+    // Opens a report from the menu (answering `window` with Return when given, then the
+    // question "Do you wish to PREVIEW this Report?" with Yes when `asks`) and closes its
+    // preview.
+    void openAndClose(const QStringList& menuKeys, const QString& window = {}, bool asks = false) {
         QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
         QProcess::execute("xdotool", {"key", "--window", frame, "alt+r"});
         QThread::msleep(400);
@@ -107,6 +108,12 @@ class ReportMenuProgram : public ::testing::Test {
         if (!window.isEmpty()) {
             ASSERT_FALSE(waitForWindow(window).isEmpty()) << window.toStdString();
             keys({"Return"});
+        }
+        if (asks) {
+            const QString question = waitForWindow("^Preview$");
+            ASSERT_FALSE(question.isEmpty()) << menuKeys.join(' ').toStdString();
+            QProcess::execute("xdotool", {"windowactivate", "--sync", question});
+            keys({"y"});
         }
         const QString preview = waitForWindow("^Report Preview$");
         ASSERT_FALSE(preview.isEmpty()) << menuKeys.join(' ').toStdString();
@@ -122,11 +129,11 @@ class ReportMenuProgram : public ::testing::Test {
 
 TEST_F(ReportMenuProgram, EveryScheduleAndCategoryReportOpensItsPreview) {
     start();
-    openAndClose({"s", "a"});                         // All in Date Order
-    openAndClose({"s", "c"});                         // All in Category Order
-    openAndClose({"g"});                              // Categories
-    openAndClose({"s", "s"}, "^Select a Category$");  // Specific Category
-    openAndClose({"s", "b"}, "^Report Criteria$");    // Brief Schedule
+    openAndClose({"s", "a"});                             // All in Date Order
+    openAndClose({"s", "c"});                             // All in Category Order
+    openAndClose({"g"});                                  // Categories
+    openAndClose({"s", "s"}, "^Select a Category$");      // Specific Category
+    openAndClose({"s", "b"}, "^Report Criteria$", true);  // Brief Schedule
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);

@@ -9,18 +9,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
 #include <functional>
 
 #include "exchange/organizer_reports.h"
 #include "exchange/report_run.h"
 #include "exchange/ui/organizer_report_windows.h"
 #include "exchange/ui/report_preview.h"
+#include "exchange/ui/report_preview_window.h"
 #include "platform/qt/progress_window.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
@@ -54,10 +53,9 @@ void onModal(std::function<void(W*)> act, int tries = 400) {
 
 // Saves the preview's pages through its "Save as PDF…" and closes it.
 void saveAndClosePreview() {
-    onModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-        for (QAction* action : preview->findChild<QToolBar*>()->actions())
-            if (action->text() == QStringLiteral("Save as PDF…")) action->trigger();
-        preview->reject();
+    onModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
+        preview->action(QStringLiteral("Save as PDF…"))->trigger();
+        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
     });
 }
 

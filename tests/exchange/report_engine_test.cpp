@@ -4,14 +4,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
-#include <QToolBar>
 
 #include "exchange/report_engine.h"
 #include "exchange/script_report.h"
 #include "exchange/ui/report_preview.h"
+#include "exchange/ui/report_preview_window.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
@@ -116,6 +116,28 @@ TEST_F(ReportEngineTest, LongReportsBreakPagesAndNumberThemOfTheTotal) {
     EXPECT_TRUE(text.contains("row 150"));
 }
 
+// A narrow column wraps a sentence between its words; a word wider than the column alone is
+// broken inside, and still printed whole.
+TEST_F(ReportEngineTest, LongTextsWrapAtWordsAndOverlongWordsAreNotCut) {
+    const QString sentence = QStringLiteral(
+        "Collect the receipts of the year and give them to the accountant before the end of "
+        "January");
+    const QString word = QStringLiteral("Overlongidentifierwithoutanyspaceinsideitatall");
+    ReportDefinition report{"Notes", "", {{"Note", 10}, {"Rest", 60}}};
+    ASSERT_TRUE(writeReportPdf(report, {{sentence, ""}, {word, ""}}, pdf("wrap.pdf")));
+    const QString text = pdfText(pdf("wrap.pdf"));
+    const QStringList tokens = text.split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString& expected : sentence.split(QLatin1Char(' ')))
+        EXPECT_TRUE(tokens.contains(expected)) << expected.toStdString() << "\n"
+                                               << text.toStdString();
+    EXPECT_FALSE(text.contains(sentence)) << "the sentence was expected to wrap";
+    // The word fills more than one line, and none of it is lost.
+    EXPECT_FALSE(tokens.contains(word));
+    QString joined = text;
+    joined.remove(QRegularExpression(QStringLiteral("\\s+")));
+    EXPECT_TRUE(joined.contains(word)) << text.toStdString();
+}
+
 TEST_F(ReportEngineTest, APreviewWithoutRowsSaysThereIsNothingToPreview) {
     test::ScriptedPrompter prompter;
     prompter.expect(kButtonOk, "NOTE...");
@@ -127,14 +149,13 @@ TEST_F(ReportEngineTest, APreviewWithoutRowsSaysThereIsNothingToPreview) {
 // Saves through the preview's button and closes it, once the preview is up.
 void saveAndClosePreview(int tries = 400) {
     QTimer::singleShot(10, [tries] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
         if (preview == nullptr) {
             if (tries > 0) saveAndClosePreview(tries - 1);
             return;
         }
-        for (QAction* action : preview->findChild<QToolBar*>()->actions())
-            if (action->text() == QStringLiteral("Save as PDF…")) action->trigger();
-        preview->reject();
+        preview->action(QStringLiteral("Save as PDF…"))->trigger();
+        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
     });
 }
 

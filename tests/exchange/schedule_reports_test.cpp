@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -17,7 +16,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/pictures.h"
@@ -322,17 +320,6 @@ void whenModal(std::function<void(W*)> act, int tries = 400) {
     });
 }
 
-QAction* toolbarAction(QPrintPreviewDialog* preview, const QString& text) {
-    for (QAction* action : preview->findChild<QToolBar*>()->actions())
-        if (action->text().remove('&') == text) return action;
-    return nullptr;
-}
-
-void saveAndClose(QPrintPreviewDialog* preview) {
-    toolbarAction(preview, QStringLiteral("Save as PDF…"))->trigger();
-    preview->reject();
-}
-
 void saveAndCloseBuiltIn(ReportPreviewWindow* preview) {
     preview->action(QStringLiteral("Save as PDF…"))->trigger();
     preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
@@ -341,7 +328,7 @@ void saveAndCloseBuiltIn(ReportPreviewWindow* preview) {
 TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
     const QString path = QString::fromStdString(folder.path()) + "/menu.pdf";
     ScheduleReportParts p = parts();
-    p.choosePdf = [&](QWidget*) { return path; };
+    p.printing.choosePdf = [&](QWidget*) { return path; };
 
     whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintSchedule(p, ScheduleKey::KeyCategory, nullptr);
@@ -370,19 +357,64 @@ TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
                 !text.contains("Nightly backup"))
         << text.toStdString();
 
-    // Brief: the criteria window first, then the preview.
-    whenModal<ReportCriteriaWindow>([](ReportCriteriaWindow* window) {
-        whenModal<QPrintPreviewDialog>(saveAndClose);
-        window->selectedCategory()->setChecked(true);
-        window->categoryList()->setCurrentText("Home");
-        window->okButton()->click();
-    });
-    BriefReport(p, nullptr);
-    text = pdfText(path);
-    EXPECT_TRUE(text.contains("Schedule in Brief") && text.contains("Water the plants") &&
-                !text.contains("Dentist"))
-        << text.toStdString();
     EXPECT_TRUE(prompter.boxes().empty());
+}
+
+// The brief schedule's criteria window, then the preview question: Yes previews, No prints
+// (here, with no printer, into the PDF file offered instead); criteria nothing meets say so.
+TEST_F(ScheduleReports, TheBriefScheduleAsksWhetherToPreviewOrPrint) {
+    const QString path = QString::fromStdString(folder.path()) + "/brief-menu.pdf";
+    ScheduleReportParts p = parts();
+    p.printing.choosePdf = [&](QWidget*) { return path; };
+    p.printing.printerInstalled = [] { return false; };
+    auto criteria = [](const char* category) {
+        whenModal<ReportCriteriaWindow>([category](ReportCriteriaWindow* window) {
+            window->selectedCategory()->setChecked(true);
+            window->categoryList()->setCurrentText(category);
+            window->okButton()->click();
+        });
+    };
+    struct Case {
+        const char* name;
+        int answer;  // to "Do you wish to PREVIEW this Report?"
+    };
+    for (const Case& c : {Case{"preview", kButtonYes}, Case{"print", kButtonNo}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        prompter.clear();
+        prompter.expect(c.answer, "Preview");
+        if (c.answer == kButtonYes)
+            whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
+        else
+            prompter.expect(kButtonYes, "No Printer");
+        criteria("Home");
+        BriefReport(p, nullptr);
+        ASSERT_FALSE(prompter.boxes().empty());
+        EXPECT_EQ(prompter.boxes()[0].text, "Do you wish to PREVIEW this Report?");
+        EXPECT_EQ(prompter.boxes()[0].buttons, kButtonYes | kButtonNo);
+        EXPECT_EQ(prompter.boxes().size(), c.answer == kButtonYes ? 1u : 2u);
+        const QString text = pdfText(path);
+        EXPECT_TRUE(text.contains("Schedule in Brief") && text.contains("Water the plants") &&
+                    !text.contains("Dentist"))
+            << text.toStdString();
+    }
+
+    // The Home category with no task left in it.
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_TRUE(OpenTable(tasks, prompter).ok());
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{2}}), StoreCode::Ok);
+    ASSERT_EQ(tasks.remove(), StoreCode::Ok);
+    for (const Case& c : {Case{"preview", kButtonYes}, Case{"print", kButtonNo}}) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        prompter.expect(c.answer, "Preview");
+        prompter.expect(kButtonOk, "NOTE...");
+        criteria("Home");
+        BriefReport(p, nullptr);
+        ASSERT_EQ(prompter.boxes().size(), 2u);
+        EXPECT_EQ(prompter.boxes()[1].text,
+                  c.answer == kButtonYes ? "Nothing to Preview." : "Nothing to Print.");
+    }
 }
 
 TEST_F(ScheduleReports, AnEmptyTableHasNothingToPreview) {
@@ -533,9 +565,9 @@ TEST_F(ScheduleReports, PrintWithoutAPrinterSaysSoAndThePdfButtonStillWorks) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     const QString path = QString::fromStdString(folder.path()) + "/noprinter.pdf";
     prompter.expect(kButtonOk, "No Printer");
-    whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* preview) {
-        toolbarAction(preview, QStringLiteral("Print"))->trigger();
-        saveAndClose(preview);
+    whenModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
+        preview->action(QStringLiteral("Print.."))->trigger();
+        saveAndCloseBuiltIn(preview);
     });
     previewReport(categoryListDefinition(), {{"Home"}}, prompter, nullptr,
                   [&](QWidget*) { return path; });

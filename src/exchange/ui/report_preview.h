@@ -1,5 +1,6 @@
-// The preview of a report: Qt's print preview on the rendered pages, from which the user
-// prints, with a "Save as PDF..." button. PrintCurrentScript is the "Script" report of a task.
+// The preview of a report: the built-in "Report Preview" (report_preview_window.h), from which
+// the user prints or saves the pages as PDF. PrintCurrentScript is the "Script" report of a
+// task.
 #pragma once
 
 #include <QString>
@@ -14,14 +15,14 @@ class QWidget;
 
 namespace qv {
 
-// What "Print" of the preview says when no printer is installed.
+// What "Print.." of the preview says when no printer is installed.
 inline constexpr const char* kPreviewNoPrinterText =
     "No printer is installed, so the report cannot be printed. Use \"Save as PDF…\" to keep "
     "it as a file.";
 
-// Shows the pages in the preview (after "Generating Report" in the progress window). Without
-// rows it says "Nothing to Preview." instead. `choosePdf` asks for the PDF file (unset: the
-// standard save dialog).
+// Shows the pages in the preview (laid out under "Generating Report" in the progress window).
+// Without rows it says "Nothing to Preview." instead. `choosePdf` asks for the PDF file of
+// "Save as PDF…" (unset: the standard save dialog).
 void previewReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                    Prompter& prompter, QWidget* parent,
                    std::function<QString(QWidget*)> choosePdf = {});

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
-#include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
 #include "platform/qt/progress_window.h"
 #include "platform/qt/window_placement_qt.h"
@@ -34,14 +33,10 @@ const FieldDescriptor& scheduleDateField() {
     return table.fields[static_cast<std::size_t>(table.fieldIndex("SCH:Date"))];
 }
 
-// Which preview a report opens: the built-in one (pages painted as they are shown) or Qt's
-// print preview, which stands in for the previewer library of the brief schedule.
-enum class Preview { BuiltIn, Library };
-
 // Reads the report's rows with the progress window up, then previews them. Cancel while
 // reading, or a table that cannot be read, ends the report.
 void runReport(const ScheduleReportParts& parts, QWidget* parent,
-               const ReportDefinition& definition, Preview preview,
+               const ReportDefinition& definition,
                const std::function<ReportRows(ProgressReport&)>& read) {
     ReportRows rows;
     {
@@ -51,10 +46,7 @@ void runReport(const ScheduleReportParts& parts, QWidget* parent,
         rows = read(progress);
     }
     if (!rows.ok || rows.cancelled) return;
-    if (preview == Preview::BuiltIn)
-        showReportPreview(definition, rows.rows, parts.prompter, parent, parts.choosePdf);
-    else
-        previewReport(definition, rows.rows, parts.prompter, parent, parts.choosePdf);
+    showReportPreview(definition, rows.rows, parts.prompter, parent, parts.printing.choosePdf);
 }
 
 }  // namespace
@@ -232,17 +224,15 @@ void ReportCriteriaWindow::done(int result) {
 
 void PrintSchedule(const ScheduleReportParts& parts, ScheduleKey order, QWidget* parent) {
     const std::string dateFormat = parts.settings.DateFormat;
-    runReport(
-        parts, parent, scheduleReportDefinition(), Preview::BuiltIn, [&](ProgressReport& progress) {
-            return scheduleReportRows(parts.store, parts.prompter, order, dateFormat, progress);
-        });
+    runReport(parts, parent, scheduleReportDefinition(), [&](ProgressReport& progress) {
+        return scheduleReportRows(parts.store, parts.prompter, order, dateFormat, progress);
+    });
 }
 
 void PrintCategories(const ScheduleReportParts& parts, QWidget* parent) {
-    runReport(parts, parent, categoryListDefinition(), Preview::BuiltIn,
-              [&](ProgressReport& progress) {
-                  return categoryListRows(parts.store, parts.prompter, progress);
-              });
+    runReport(parts, parent, categoryListDefinition(), [&](ProgressReport& progress) {
+        return categoryListRows(parts.store, parts.prompter, progress);
+    });
 }
 
 void PrintOneCategory(const ScheduleReportParts& parts, QWidget* parent) {
@@ -250,11 +240,9 @@ void PrintOneCategory(const ScheduleReportParts& parts, QWidget* parent) {
     const std::optional<std::string> category = parts.selectCategory(parent);
     if (!category) return;
     const std::string dateFormat = parts.settings.DateFormat;
-    runReport(parts, parent, oneCategoryDefinition(*category), Preview::BuiltIn,
-              [&](ProgressReport& progress) {
-                  return oneCategoryRows(parts.store, parts.prompter, *category, dateFormat,
-                                         progress);
-              });
+    runReport(parts, parent, oneCategoryDefinition(*category), [&](ProgressReport& progress) {
+        return oneCategoryRows(parts.store, parts.prompter, *category, dateFormat, progress);
+    });
 }
 
 void BriefReport(const ScheduleReportParts& parts, QWidget* parent) {
@@ -264,11 +252,11 @@ void BriefReport(const ScheduleReportParts& parts, QWidget* parent) {
         if (window.exec() != QDialog::Accepted) return;
         criteria = window.criteria();
     }
-    const std::string dateFormat = parts.settings.DateFormat;
-    runReport(
-        parts, parent, briefScheduleDefinition(), Preview::Library, [&](ProgressReport& progress) {
-            return briefScheduleRows(parts.store, parts.prompter, criteria, dateFormat, progress);
-        });
+    const std::optional<ReportOutput> output = AskReportPreview(parts.prompter, false);
+    if (!output) return;
+    const auto reader = briefScheduleReader(parts.store, criteria, parts.settings.DateFormat);
+    runReportWindows(briefScheduleDefinition(), *reader, *output, parts.prompter, parent,
+                     parts.printing);
 }
 
 }  // namespace qv

@@ -1,7 +1,7 @@
 // The Reports menu's schedule and category reports: each reads its rows in the progress
 // window "Generating Report" and shows them in the built-in "Report Preview"
-// (showReportPreview). BriefReport first asks for its criteria in the "Report Criteria" window
-// and shows Qt's print preview (previewReport), which stands in for the previewer library;
+// (showReportPreview). BriefReport first asks for its criteria in the "Report Criteria" window,
+// then whether to preview or print ("Do you wish to PREVIEW this Report?", runReportWindows);
 // PrintOneCategory first asks for the category.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "core/settings.h"
 #include "exchange/schedule_reports.h"
+#include "exchange/ui/report_run.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "store/store.h"
@@ -37,8 +38,9 @@ struct ScheduleReportParts {
     std::function<std::optional<std::string>(QWidget* parent)> selectCategory;
     // The date picker titled `title`, opened on `start`; `start` again after Cancel.
     std::function<Date(Date start, const std::string& title, QWidget* parent)> pickDate;
-    // The preview's "Save as PDF..." file; unset: the standard save dialog.
-    std::function<QString(QWidget*)> choosePdf;
+    // The printer and the PDF files (the preview's "Save as PDF..."); unset members: the
+    // standard dialogs.
+    ReportPrinting printing;
 };
 
 // "Report Criteria": date range, category and order of the brief schedule.
@@ -92,7 +94,8 @@ void PrintSchedule(const ScheduleReportParts& parts, ScheduleKey order, QWidget*
 void PrintCategories(const ScheduleReportParts& parts, QWidget* parent);
 // Reports › Schedule › Specific Category: the category is picked first; Cancel ends.
 void PrintOneCategory(const ScheduleReportParts& parts, QWidget* parent);
-// Reports › Schedule › Brief Schedule: "Report Criteria", then "Schedule in Brief".
+// Reports › Schedule › Brief Schedule: "Report Criteria", then "Schedule in Brief" previewed
+// or printed as the user answers.
 void BriefReport(const ScheduleReportParts& parts, QWidget* parent);
 
 }  // namespace qv
