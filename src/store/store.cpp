@@ -122,6 +122,11 @@ void Store::finalizeStatements() {
     ++generation_;
 }
 
+std::vector<std::string> storeCommitFiles(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    return {path, path + "-wal", path + "-journal"};
+}
+
 StoreCode Store::removeFile(const std::string& path) {
     std::error_code ec;
     bool failed = false;
