@@ -87,6 +87,24 @@ TEST_F(FileWatchTest, ACommitAfterTheLogWasCheckpointedAndResetIsSeen) {
     EXPECT_TRUE(watch.takeChanges());
 }
 
+TEST_F(FileWatchTest, AStoreReachedThroughASymbolicLinkIsWatchedWhereItLies) {
+    std::filesystem::create_directory(folder.file("elsewhere"));
+    const std::string link = folder.file("elsewhere/QV97");
+    std::filesystem::create_symlink(path, link);
+    InotifyFileWatch watch(storeCommitFiles(link));
+    watch.takeChanges();
+    ASSERT_EQ(runOtherStation([&link] {
+                  Store other;
+                  if (other.open(link, StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  Table<HolidaysRecord> table(other);
+                  if (table.open() != StoreCode::Ok) return 2;
+                  return table.add(HolidaysRecord{1000, "Linked", 0}) == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    EXPECT_TRUE(watch.takeChanges());
+    EXPECT_FALSE(std::filesystem::exists(link + "-wal")) << "the log lies beside the target";
+}
+
 TEST_F(FileWatchTest, AWatchThatCannotSeeAlwaysAnswersChanged) {
     InotifyFileWatch missingFolder({folder.file("missing/QV97")});
     InotifyFileWatch nothing({});
