@@ -9,6 +9,7 @@
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/dbus/desktop_notifier.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/inotify_file_watch.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/sound/qt_sound.h"
@@ -45,11 +46,15 @@ struct MonitorWiring::Parts {
           systemClipboard(kClipContentsMaximum),
           clipboard(store, settings, clock, systemClipboard),
           frameAdapter(frame),
+          storeWatch(storeCommitFiles(store.path())),
           monitor(store, settings, clock, prompter,
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
                                   sound, log, desktop.get()}) {
         runner.setStatusSink([&frame](std::string_view text) { frame.setStatusText(text); });
         messages.setNotifications(&notifications);
+        // Every process's commits to the store file show in the watch, ours included, so an
+        // idle tick reads the store only after something was written.
+        if (storeWatch.watching()) monitor.setStoreWatch(&storeWatch);
     }
 
     std::unique_ptr<Desktop> desktop;
@@ -70,6 +75,7 @@ struct MonitorWiring::Parts {
     X11Clipboard systemClipboard;
     ClipboardSaver clipboard;
     FrameMonitorAdapter frameAdapter;
+    InotifyFileWatch storeWatch;
     TaskMonitor monitor;
 };
 

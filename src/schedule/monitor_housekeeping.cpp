@@ -45,26 +45,36 @@ std::string TaskMonitor::warningText(const ScheduleRecord& task) const {
 }
 
 void TaskMonitor::CheckAdvanceWarning() {
-    if (tasks_.set(ScheduleKey::KeyAdvanced) != StoreCode::Ok) return;
-    const StoreCode read = tasks_.next();
+    bool reused = false;
+    if (!readFirst(ScheduleKey::KeyAdvanced, nextWarning_, reused)) return;
+    const StoreCode read = nextWarning_.code;
     if (read != StoreCode::Ok) {
         if (read != StoreCode::NoRecord) reportReadFailure();
         return;
     }
-    ScheduleRecord task = tasks_.record();
+    const ScheduleRecord& task = nextWarning_.record;
     if (task.AdvanceWarned || withoutTrailingBlanks(task.ScheduleType).empty()) return;
     const Moment now = clock_.moment();
     const bool due = now.date > task.AdvanceWarnDate ||
                      (now.date == task.AdvanceWarnDate && now.time > task.AdvanceWarnTime);
     if (!due) return;
-    if (!task.SkipNextTime) {
-        const std::string description(withoutTrailingBlanks(task.Description));
+    // A warning is given only as read on the tick that gives it.
+    if (reused) {
+        nextWarning_.kept = false;
+        CheckAdvanceWarning();
+        return;
+    }
+    // The box below runs a nested event loop: what is given and stored is this copy.
+    const ScheduleRecord warned = task;
+    reads_.forget();
+    if (!warned.SkipNextTime) {
+        const std::string description(withoutTrailingBlanks(warned.Description));
         handoffs_.log.LogEvent("Advanced Warning", description);
         prompter_.ask(
-            {"Advanced Warning", warningText(task), BoxIcon::Information, kButtonOk, kButtonOk});
+            {"Advanced Warning", warningText(warned), BoxIcon::Information, kButtonOk, kButtonOk});
     }
     // The box may have waited a long time: write the flag onto the task as it stands now.
-    if (tasks_.get(ScheduleKey::KeyID, {std::int64_t{task.ID}}) != StoreCode::Ok) return;
+    if (tasks_.get(ScheduleKey::KeyID, {std::int64_t{warned.ID}}) != StoreCode::Ok) return;
     tasks_.record().AdvanceWarned = 1;
     reportStoreFailure(tasks_.put(), WarningKind::UpdateError);
 }

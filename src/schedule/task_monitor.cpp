@@ -70,11 +70,15 @@ void TaskMonitor::MonitorTick() {
     inTick_ = true;
     MonitorFrame& frame = handoffs_.frame;
     bool animating = false;
+    reads_.startTick();
     if (settings_.MonitorClipboard) handoffs_.clipboard.CheckClipboard();
     if (isActive()) {
         CheckNextTask();
         CheckAdvanceWarning();
-        if (RemoveExpiredHistory()) RefreshScheduleLists();
+        if (RemoveExpiredHistory()) {
+            reads_.forget();
+            RefreshScheduleLists();
+        }
         if (!handoffs_.scripts.isEmpty()) {
             animating = true;
             frame.setTimerInterval(kScriptInterval);
@@ -85,6 +89,7 @@ void TaskMonitor::MonitorTick() {
             frame.setTimerInterval(kIdleInterval);
         }
     } else {
+        reads_.forget();
         frame.setTitle(frame.productTitle() + " (Inactive)");
         frame.setStatusText("Inactive");
         frame.setScriptIndicator("");
@@ -110,19 +115,33 @@ void TaskMonitor::updateTray(bool animating) {
     }
 }
 
+bool TaskMonitor::readFirst(ScheduleKey key, FirstRecord& first, bool& reused) {
+    reused = first.kept && reads_.holds();
+    if (reused) return true;
+    first.kept = false;
+    if (tasks_.set(key) != StoreCode::Ok) {
+        first.code = tasks_.lastError().code;
+        return false;
+    }
+    first.code = tasks_.next();
+    if (first.code == StoreCode::Ok) first.record = tasks_.record();
+    first.kept = first.code == StoreCode::Ok || first.code == StoreCode::NoRecord;
+    return true;
+}
+
 void TaskMonitor::CheckNextTask() {
     MonitorFrame& frame = handoffs_.frame;
-    const StoreCode read = tasks_.set(ScheduleKey::KeyDateEnabled) == StoreCode::Ok
-                               ? tasks_.next()
-                               : tasks_.lastError().code;
+    bool reused = false;
+    readFirst(ScheduleKey::KeyDateEnabled, nextTask_, reused);
+    const StoreCode read = nextTask_.code;
     if (read == StoreCode::Ok) readFailureShown_ = false;
-    if (read != StoreCode::Ok || tasks_.record().Disabled) {
+    if (read != StoreCode::Ok || nextTask_.record.Disabled) {
         if (read != StoreCode::Ok && read != StoreCode::NoRecord) reportReadFailure();
         frame.setTitle(frame.productTitle());
         frame.setStatusText("");
         return;
     }
-    const ScheduleRecord task = tasks_.record();
+    const ScheduleRecord& task = nextTask_.record;
     const std::string description = trimmed(task.Description);
     std::string title = frame.productTitle();
     if (frame.isMinimized())
@@ -133,7 +152,14 @@ void TaskMonitor::CheckNextTask() {
     if (!settings_.NoTray) frame.setTrayTip(fitText(title, kTrayTipWidth));
     const Moment now = clock_.moment();
     if (CompareDateTime(now.date, now.time, task.Date, task.Time) >= 0) {
+        // A task is performed only as read on the tick that performs it.
+        if (reused) {
+            nextTask_.kept = false;
+            CheckNextTask();
+            return;
+        }
         RunDueTask(task);
+        reads_.forget();
         RefreshScheduleLists();
     } else if (settings_.MonitorWindows) {
         SampleWindowTitles();

@@ -12,9 +12,11 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/file_watch.h"
 #include "platform/prompter.h"
 #include "platform/sound.h"
 #include "schedule/monitor_handoffs.h"
+#include "schedule/monitor_read_reuse.h"
 #include "schedule/task_tables.h"
 #include "store/store.h"
 #include "store/warnings.h"
@@ -53,6 +55,10 @@ class TaskMonitor {
     // Opens the tables the monitor keeps for its life (Schedule, Scripting, Holidays,
     // WindowLookup). Returns the first failure.
     StoreCode open();
+    // A watch on the store's files (storeCommitFiles): while it reports no write, idle ticks
+    // reuse the last reads of the next task and the next warning instead of reading again.
+    // Without one, every tick reads. The watch must outlive the monitor or be unset.
+    void setStoreWatch(FileWatch* watch) { reads_.setWatch(watch); }
 
     // One pass of the monitor. A tick that arrives while a box of the previous one is still
     // open (a nested event loop) returns at once.
@@ -80,6 +86,16 @@ class TaskMonitor {
     bool isActive() const;
 
   private:
+    // The first record of one of the monitor's keys as last read.
+    struct FirstRecord {
+        StoreCode code = StoreCode::NoRecord;
+        ScheduleRecord record;  // when code is Ok
+        bool kept = false;      // a read that may stand for later ticks (not a failure)
+    };
+    // Reads the first record in `key`'s order into `first`, unless an earlier read still
+    // holds; false when the key could not be set. `reused` tells which happened.
+    bool readFirst(ScheduleKey key, FirstRecord& first, bool& reused);
+
     bool askToRun(const ScheduleRecord& task, bool logAnswer);
     void soundAlarm(const ScheduleRecord& task);
     void showTaskMessage(const ScheduleRecord& task, bool fromMonitor);
@@ -107,6 +123,9 @@ class TaskMonitor {
     int animationStep_ = 0;
     bool trayAnimated_ = false;
     std::deque<std::string> pendingTitles_;
+    MonitorReadReuse reads_;
+    FirstRecord nextTask_;
+    FirstRecord nextWarning_;
 };
 
 }  // namespace qv

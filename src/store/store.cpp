@@ -122,6 +122,15 @@ void Store::finalizeStatements() {
     ++generation_;
 }
 
+std::vector<std::string> storeCommitFiles(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return {};
+    // SQLite follows a symbolic link to the file and keeps the journals beside the target.
+    std::error_code ec;
+    std::string file = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec || file.empty()) file = path;
+    return {file, file + "-wal", file + "-journal"};
+}
+
 StoreCode Store::removeFile(const std::string& path) {
     std::error_code ec;
     bool failed = false;

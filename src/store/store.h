@@ -35,6 +35,10 @@ struct StoreOptions {
 std::string defaultOwnerPassword();
 // The path of the main store inside a data folder: "<folder>/QV97".
 std::string mainStorePath(const std::string& dataFolder);
+// The files every commit to the store at `path` writes to: the file and its journals. The
+// shared-memory index is not among them: it is written through a memory map, and a commit
+// writes the log as well. Empty for a store that lives in memory.
+std::vector<std::string> storeCommitFiles(const std::string& path);
 
 class Store {
   public:

@@ -212,6 +212,38 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
     EXPECT_EQ(records, 2);
 }
 
+// The program has been idle long enough to keep its reads of the store when another process
+// adds a task: the task still runs when it falls due, not at the next read it would make anyway.
+TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
+    const std::string marker = dir.path() + "/added while idle";
+    start();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000 && visibleWindow("^Quillvane").isEmpty()) QThread::msleep(100);
+    ASSERT_FALSE(visibleWindow("^Quillvane").isEmpty()) << "the frame did not come up";
+    QThread::msleep(6000);  // several idle ticks with nothing written
+
+    const QDateTime due = QDateTime::currentDateTime().addSecs(4);
+    int code = 0;
+    const QString added =
+        cli({"add", "SCH:Description=Added while idle", "SCH:TaskType=Run Program",
+             "SCH:ScheduleType=Once", "SCH:Date=" + due.date().toString(Qt::ISODate),
+             "SCH:Time=" + due.time().toString("HH:mm:ss"),
+             "SCH:Command=/usr/bin/touch \"" + QString::fromStdString(marker) + "\"",
+             "SCH:Path=" + QString::fromStdString(dir.path())},
+            &code);
+    ASSERT_EQ(code, 0) << added.toStdString();
+    // A tick or two late at most; a read made only every 30 s would most often miss this.
+    const QDateTime limit = due.addSecs(5);
+    while (QDateTime::currentDateTime() < limit && !std::filesystem::exists(marker))
+        QThread::msleep(50);
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "not run within 5 s of its time";
+    const std::string log = readFile(data() + "/QV98Evnt.LOG");
+    EXPECT_EQ(loggedData(log, "Run Program").size(), 1u) << log;
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/event_log_sink.h"
 #include "core/settings.h"
+#include "platform/inotify_file_watch.h"
 #include "recording_desktop.h"
 #include "recording_log.h"
 #include "recording_sound.h"
@@ -209,6 +212,13 @@ class MonitorFixture : public StoreFixture {
     void SetUp() override {
         StoreFixture::SetUp();
         ASSERT_EQ(monitor.open(), StoreCode::Ok);
+        // With QV_MONITOR_STORE_WATCH set, the same tests run with the monitor keeping its
+        // reads while the store file is unchanged, as the program runs it.
+        if (std::getenv("QV_MONITOR_STORE_WATCH") != nullptr && !inMemory) {
+            storeWatch = std::make_unique<InotifyFileWatch>(storeCommitFiles(store.path()));
+            ASSERT_TRUE(storeWatch->watching());
+            monitor.setStoreWatch(storeWatch.get());
+        }
     }
     void tickAt(Date date, Time time) {
         clock.set(date, time);
@@ -233,6 +243,7 @@ class MonitorFixture : public StoreFixture {
     RecordingSound sound;
     RecordingLog log;
     RecordingDesktop desktop;
+    std::unique_ptr<InotifyFileWatch> storeWatch;
     TaskMonitor monitor{store,
                         settings,
                         clock,

@@ -114,7 +114,10 @@ void MainFrame::tick() {
     if (tick_) tick_();
     inTick_ = false;
     updateClockZones();
-    if (!settings_.NoTray && tray_) setTrayTip(windowTitle().toStdString());
+    if (!settings_.NoTray && tray_) {
+        const QString tip = windowTitle().left(kTrayTipLength);
+        if (tray_->toolTip() != tip) tray_->setToolTip(tip);
+    }
     refreshTrayMenu();
 }
 

@@ -1,0 +1,43 @@
+// When the task monitor may keep its last reads of the Schedule table instead of reading
+// again: an idle tick then opens no read transaction on the store.
+#pragma once
+
+#include "platform/file_watch.h"
+
+namespace qv {
+
+// A tick's reads stand for later ticks while the watch on the store's files reports no
+// write. They are made again:
+// - on the tick that learns of a write and on the tick after it: a commit is written to the
+//   log before it becomes visible to readers, so a read on the first tick may not see it yet;
+// - after the monitor's own writes;
+// - at least every kRereadTicks ticks whatever the watch says (30 s at the idle interval).
+// Whether a kept read is due is decided afresh from the clock on every tick, and a task or a
+// warning is only ever performed from a read made on that tick.
+class MonitorReadReuse {
+  public:
+    static constexpr int kRereadTicks = 24;
+
+    // Without a watch nothing is kept: every tick reads.
+    void setWatch(FileWatch* watch) {
+        watch_ = watch;
+        quietTicks_ = 0;
+        holds_ = false;
+    }
+    // At the start of every tick, whether the monitor is active or not.
+    void startTick();
+    // Whether reads made on an earlier tick still hold on this one.
+    bool holds() const { return holds_; }
+    // The monitor wrote to the store, or stops reading: read again from now on.
+    void forget() {
+        holds_ = false;
+        quietTicks_ = 0;
+    }
+
+  private:
+    FileWatch* watch_ = nullptr;
+    int quietTicks_ = 0;  // ticks in a row without a reported write
+    bool holds_ = false;
+};
+
+}  // namespace qv
