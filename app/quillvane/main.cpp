@@ -60,5 +60,6 @@ int main(int argc, char** argv) {
     QObject::connect(&signalQuit, &qv::UnixSignalQuit::terminationRequested, &program,
                      [&program](int) { program.requestClose(); });
     if (const int failed = program.start(); failed != 0) return failed;
-    return app.exec();
+    const int status = app.exec();
+    return status != 0 ? status : program.exitStatus();
 }

@@ -224,7 +224,7 @@ void QuillvaneProgram::wireCommands() {
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
                                            dataFolder_, monitor_.get());
     wireOrganizerReports(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
-    wireScheduleSearch(*scheduleWindows_, prompter_, [this] { requestClose(); });
+    wireScheduleSearch(*scheduleWindows_, prompter_, [this] { endWithError(); });
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
     wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
@@ -273,6 +273,11 @@ void QuillvaneProgram::requestClose() {
     QTimer::singleShot(0, this, &QuillvaneProgram::closeWhenUnwound);
 }
 
+void QuillvaneProgram::endWithError() {
+    exitStatus_ = 1;
+    requestClose();
+}
+
 void QuillvaneProgram::closeWhenUnwound() {
     if (finished_) return;
     // The frame closes from the main event loop only: a box's loop still on the stack means the
@@ -287,7 +292,7 @@ void QuillvaneProgram::closeWhenUnwound() {
         return;
     }
     frame_->close();
-    if (!unwound) QCoreApplication::exit(0);
+    if (!unwound) QCoreApplication::exit(exitStatus_);
 }
 
 void QuillvaneProgram::finish() {

@@ -45,6 +45,10 @@ class QuillvaneProgram : public QObject {
     // their Cancel or No would, no further box is shown, and once the code that opened them
     // has returned the frame closes in the shutdown order.
     void requestClose();
+    // A fatal error after start-up (the user has been told): closes as requestClose does and
+    // the program then exits with status 1.
+    void endWithError();
+    int exitStatus() const { return exitStatus_; }
 
   private:
     bool openStore();
@@ -59,6 +63,7 @@ class QuillvaneProgram : public QObject {
     void openStartupWindows();
     void finish();
 
+    int exitStatus_ = 0;
     StartupOptions options_;
     std::string dataFolder_;
     SettingsFiles files_;
