@@ -22,6 +22,7 @@
 #include "exchange/schedule_reports.h"
 #include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
+#include "exchange/ui/report_run.h"
 #include "exchange/ui/schedule_report_windows.h"
 #include "platform/clock.h"
 #include "scripted_prompter.h"
@@ -552,27 +553,27 @@ TEST_F(ScheduleReports, TheBuiltInPreviewPaintsPagesAsTheyAreShownAndPrintsARang
     EXPECT_FALSE(text.contains(QStringLiteral("Page 4 of")));
     EXPECT_FALSE(text.contains(QStringLiteral("row 1\n")));
 
-    // Without a printer, Print says so.
+    // Without a printer, Print says so and offers the PDF file instead; No leaves it.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        prompter.expect(kButtonOk, "No Printer");
+        prompter.expect(kButtonNo, "No Printer");
         window.action("Print..")->trigger();
         ASSERT_EQ(prompter.boxes().size(), 1u);
-        EXPECT_EQ(prompter.boxes()[0].text, kPreviewNoPrinterText);
+        EXPECT_EQ(prompter.boxes()[0].text, kNoPrinterText);
     }
 }
 
-TEST_F(ScheduleReports, PrintWithoutAPrinterSaysSoAndThePdfButtonStillWorks) {
+TEST_F(ScheduleReports, PrintWithoutAPrinterOffersThePdfFileInstead) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     const QString path = QString::fromStdString(folder.path()) + "/noprinter.pdf";
-    prompter.expect(kButtonOk, "No Printer");
+    prompter.expect(kButtonYes, "No Printer");
     whenModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
         preview->action(QStringLiteral("Print.."))->trigger();
-        saveAndCloseBuiltIn(preview);
+        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
     });
     previewReport(categoryListDefinition(), {{"Home"}}, prompter, nullptr,
                   [&](QWidget*) { return path; });
     ASSERT_EQ(prompter.boxes().size(), 1u);
-    EXPECT_EQ(prompter.boxes()[0].text, kPreviewNoPrinterText);
+    EXPECT_EQ(prompter.boxes()[0].text, kNoPrinterText);
     EXPECT_TRUE(pdfText(path).contains("Home"));
 }
 

@@ -15,11 +15,6 @@ class QWidget;
 
 namespace qv {
 
-// What "Print.." of the preview says when no printer is installed.
-inline constexpr const char* kPreviewNoPrinterText =
-    "No printer is installed, so the report cannot be printed. Use \"Save as PDF…\" to keep "
-    "it as a file.";
-
 // Shows the pages in the preview (laid out under "Generating Report" in the progress window).
 // Without rows it says "Nothing to Preview." instead. `choosePdf` asks for the PDF file of
 // "Save as PDF…" (unset: the standard save dialog).

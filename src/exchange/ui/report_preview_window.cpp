@@ -23,6 +23,7 @@
 #include <array>
 
 #include "exchange/ui/report_preview.h"
+#include "exchange/ui/report_run.h"
 #include "platform/qt/progress_window.h"
 #include "platform/qt/window_placement_qt.h"
 
@@ -325,7 +326,10 @@ bool ReportPreviewWindow::marked(int page) const {
 
 void ReportPreviewWindow::print() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        prompter_.message("No Printer", kPreviewNoPrinterText, BoxIcon::Exclamation);
+        // The same offer as printing straight from the preview question.
+        if (prompter_.ask({kNoPrinterCaption, kNoPrinterText, BoxIcon::Question,
+                           kButtonYes | kButtonNo, kButtonNo}) == kButtonYes)
+            saveAsPdf();
         return;
     }
     PrintRangeWindow range(pageCount(),
