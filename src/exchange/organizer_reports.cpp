@@ -36,14 +36,15 @@ QString reportPrintDate(Date today, const std::string& dateFormat) {
     return QStringLiteral("Printed ") + qs(FormatDate(today, dateFormat));
 }
 
-ReportDefinition todoReportDefinition(const QString& title, const QString& header) {
+ReportDefinition todoReportDefinition(const QString& title, const QString& footer) {
     return {title,
-            header,
+            {},
             {{QStringLiteral("Priority"), 8},
              {QStringLiteral("Category"), 20},
              {QStringLiteral("To Do"), 54},
              {QStringLiteral("Done"), 6},
-             {QStringLiteral("Completion Date"), 16}}};
+             {QStringLiteral("Completion Date"), 16}},
+            footer};
 }
 
 ReportRow todoReportRow(const TodoRecord& item, const std::string& dateFormat) {
@@ -75,15 +76,16 @@ std::unique_ptr<ReportReader> todoByCategoryReader(Store& store, std::string cat
     return reader;
 }
 
-ReportDefinition contactReportDefinition(const QString& header) {
+ReportDefinition contactReportDefinition(const QString& footer) {
     // Shares sized so that each column's longest heading fits on A4 and Letter paper.
     return {qs(kContactReportTitle),
-            header,
+            {},
             {{QStringLiteral("Last Name\nFirst Name\nContact Category"), 32},
              {QStringLiteral("Address Line 1\nAddress Line 2\nAddress Line 3"), 38},
              {QStringLiteral("Postal Code\nFax"), 22},
              {QStringLiteral("Work/Day Phone\nHome/Evening Phone\nOther Phone"), 36},
-             {QStringLiteral("Email\nWeb Site"), 52}}};
+             {QStringLiteral("Email\nWeb Site"), 52}},
+            footer};
 }
 
 ReportRow contactReportRow(const ContactRecord& c) {

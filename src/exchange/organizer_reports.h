@@ -21,11 +21,11 @@ inline constexpr std::string_view kContactReportTitle = "Report the Contact File
 // The printed title: the user's when it is not blank, else the report's own.
 QString reportTitle(std::string_view defaultTitle, const QString& userTitle);
 
-// The line under the title: "Printed " and the print date in the user's date picture.
+// The footer's print date: "Printed " and the date in the user's date picture.
 QString reportPrintDate(Date today, const std::string& dateFormat);
 
 // "Priority", "Category", "To Do", "Done", "Completion Date".
-ReportDefinition todoReportDefinition(const QString& title, const QString& header);
+ReportDefinition todoReportDefinition(const QString& title, const QString& footer);
 // The completion date in the date picture, blank when there is none.
 ReportRow todoReportRow(const TodoRecord& item, const std::string& dateFormat);
 
@@ -36,7 +36,7 @@ std::unique_ptr<ReportReader> todoByCategoryReader(Store& store, std::string cat
                                                    std::string dateFormat);
 
 // The thirteen fields stacked in five columns, three lines a contact.
-ReportDefinition contactReportDefinition(const QString& header);
+ReportDefinition contactReportDefinition(const QString& footer);
 ReportRow contactReportRow(const ContactRecord& contact);
 // Every contact in C_:KeyCategory order.
 std::unique_ptr<ReportReader> contactReportReader(Store& store);

@@ -280,8 +280,11 @@ void ReportLayout::paintPage(QPainter& painter, int page) const {
         y += m.height;
     }
     const qreal footerY = d.page.bottom() - d.lineHeight;
-    painter.drawText(QRectF(d.page.left(), footerY, d.page.width(), d.lineHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, reportPageText(page + 1, pageCount()));
+    const QRectF footer(d.page.left(), footerY, d.page.width(), d.lineHeight);
+    if (!report.footer.isEmpty())
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, report.footer);
+    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignTop,
+                     reportPageText(page + 1, pageCount()));
 }
 
 int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,

@@ -25,6 +25,7 @@ struct ReportDefinition {
     QString title;   // "Script", "Schedule", ...
     QString header;  // a line under the title on every page; may be empty
     std::vector<ReportColumn> columns;
+    QString footer = {};  // at the left of every page's footer (a print date); may be empty
 };
 
 // One text per column. Texts after the last column are detail lines: each is printed under

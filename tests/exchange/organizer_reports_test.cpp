@@ -167,6 +167,8 @@ TEST_F(OrganizerReports, ToDoByPriorityPrintsEveryItemInPriorityOrderUnderTheDef
                                                                 << text.toStdString();
     expectInOrder(text, {"Call the plumber", "File the quarterly report", "Gather the receipts",
                          "Order toner", "Paint the fence", "Plan the offsite"});
+    // The print date is in the footer, under the last item.
+    expectInOrder(text, {"Plan the offsite", "Printed 2026-12-14"});
     // The long text wraps within its column and keeps its end.
     EXPECT_TRUE(text.contains("the accountant")) << text.toStdString();
     EXPECT_FALSE(text.contains("give them to the accountant")) << text.toStdString();
