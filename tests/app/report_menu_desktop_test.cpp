@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop_windows.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -17,19 +18,7 @@
 
 namespace {
 
-// The first visible window whose title matches, or empty after a few seconds.
-QString waitForWindow(const QString& pattern) {
-    for (int i = 0; i < 100; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        const QString found =
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        if (!found.isEmpty()) return found;
-        QThread::msleep(100);
-    }
-    return {};
-}
+using qv::test::waitForWindow;
 
 bool waitUntilGone(const QString& pattern) {
     for (int i = 0; i < 100; ++i) {

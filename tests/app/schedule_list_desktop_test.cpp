@@ -12,22 +12,12 @@
 #include <filesystem>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString waitForWindow(const QString& pattern) {
-    for (int i = 0; i < 100; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        const QString found =
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        if (!found.isEmpty()) return found;
-        QThread::msleep(100);
-    }
-    return {};
-}
+using qv::test::waitForWindow;
 
 class ScheduleListProgram : public ::testing::Test {
   protected:

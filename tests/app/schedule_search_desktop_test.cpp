@@ -13,24 +13,14 @@
 #include <set>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "schedule/schedule_browsing.h"
 #include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString waitForWindow(const QString& pattern) {
-    for (int i = 0; i < 100; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        const QString found =
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        if (!found.isEmpty()) return found;
-        QThread::msleep(100);
-    }
-    return {};
-}
+using qv::test::waitForWindow;
 
 void xdotool(const QStringList& arguments, int settleMs = 300) {
     QProcess::execute("xdotool", arguments);

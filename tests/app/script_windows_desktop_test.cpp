@@ -12,22 +12,12 @@
 #include <filesystem>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString waitForWindow(const QString& pattern, int tries = 100) {
-    for (int i = 0; i < tries; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        const QString found =
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        if (!found.isEmpty()) return found;
-        QThread::msleep(100);
-    }
-    return {};
-}
+using qv::test::waitForWindow;
 
 TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";

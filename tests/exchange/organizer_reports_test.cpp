@@ -20,6 +20,7 @@
 #include "exchange/ui/organizer_report_windows.h"
 #include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
+#include "pdf_text.h"
 #include "platform/qt/progress_window.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
@@ -28,13 +29,7 @@
 namespace qv {
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!pdftotext.waitForFinished(20000)) return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
-}
+using test::pdfText;
 
 // Runs `act` on the next modal window of type W once it is up.
 template <class W>

@@ -12,20 +12,14 @@
 #include "exchange/script_report.h"
 #include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
+#include "pdf_text.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
 namespace qv {
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!pdftotext.waitForFinished(20000)) return {};
-    // Compatibility forms undo the typesetter's ligatures ("fi" drawn as one glyph).
-    return QString::fromUtf8(pdftotext.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
-}
+using test::pdfText;
 
 ScriptingRecord item(const char* action) {
     ScriptingRecord r;

@@ -24,6 +24,7 @@
 #include "exchange/ui/report_preview_window.h"
 #include "exchange/ui/report_run.h"
 #include "exchange/ui/schedule_report_windows.h"
+#include "pdf_text.h"
 #include "platform/clock.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
@@ -34,13 +35,7 @@
 namespace qv {
 namespace {
 
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    if (!pdftotext.waitForFinished(20000)) return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
-}
+using test::pdfText;
 
 // Where each text first stands in `text` (-1 when missing).
 std::vector<qsizetype> positions(const QString& text, const QStringList& parts) {
