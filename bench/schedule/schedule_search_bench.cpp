@@ -10,34 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "benchmark_tasks.h"
 #include "platform/qt/progress_window.h"
 #include "schedule/schedule_browsing.h"
 #include "schedule/schedule_search.h"
 #include "store/table.h"
 
 namespace {
-
-bool fill(qv::Store& store, int count) {
-    qv::Table<qv::ScheduleRecord> tasks(store);
-    if (tasks.open() != qv::StoreCode::Ok) return false;
-    store.stream();
-    const qv::Date first = qv::dateFromYmd(2027, 1, 1);
-    for (int i = 1; i <= count; ++i) {
-        tasks.clearRecord();
-        qv::ScheduleRecord& t = tasks.record();
-        t.ID = i;
-        t.TaskType = "Both";
-        t.Category = i % 3 ? "Work" : "Home";
-        t.Description = "Benchmark task " + std::to_string(i);
-        t.ScheduleType = "Day of Week";
-        t.Date = first + i % 3650;
-        t.Time = qv::timeFromHms(9, i % 60);
-        t.Message = "A message of some length for task " + std::to_string(i);
-        if (tasks.add() != qv::StoreCode::Ok) return false;
-    }
-    store.flush();
-    return true;
-}
 
 qv::SearchField field(const char* name, qv::SearchKind kind, int type, std::string value) {
     return {name, kind, type, std::move(value), std::int64_t{0}, "T3"};
@@ -54,7 +33,7 @@ int main(int argc, char** argv) {
     qv::Store store;
     qv::Store tagStore;
     if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
-        !fill(store, count) ||
+        !qv::bench::fillBenchmarkTasks(store, count) ||
         tagStore.open(qv::scheduleTagFilePath(folder), qv::StoreFileKind::Tag) !=
             qv::StoreCode::Ok) {
         std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());

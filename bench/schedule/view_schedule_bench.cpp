@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "benchmark_tasks.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "schedule/ui/browse_schedule.h"
@@ -24,30 +25,6 @@ namespace {
 
 using qv::bench::DefaultAnswers;
 using qv::bench::residentKb;
-
-bool fill(qv::Store& store, int count, bool history) {
-    qv::Table<qv::ScheduleRecord> tasks(store);
-    if (tasks.open() != qv::StoreCode::Ok) return false;
-    store.stream();
-    const qv::Date first = qv::dateFromYmd(2027, 1, 1);
-    for (int i = 1; i <= count; ++i) {
-        tasks.clearRecord();
-        qv::ScheduleRecord& t = tasks.record();
-        t.ID = i;
-        t.TaskType = "Both";
-        t.Category = i % 3 ? "Work" : "Home";
-        t.Description = "Benchmark task " + std::to_string(i);
-        t.ScheduleType = "Day of Week";
-        t.Date = first + i % 3650;
-        t.Time = qv::timeFromHms(9, i % 60);
-        t.Disabled = !history && i % 7 == 0;
-        t.Completed = history && i % 100 != 0;
-        t.Message = "A message of some length for task " + std::to_string(i);
-        if (tasks.add() != qv::StoreCode::Ok) return false;
-    }
-    store.flush();
-    return true;
-}
 
 void press(QWidget* target, int key) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -65,7 +42,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     qv::Store store;
     if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
-        !fill(store, count, history)) {
+        !qv::bench::fillBenchmarkTasks(store, count, history)) {
         std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());
         return 1;
     }
