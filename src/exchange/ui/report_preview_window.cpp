@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
@@ -301,15 +300,7 @@ void ReportPreviewWindow::paintShownPage() {
 }
 
 void ReportPreviewWindow::saveAsPdf() {
-    const QString path = choosePdf_
-                             ? choosePdf_(this)
-                             : QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                            report_.title + QStringLiteral(".pdf"),
-                                                            QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!writeReportPdf(report_, rows_, path))
-        prompter_.message("Save as PDF",
-                          "The file " + path.toStdString() + " could not be written.");
+    saveReportPdf(report_, rows_, prompter_, this, choosePdf_);
 }
 
 void ReportPreviewWindow::toggleMark() {
@@ -326,10 +317,7 @@ bool ReportPreviewWindow::marked(int page) const {
 
 void ReportPreviewWindow::print() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // The same offer as printing straight from the preview question.
-        if (prompter_.ask({kNoPrinterCaption, kNoPrinterText, BoxIcon::Question,
-                           kButtonYes | kButtonNo, kButtonNo}) == kButtonYes)
-            saveAsPdf();
+        offerPdfInstead(report_, rows_, prompter_, this, choosePdf_);
         return;
     }
     PrintRangeWindow range(pageCount(),

@@ -19,19 +19,16 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString askPdf(const ReportPrinting& printing, const ReportDefinition& report, QWidget* parent) {
-    if (printing.choosePdf) return printing.choosePdf(parent);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
-                                        report.title + QStringLiteral(".pdf"),
-                                        QStringLiteral("PDF (*.pdf)"));
-}
+}  // namespace
 
-bool saveInstead(const ReportDefinition& report, const std::vector<ReportRow>& rows,
-                 Prompter& prompter, QWidget* parent, const ReportPrinting& printing) {
-    if (prompter.ask({kNoPrinterCaption, kNoPrinterText, BoxIcon::Question, kButtonYes | kButtonNo,
-                      kButtonNo}) != kButtonYes)
-        return false;
-    const QString path = askPdf(printing, report, parent);
+bool saveReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                   Prompter& prompter, QWidget* parent,
+                   const std::function<QString(QWidget*)>& choosePdf) {
+    const QString path = choosePdf
+                             ? choosePdf(parent)
+                             : QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
+                                                            report.title + QStringLiteral(".pdf"),
+                                                            QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return false;
     if (writeReportPdf(report, rows, path)) return true;
     prompter.message("Save as PDF", "The file " + path.toStdString() + " could not be written.",
@@ -39,14 +36,21 @@ bool saveInstead(const ReportDefinition& report, const std::vector<ReportRow>& r
     return false;
 }
 
-}  // namespace
+bool offerPdfInstead(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                     Prompter& prompter, QWidget* parent,
+                     const std::function<QString(QWidget*)>& choosePdf) {
+    if (prompter.ask({kNoPrinterCaption, kNoPrinterText, BoxIcon::Question, kButtonYes | kButtonNo,
+                      kButtonNo}) != kButtonYes)
+        return false;
+    return saveReportPdf(report, rows, prompter, parent, choosePdf);
+}
 
 bool printReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                  Prompter& prompter, QWidget* parent, const ReportPrinting& printing) {
     const bool installed = printing.printerInstalled ? printing.printerInstalled()
                                                      : !QPrinterInfo::availablePrinters().isEmpty();
     // Qt would otherwise fall back to a file printer without a word.
-    if (!installed) return saveInstead(report, rows, prompter, parent, printing);
+    if (!installed) return offerPdfInstead(report, rows, prompter, parent, printing.choosePdf);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);

@@ -33,6 +33,17 @@ inline constexpr const char* kNoPrinterText =
     "No printer is installed, so the report cannot be printed.\n\nSave the report as a PDF "
     "file instead?";
 
+// Asks for a PDF file (`choosePdf`, unset: the save dialog) and writes the report into it. False
+// when no file was chosen or it could not be written (the user has been told).
+bool saveReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                   Prompter& prompter, QWidget* parent,
+                   const std::function<QString(QWidget*)>& choosePdf);
+
+// With no printer installed: asks whether to save the report as a PDF file instead, then does.
+bool offerPdfInstead(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                     Prompter& prompter, QWidget* parent,
+                     const std::function<QString(QWidget*)>& choosePdf);
+
 // Prints the rows on the printer chosen in the print dialog (its copies are the print
 // system's). Without a printer, offers saving a PDF file. True when the pages went out.
 bool printReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
