@@ -292,7 +292,7 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
     if (rows.empty()) return 0;
     std::optional<ProgressCounter> counter;
     if (progress)
-        counter.emplace(*progress, "Generating Report", static_cast<std::int64_t>(rows.size()) * 2);
+        counter.emplace(*progress, kGeneratingReport, static_cast<std::int64_t>(rows.size()) * 2);
     const ReportLayout layout(report, rows, device, counter ? &*counter : nullptr);
     QPainter painter(&device);
     if (!painter.isActive()) {

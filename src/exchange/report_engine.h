@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/progress.h"
@@ -31,6 +32,9 @@ struct ReportDefinition {
 // One text per column. Texts after the last column are detail lines: each is printed under
 // the record, indented, across the page width (wrapping); empty ones are left out.
 using ReportRow = QStringList;
+
+// What the progress window says while a report is read and laid out.
+inline constexpr std::string_view kGeneratingReport = "Generating Report";
 
 // "Page N of M" for the footer.
 QString reportPageText(int page, int pages);

@@ -25,7 +25,6 @@ inline constexpr std::string_view kReportCancelQuestion =
     "Are you sure you want to CANCEL this Report?";
 inline constexpr std::string_view kReportPartialQuestion =
     "Report Cancellation Requested!\n\nPreview Report generated so far?";
-inline constexpr std::string_view kGeneratingReport = "Generating Report";
 inline constexpr std::string_view kPrintingReport = "Printing Report";
 
 // "Do you wish to PREVIEW this Report?": Yes previews, No prints. With `offerCancel` the box

@@ -156,7 +156,7 @@ ReportRows readReportRows(ReportReader& reader, Prompter& prompter, ProgressRepo
         result.ok = false;
         return result;
     }
-    ProgressCounter counter(progress, kScheduleReportHeading, reader.expected());
+    ProgressCounter counter(progress, kGeneratingReport, reader.expected());
     for (;;) {
         const ReportReader::Step step = reader.next(result.rows, prompter);
         if (step == ReportReader::Step::End) break;

@@ -22,9 +22,6 @@
 
 namespace qv {
 
-// What the progress window says while a report reads its rows.
-inline constexpr std::string_view kScheduleReportHeading = "Generating Report";
-
 // "Order" of the report criteria: the six orders and the keys they read by.
 enum class BriefOrder { Date, Category, Description, TaskType, AdvanceWarning, CategoryDate };
 struct BriefOrderChoice {

@@ -31,7 +31,6 @@ namespace qv {
 namespace {
 
 constexpr const char* kPlacementSection = "ReportPreview";
-constexpr const char* kGenerating = "Generating Report";
 constexpr std::array<int, 7> kZooms{25, 50, 75, 100, 125, 150, 200};
 
 }  // namespace
@@ -376,8 +375,10 @@ void showReportPreview(const ReportDefinition& report, const std::vector<ReportR
     std::unique_ptr<ReportLayout> layout;
     {
         ProgressWindow progress(parent);
-        progress.setWindowTitle(QString::fromLatin1(kGenerating));
-        ProgressCounter counter(progress, kGenerating, static_cast<std::int64_t>(rows.size()));
+        progress.setWindowTitle(QString::fromLatin1(
+            kGeneratingReport.data(), static_cast<qsizetype>(kGeneratingReport.size())));
+        ProgressCounter counter(progress, kGeneratingReport,
+                                static_cast<std::int64_t>(rows.size()));
         layout = std::make_unique<ReportLayout>(report, rows, *printer, &counter);
         counter.finish();
         if (counter.cancelled()) return;

@@ -42,7 +42,7 @@ void runReport(const ScheduleReportParts& parts, QWidget* parent,
     {
         ProgressWindow progress(parent);
         progress.setWindowTitle(QString::fromUtf8(
-            kScheduleReportHeading.data(), static_cast<qsizetype>(kScheduleReportHeading.size())));
+            kGeneratingReport.data(), static_cast<qsizetype>(kGeneratingReport.size())));
         rows = read(progress);
     }
     if (!rows.ok || rows.cancelled) return;
