@@ -2,7 +2,7 @@
 BUILD ?= build
 DATA ?=
 
-.PHONY: run test test-asan fuzz build deps clean
+.PHONY: run test test-asan fuzz build deps clean desktop-starts
 
 deps:
 	scripts/install-deps
@@ -28,6 +28,11 @@ test-asan:
 # not part of make test.
 fuzz: deps
 	scripts/run-fuzz build-fuzz 60
+
+# Starts the test desktop 20 times on two loaded cores; every start must come up. Not part of
+# make test: its load would slow the tests running beside it.
+desktop-starts: deps
+	scripts/check-desktop-starts 20
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # scripts/test-desktop must refuse to run the command when a part of the test desktop does not
-# come up, saying which; with every part up it runs the command and passes its status on.
+# come up, saying which, with the servers' logs and each step's time; a start that fails once is
+# tried again on a fresh display; with every part up it runs the command and passes its status on;
+# a test-desktop ended by a signal leaves no server running.
 set -uo pipefail
 script="$1"
 stubs=$(mktemp -d)
 trap 'rm -rf "$stubs"' EXIT
 failures=0
+checks=0
+export QV_DESKTOP_TIMEOUT=10
 
 expect() {  # expect <status> <message or ""> <command...>
     local want="$1" message="$2"
@@ -13,6 +17,7 @@ expect() {  # expect <status> <message or ""> <command...>
     local out status
     out=$("$@" 2>&1)
     status=$?
+    checks=$((checks + 1))
     if [ "$status" -ne "$want" ] || { [ -n "$message" ] && ! grep -qF "$message" <<<"$out"; }; then
         echo "FAILED: $* -> status $status (wanted $want${message:+, \"$message\"})"
         echo "$out" | sed 's/^/    /'
@@ -22,21 +27,59 @@ expect() {  # expect <status> <message or ""> <command...>
     fi
 }
 
-broken() {  # a stand-in for a program that fails at once
+stub() {  # stub <folder> <program> <shell script body>
     mkdir -p "$stubs/$1"
-    printf '#!/bin/sh\necho "%s: cannot start" >&2\nexit 1\n' "$1" >"$stubs/$1/$1"
-    chmod +x "$stubs/$1/$1"
+    printf '#!/bin/sh\n%s\n' "$3" >"$stubs/$1/$2"
+    chmod +x "$stubs/$1/$2"
+}
+broken() {  # a stand-in for a program that fails at once
+    stub "$1" "$1" "echo \"$1: cannot start\" >&2; exit 1"
 }
 broken openbox
 broken pulseaudio
 broken dbus-send  # the accessibility bus cannot be asked for its address
+# An X server that reports its display and then dies before answering.
+stub Xvfb Xvfb 'echo 99 >&3; echo "Xvfb: fatal error after reporting the display" >&2; exit 1'
+# A window manager whose first start fails.
+stub flaky openbox "[ -e $stubs/flaky/started ] && exec $(command -v openbox) \"\$@\"
+touch $stubs/flaky/started; echo 'openbox: cannot open the display' >&2; exit 1"
 
 expect 0 "" "$script" sh -c '[ -n "$DISPLAY" ] && [ -n "$PULSE_SERVER" ] && [ "$QV_TEST_DESKTOP" = 1 ]'
 expect 3 "" "$script" sh -c 'exit 3'
 expect 1 "test-desktop: openbox did not come up" env PATH="$stubs/openbox:$PATH" "$script" true
+expect 1 "openbox: cannot start" env PATH="$stubs/openbox:$PATH" "$script" true
+expect 1 "Xvfb reports a display" env PATH="$stubs/openbox:$PATH" "$script" true
 expect 1 "test-desktop: PulseAudio did not come up" env PATH="$stubs/pulseaudio:$PATH" "$script" true
 expect 1 "test-desktop: the accessibility bus did not come up" \
     env PATH="$stubs/dbus-send:$PATH" "$script" true
+expect 1 "does not answer: it exited with status 1 (attempt 2 of 2)" \
+    env PATH="$stubs/Xvfb:$PATH" "$script" true
+expect 1 "Xvfb: fatal error after reporting the display" env PATH="$stubs/Xvfb:$PATH" "$script" true
+expect 0 "starting the desktop again on a fresh display" \
+    env PATH="$stubs/flaky:$PATH" "$script" xprop -root _NET_SUPPORTING_WM_CHECK
 
-echo "$((5 - failures)) passed, $failures failed"
+# Ended by a signal while its command runs: the X server it started must be gone.
+for signal in TERM HUP KILL; do
+    rm -f "$stubs/display"
+    "$script" sh -c "echo \$DISPLAY >$stubs/display; exec sleep 600" &
+    desktop=$!
+    for _ in $(seq 600); do [ -s "$stubs/display" ] && break; sleep 0.05; done
+    display=$(cat "$stubs/display" 2>/dev/null)
+    kill "-$signal" "$desktop"
+    wait "$desktop" 2>/dev/null
+    gone=false
+    for _ in $(seq 200); do
+        xdpyinfo -display "$display" >/dev/null 2>&1 || { gone=true; break; }
+        sleep 0.05
+    done
+    checks=$((checks + 1))
+    if [ -n "$display" ] && $gone; then
+        echo "ok: SIG$signal leaves no X server on $display"
+    else
+        echo "FAILED: SIG$signal left the X server on '$display' running"
+        failures=$((failures + 1))
+    fi
+done
+
+echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
