@@ -1,7 +1,6 @@
 // Builds the task monitor and its hand-offs from the real implementations.
 #include "monitor_wiring.h"
 
-#include "core/window_placement.h"
 #include "messaging/message_notifications.h"
 #include "messaging/message_window_count.h"
 #include "messaging/ui/message_windows.h"
@@ -12,6 +11,7 @@
 #include "platform/inotify_file_watch.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
+#include "platform/qt/window_placement_qt.h"
 #include "platform/sound/qt_sound.h"
 #include "schedule/task_monitor.h"
 #include "script/run_program.h"
@@ -41,8 +41,7 @@ struct MonitorWiring::Parts {
           notifications(notifier, settings, clock, sound, store, prompter),
           messages(MessageWindowParts{settings, clock, prompter, log, sound, store,
                                       ProgramParts{launcher, prompter, log}, messageCount,
-                                      defaultExternalMessageProgram(),
-                                      std::string(kPositionIniName), &frame}),
+                                      defaultExternalMessageProgram(), placementFile(), &frame}),
           systemClipboard(kClipContentsMaximum),
           clipboard(store, settings, clock, systemClipboard),
           frameAdapter(frame),

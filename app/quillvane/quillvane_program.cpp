@@ -56,6 +56,7 @@ QuillvaneProgram::QuillvaneProgram(const StartupOptions& options, std::string da
     : options_(options), dataFolder_(std::move(dataFolder)) {
     files_.settingsIni = settingsIniPath();
     files_.systemIni = systemIniPath();
+    setPlacementFile(positionIniPath());
     settings_.inactivatedMode = options_.inactive;
     if (options_.inactive) settings_.StartUpActive = false;
 }
@@ -196,7 +197,7 @@ void QuillvaneProgram::wireMonitor() {
 void QuillvaneProgram::wireCommands() {
     housekeeping_ =
         std::make_unique<Housekeeping>(prompter_, &store_, monitor_ ? &monitor_->queue() : nullptr,
-                                       std::string(kPositionIniName), files_.settingsIni);
+                                       placementFile(), files_.settingsIni);
     mail_ = wireMailWindows(store_, settings_, clock_, prompter_, *log_, *frame_, monitor_.get());
     frame_->setCommandHandler(FrameCommand::Setup, [this] {
         runSetup(settings_, *storage_, files_, prompter_, housekeeping_.get(), frame_.get(),

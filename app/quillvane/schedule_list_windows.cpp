@@ -1,8 +1,8 @@
 // Wiring of the schedule lists into the frame.
 #include "schedule_list_windows.h"
 
-#include "core/window_placement.h"
 #include "monitor_wiring.h"
+#include "platform/qt/window_placement_qt.h"
 #include "schedule/ui/schedule_windows.h"
 #include "shell/ui/main_frame.h"
 
@@ -11,14 +11,8 @@ namespace qv {
 ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& prompter,
                                      const Settings& settings, const Clock& clock,
                                      const std::string& dataFolder, MonitorWiring* monitor) {
-    ScheduleWindowParts parts{store,
-                              prompter,
-                              settings,
-                              clock,
-                              dataFolder,
-                              frame.childArea(),
-                              std::string(kPositionIniName),
-                              nullptr};
+    ScheduleWindowParts parts{store,      prompter,          settings,        clock,
+                              dataFolder, frame.childArea(), placementFile(), nullptr};
     if (monitor)
         parts.runTaskNow = [monitor](const ScheduleRecord& task) { monitor->RunTaskNow(task); };
     auto* windows = new ScheduleWindows(std::move(parts), &frame);

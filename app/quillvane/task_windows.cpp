@@ -3,9 +3,9 @@
 
 #include <QMdiArea>
 
-#include "core/window_placement.h"
 #include "messaging/ui/message_windows.h"
 #include "monitor_wiring.h"
+#include "platform/qt/window_placement_qt.h"
 #include "platform/sound/qt_sound.h"
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
@@ -18,15 +18,8 @@ namespace qv {
 struct TaskWindows::Parts {
     Parts(Store& store, Prompter& prompter, const Clock& clock, const Settings& settings,
           const std::string& settingsIni, const std::string& dataFolder, MainFrame& frame)
-        : form{store,
-               prompter,
-               clock,
-               settings,
-               sound,
-               settingsIni,
-               std::string(kPositionIniName),
-               dataFolder,
-               frame.childArea()} {}
+        : form{store,       prompter,        clock,      settings,         sound,
+               settingsIni, placementFile(), dataFolder, frame.childArea()} {}
     QtSound sound;
     TaskFormParts form;
 };

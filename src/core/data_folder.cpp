@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/window_placement.h"
+
 namespace qv {
 namespace fs = std::filesystem;
 namespace {
@@ -81,6 +83,12 @@ std::string settingsIniPath() {
     const std::string folder = configFolder();
     ensureFolder(folder);
     return folder + "/qv98.INI";
+}
+
+std::string positionIniPath() {
+    const std::string folder = configFolder();
+    ensureFolder(folder);
+    return folder + "/" + std::string(kPositionIniName);
 }
 
 std::string systemIniPath() {

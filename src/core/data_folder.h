@@ -1,8 +1,9 @@
 // Where Quillvane keeps its files on Linux.
 //   data folder:   --data DIR, else $QUILLVANE_DATA, else $XDG_DATA_HOME/quillvane
 //                  (~/.local/share/quillvane); created owner-only; the program's current folder.
-//   config folder: $XDG_CONFIG_HOME/quillvane (~/.config/quillvane), holding "qv98.INI" and
-//                  the system INI file quillvane.ini (section "Quillvane").
+//   config folder: $XDG_CONFIG_HOME/quillvane (~/.config/quillvane), holding "qv98.INI", the
+//                  system INI file quillvane.ini (section "Quillvane") and the windows'
+//                  placements POSITION.INI.
 #pragma once
 
 #include <string>
@@ -29,5 +30,6 @@ std::string configFolder();
 // Full paths of the two settings files; the folder is created when missing.
 std::string settingsIniPath();  // qv98.INI
 std::string systemIniPath();    // quillvane.ini
+std::string positionIniPath();  // POSITION.INI
 
 }  // namespace qv

@@ -56,6 +56,8 @@ class ProgramLifecycle : public ::testing::Test {
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
         env.remove("QT_QPA_PLATFORM");
         program.setProcessEnvironment(env);
+        std::filesystem::create_directories(startFolder());
+        program.setWorkingDirectory(QString::fromStdString(startFolder()));
         program.start(QString::fromStdString(QUILLVANE_BINARY),
                       QStringList{"--data", QString::fromStdString(data())} + extra);
         ASSERT_TRUE(program.waitForStarted(5000));
@@ -72,6 +74,7 @@ class ProgramLifecycle : public ::testing::Test {
         }
     }
     std::string data() const { return dir.path() + "/data"; }
+    std::string startFolder() const { return dir.path() + "/started-here"; }
 
     qv::test::TempFolder dir;
     QProcess program;
@@ -92,7 +95,10 @@ TEST_F(ProgramLifecycle, SigtermClosesInOrderAndThePlacementComesBack) {
     ASSERT_NE(started, std::string::npos) << log;
     ASSERT_NE(exited, std::string::npos) << log;
     EXPECT_LT(started, exited);
-    const qv::IniFile position(data() + "/POSITION.INI");
+    // The placements live beside the settings file, not where the program was started.
+    EXPECT_FALSE(std::filesystem::exists(startFolder() + "/POSITION.INI"));
+    EXPECT_FALSE(std::filesystem::exists(data() + "/POSITION.INI"));
+    const qv::IniFile position(dir.path() + "/config/quillvane/POSITION.INI");
     EXPECT_EQ(position.readString("Main", "Maximize"), "No");
     EXPECT_EQ(position.readInt("Main", "Width", 0), 640);
     EXPECT_EQ(position.readInt("Main", "Height", 0), 420);
@@ -147,7 +153,8 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
     const auto exited = log.find("Exit Quillvane");
     ASSERT_NE(exited, std::string::npos) << log;
     EXPECT_LT(started, exited);
-    EXPECT_NE(qv::IniFile(data() + "/POSITION.INI").readString("Main", "Width"), "")
+    EXPECT_NE(
+        qv::IniFile(dir.path() + "/config/quillvane/POSITION.INI").readString("Main", "Width"), "")
         << "the frame's placement is saved";
 }
 

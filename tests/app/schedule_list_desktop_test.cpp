@@ -30,6 +30,7 @@ class ScheduleListProgram : public ::testing::Test {
         ini.writeString("Settings", "StartUpSchedule", open ? "0" : "1");
     }
     void start() {
+        std::filesystem::remove(positionIni());  // each start shows its own placements
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
         env.remove("QT_QPA_PLATFORM");
@@ -53,9 +54,10 @@ class ScheduleListProgram : public ::testing::Test {
         }
     }
     // Settings once stored live in the data folder's store, so each start gets its own.
+    std::string positionIni() const { return dir.path() + "/config/quillvane/POSITION.INI"; }
     std::string data() const { return dir.path() + "/data" + std::to_string(run); }
     bool listWasOpen() const {
-        return qv::IniFile(data() + "/POSITION.INI").readInt("BrowseSchedule", "Width", 0) > 0;
+        return qv::IniFile(positionIni()).readInt("BrowseSchedule", "Width", 0) > 0;
     }
 
     qv::test::TempFolder dir;

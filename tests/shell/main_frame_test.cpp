@@ -16,6 +16,7 @@
 
 #include "core/ini_file.h"
 #include "platform/clock.h"
+#include "platform/qt/window_placement_qt.h"
 #include "shell/ui/main_frame.h"
 
 namespace qv {
@@ -216,21 +217,21 @@ TEST_F(MainFrameTest, MinimisingWithoutATrayLeavesTheFrameInTheTaskBar) {
 }
 
 TEST_F(MainFrameTest, ClosingReleasesTablesThenSavesPlacementThenReportsClosed) {
-    std::remove("POSITION.INI");
+    std::remove(placementFile().c_str());
     QStringList order;
     QObject::connect(&frame, &MainFrame::releasingTables, [&] {
         order << "release";
-        EXPECT_TRUE(IniFile("POSITION.INI").readString("Main", "XPosit").empty());
+        EXPECT_TRUE(IniFile(placementFile()).readString("Main", "XPosit").empty());
     });
     QObject::connect(&frame, &MainFrame::closed, [&] {
         order << "closed";
-        EXPECT_EQ(IniFile("POSITION.INI").readString("Main", "Maximize"), "No");
+        EXPECT_EQ(IniFile(placementFile()).readString("Main", "Maximize"), "No");
     });
     frame.show();
     frame.setGeometry(120, 140, 700, 500);
     frame.close();
     EXPECT_EQ(order.join(','), "release,closed");
-    EXPECT_EQ(IniFile("POSITION.INI").readInt("Main", "Width", 0), 700);
+    EXPECT_EQ(IniFile(placementFile()).readInt("Main", "Width", 0), 700);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "core/ini_file.h"
 #include "messaging/ui/update_messages_form.h"
-#include "core/window_placement.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/open_table.h"
 #include "store/ui/list/record_list_window.h"
 #include "store/warnings.h"
@@ -110,8 +110,7 @@ RecordListWindow* BrowseMessages(MessageWindowsParts& parts) {
         delete list;
         return nullptr;
     }
-    const bool placed =
-        !IniFile(std::string(kPositionIniName)).readString("BrowseMessages", "Width").empty();
+    const bool placed = !IniFile(placementFile()).readString("BrowseMessages", "Width").empty();
     ShowListWindow(list, parts.area);
     // Until the user has placed it, wide enough for its columns.
     if (!placed) {

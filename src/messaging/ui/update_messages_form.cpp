@@ -13,7 +13,7 @@
 #include "core/fixed_text.h"
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/message_picks.h"
-#include "core/window_placement.h"
+#include "platform/qt/window_placement_qt.h"
 
 namespace qv {
 
@@ -37,7 +37,7 @@ UpdateMessagesForm::UpdateMessagesForm(MessageWindowsParts& parts,
       tables_(std::move(tables)) {
     if (contact) contact_ = *contact;
     setObjectName("UpdateMessages");
-    setPlacement("UpdateMessages", std::string(kPositionIniName));
+    setPlacement("UpdateMessages", placementFile());
     auto* tabs = new QTabWidget(this);
     auto* general = new QWidget(tabs);
     auto* grid = new QGridLayout(general);

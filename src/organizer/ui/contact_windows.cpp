@@ -13,9 +13,9 @@
 
 #include "core/fixed_text.h"
 #include "core/pictures.h"
-#include "core/window_placement.h"
 #include "organizer/contact_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
@@ -61,7 +61,7 @@ class UpdateContactCategories : public RecordForm {
         buttons->addWidget(okButton());
         buttons->addWidget(cancelButton());
         layout->addLayout(buttons);
-        setPlacement("UpdateContactCategories", std::string(kPositionIniName));
+        setPlacement("UpdateContactCategories", placementFile());
     }
     TextField* name;
 };
@@ -130,7 +130,7 @@ class UpdateLink : public RecordForm {
             links_.record().ID = *task;
             recordShown();
         });
-        setPlacement("UpdateLink", std::string(kPositionIniName));
+        setPlacement("UpdateLink", placementFile());
     }
     QPushButton* relate;
 
@@ -202,7 +202,7 @@ class UpdateContacts : public RecordForm {
         buttons->addWidget(okButton());
         buttons->addWidget(cancelButton());
         layout->addLayout(buttons);
-        setPlacement("UpdateContacts", std::string(kPositionIniName));
+        setPlacement("UpdateContacts", placementFile());
         resize(520, 560);
     }
 

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
-#include "core/window_placement.h"
 #include "organizer/todo_rules.h"
 #include "organizer/ui/organizer_ui_parts.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/change_stamps.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
@@ -107,7 +107,7 @@ class UpdateTodo : public RecordForm {
                 }
             });
         });
-        setPlacement("UpdateTodo", std::string(kPositionIniName));
+        setPlacement("UpdateTodo", placementFile());
     }
 
     // False when the category list cannot be read: the form has told the user and closes.

@@ -3,6 +3,7 @@
 
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <utility>
 
 namespace qv {
 
@@ -17,7 +18,20 @@ bool isResizable(const QWidget* w) {
     return w->minimumSize() != w->maximumSize();
 }
 
+std::string& programPlacementFile() {
+    static std::string path;
+    return path;
+}
+
 }  // namespace
+
+void setPlacementFile(std::string path) {
+    programPlacementFile() = std::move(path);
+}
+
+const std::string& placementFile() {
+    return programPlacementFile();
+}
 
 WindowPlacement placementOf(QWidget* window) {
     QWidget* w = placedWidget(window);
@@ -44,11 +58,13 @@ WindowPlacement placementOf(QWidget* window) {
 }
 
 void savePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
+    if (iniPath.empty()) return;
     IniFile ini(iniPath);
     savePlacementTo(ini, section, placementOf(window));
 }
 
 void restorePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
+    if (iniPath.empty()) return;
     QWidget* w = placedWidget(window);
     const IniFile ini(iniPath);
     const PlacementRestore r = readPlacementFrom(ini, section, w->isMaximized(), isResizable(w));

@@ -8,6 +8,7 @@
 
 #include "core/date_time.h"
 #include "platform/prompter.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/records.h"
 
 class QLabel;
@@ -27,7 +28,7 @@ class CalendarDialog : public QDialog {
     // nothing). Days before `today` are confirmed first.
     CalendarDialog(Date startDate, const std::string& title, const std::string& mode,
                    const ScheduleRecord& task, Prompter& prompter, Date today,
-                   const std::string& positionIni = "POSITION.INI", QWidget* parent = nullptr);
+                   const std::string& positionIni = placementFile(), QWidget* parent = nullptr);
 
     // The chosen date; the start date as passed in after Cancel.
     Date result() const { return result_; }
@@ -74,6 +75,6 @@ class CalendarDialog : public QDialog {
 // Runs the calendar and returns the date (startDate as passed in after Cancel).
 Date Calendar(Date startDate, const std::string& title, const std::string& mode,
               const ScheduleRecord& task, Prompter& prompter, Date today,
-              const std::string& positionIni = "POSITION.INI", QWidget* parent = nullptr);
+              const std::string& positionIni = placementFile(), QWidget* parent = nullptr);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Each form is a declaration of its fields; the entry-form protocol does the rest (the unique
 // keys give the duplicate warnings, the relation rules guard a renamed category).
 #include "schedule/ui/category_holiday_forms.h"
+#include "platform/qt/window_placement_qt.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ UpdateCategoriesForm::UpdateCategoriesForm(EntryFormController& form, Prompter& 
     layout->addLayout(fields);
     addButtons(layout, okButton(), cancelButton());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setPlacement("UpdateCategories", "POSITION.INI");
+    setPlacement("UpdateCategories", placementFile());
 }
 
 UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prompter,
@@ -52,7 +53,7 @@ UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prom
     layout->addLayout(fields);
     addButtons(layout, okButton(), cancelButton());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setPlacement("UpdateHolidays", "POSITION.INI");
+    setPlacement("UpdateHolidays", placementFile());
 }
 
 void UpdateCategoriesForm::opened() {

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/qt/window_placement_qt.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/ui/list/record_list_window.h"
@@ -57,7 +58,7 @@ struct ScheduleWindowParts {
     const Clock& clock;
     std::string dataFolder;    // where the search's tag file lives
     QMdiArea* area = nullptr;  // modeless lists open here (on their own without it)
-    std::string positionIni = "POSITION.INI";
+    std::string positionIni = placementFile();
     std::function<void(const ScheduleRecord&)> runTaskNow;  // RunTaskNow; null: disabled
 };
 

@@ -35,7 +35,7 @@ class ScheduleLists : public StoreFixture {
     }
     std::unique_ptr<ScheduleWindows> makeWindows() {
         return std::make_unique<ScheduleWindows>(ScheduleWindowParts{
-            store, prompter, settings, clock, folder.path(), nullptr, "POSITION.INI",
+            store, prompter, settings, clock, folder.path(), nullptr, folder.file("POSITION.INI"),
             [this](const ScheduleRecord& task) { ranNow.push_back(task.ID); }});
     }
     static std::vector<std::int32_t> shownIds(const RecordListWindow& window) {

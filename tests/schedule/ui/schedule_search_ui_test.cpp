@@ -5,11 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTabWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "schedule/ui/browse_schedule.h"
@@ -39,8 +39,9 @@ class ScheduleSearch : public StoreFixture {
   protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        windows = std::make_unique<ScheduleWindows>(ScheduleWindowParts{
-            store, prompter, settings, clock, folder.path(), nullptr, "POSITION.INI", nullptr});
+        windows = std::make_unique<ScheduleWindows>(
+            ScheduleWindowParts{store, prompter, settings, clock, folder.path(), nullptr,
+                                folder.file("POSITION.INI"), nullptr});
         windows->forms().searchSchedule = [this](QWidget* parent) {
             SearchSchedule(*windows, parent,
                            [this](const std::string& text) { failures.push_back(text); });

@@ -15,6 +15,7 @@
 
 #include "core/ini_file.h"
 #include "core/pictures.h"
+#include "platform/qt/window_placement_qt.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "store/ui/list/record_list_window.h"
@@ -288,7 +289,7 @@ TEST_F(RecordList, WindowCommandsFollowHandlersAndTheHighlightedRecord) {
 
     window->move(30, 40);
     window->close();
-    EXPECT_NE(IniFile("POSITION.INI").readString("TestList", "XPosit", ""), "");
+    EXPECT_NE(IniFile(placementFile()).readString("TestList", "XPosit", ""), "");
 }
 
 }  // namespace
