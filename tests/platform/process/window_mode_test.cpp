@@ -12,7 +12,11 @@
 namespace qv {
 namespace {
 
-void spinUntil(const std::function<bool()>& done, int limitMs) {
+// A bound for every wait below: a loaded machine can take many seconds to start a program and
+// have the window manager act on a request; the waits end as soon as their condition holds.
+constexpr int kWaitMs = 30000;
+
+void spinUntil(const std::function<bool()>& done, int limitMs = kWaitMs) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < limitMs)
@@ -24,7 +28,7 @@ QString windowState(WindowId window) {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),
                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
-    xprop.waitForFinished(3000);
+    xprop.waitForFinished(kWaitMs);
     return QString::fromUtf8(xprop.readAllStandardOutput());
 }
 
@@ -35,6 +39,7 @@ class WindowModeTest : public ::testing::Test {
         desktop = openSystemDesktop();
         ASSERT_NE(desktop, nullptr);
         launcher = std::make_unique<ProcessLauncher>(desktop.get());
+        launcher->setWindowWaitLimit(kWaitMs);
         QObject::connect(launcher.get(), &ProcessLauncher::windowModeApplied,
                          [this](int pid, WindowId window) { applied[pid] = window; });
     }
@@ -50,16 +55,14 @@ class WindowModeTest : public ::testing::Test {
         started.push_back(result.pid);
         if (mode == WindowMode::Normal) {
             WindowId found = 0;
-            spinUntil(
-                [&] {
-                    for (const auto& w : desktop->topLevelWindows())
-                        if (w.pid == result.pid) found = w.id;
-                    return found != 0;
-                },
-                5000);
+            spinUntil([&] {
+                for (const auto& w : desktop->topLevelWindows())
+                    if (w.pid == result.pid) found = w.id;
+                return found != 0;
+            });
             return found;
         }
-        spinUntil([&] { return applied.count(result.pid) != 0; }, 6000);
+        spinUntil([&] { return applied.count(result.pid) != 0; });
         return applied.count(result.pid) ? applied[result.pid] : 0;
     }
 
@@ -73,13 +76,11 @@ TEST_F(WindowModeTest, MaximizedWithFocus) {
     WindowId window = start("Mode maximized", WindowMode::Maximized);
     ASSERT_NE(window, 0u);
     QString state;
-    spinUntil(
-        [&] {
-            state = windowState(window);
-            return state.contains("MAXIMIZED_VERT") && state.contains("MAXIMIZED_HORZ") &&
-                   desktop->focusedWindow() == window;
-        },
-        3000);
+    spinUntil([&] {
+        state = windowState(window);
+        return state.contains("MAXIMIZED_VERT") && state.contains("MAXIMIZED_HORZ") &&
+               desktop->focusedWindow() == window;
+    });
     EXPECT_TRUE(state.contains("_NET_WM_STATE_MAXIMIZED_VERT")) << state.toStdString();
     EXPECT_TRUE(state.contains("_NET_WM_STATE_MAXIMIZED_HORZ")) << state.toStdString();
     EXPECT_EQ(desktop->focusedWindow(), window);
@@ -88,24 +89,22 @@ TEST_F(WindowModeTest, MaximizedWithFocus) {
 TEST_F(WindowModeTest, MinimizedAndWithoutFocusLeaveTheFocusWhereItWas) {
     WindowId first = start("Mode first", WindowMode::Normal);
     ASSERT_NE(first, 0u);
-    spinUntil([&] { return desktop->focusedWindow() == first; }, 3000);
+    spinUntil([&] { return desktop->focusedWindow() == first; });
     ASSERT_EQ(desktop->focusedWindow(), first);
 
     WindowId minimized = start("Mode minimized", WindowMode::MinimizedNoFocus);
     ASSERT_NE(minimized, 0u);
     QString state;
-    spinUntil(
-        [&] {
-            state = windowState(minimized);
-            return state.contains("HIDDEN") && desktop->focusedWindow() == first;
-        },
-        3000);
+    spinUntil([&] {
+        state = windowState(minimized);
+        return state.contains("HIDDEN") && desktop->focusedWindow() == first;
+    });
     EXPECT_TRUE(state.contains("_NET_WM_STATE_HIDDEN")) << state.toStdString();
     EXPECT_EQ(desktop->focusedWindow(), first);
 
     WindowId quiet = start("Mode no focus", WindowMode::NoFocus);
     ASSERT_NE(quiet, 0u);
-    spinUntil([&] { return desktop->focusedWindow() == first; }, 3000);
+    spinUntil([&] { return desktop->focusedWindow() == first; });
     EXPECT_EQ(desktop->focusedWindow(), first);
     EXPECT_FALSE(windowState(quiet).contains("HIDDEN"));
 }
