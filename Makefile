@@ -2,7 +2,7 @@
 BUILD ?= build
 DATA ?=
 
-.PHONY: run test test-asan fuzz build deps clean desktop-starts
+.PHONY: run test test-asan fuzz build deps clean desktop-starts deb
 
 deps:
 	scripts/install-deps
@@ -28,6 +28,10 @@ test-asan:
 # not part of make test.
 fuzz: deps
 	scripts/run-fuzz build-fuzz 60
+
+# The Debian package quillvane_VERSION_ARCH.deb in $(BUILD)/ (CPack's DEB generator).
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # Starts the test desktop 20 times on two loaded cores; every start must come up. Not part of
 # make test: its load would slow the tests running beside it.

@@ -7,6 +7,7 @@
 
 #include "cli_command.h"
 #include "core/fixed_text.h"
+#include "core/version.h"
 #include "ical_occurrences.h"
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
@@ -341,8 +342,8 @@ int runExport(CliContext& context) {
         return context.fail(kExitFailure, *failed);
     icalcomponent* calendar = icalcomponent_new_vcalendar();
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar,
-                               icalproperty_new_prodid("-//Quillvane//Quillvane 1.7//EN"));
+    icalcomponent_add_property(
+        calendar, icalproperty_new_prodid("-//Quillvane//Quillvane " QV_VERSION "//EN"));
     SystemClock clock;
     std::string approximate;
     std::vector<ExportedTask> events;

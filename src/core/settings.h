@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/version.h"
+
 namespace qv {
 
 // Settings kept in the Configuration table (with "qv98.INI" section "Settings" as fallback),
@@ -31,7 +33,7 @@ struct Settings {
     // Messages tab.
     bool UseModalMessage = false;
     bool UseDesktopNotifications = false;  // modeless messages as desktop notifications
-    int RepeatAlarmInterval = 0;  // seconds; 0 = do not repeat
+    int RepeatAlarmInterval = 0;           // seconds; 0 = do not repeat
 
     // History tab.
     int HistoryExpires = 0;  // days; 0 = never, negative = at once
@@ -116,7 +118,7 @@ inline constexpr int kDefaultBurstSize = 7;
 inline constexpr int kDefaultMaxClipboardEntries = 50;
 inline constexpr int kDefaultMaxWindows = 100;
 inline constexpr int kMinRepeatAlarmInterval = 5;
-inline constexpr std::string_view kProgramVersion = "1.7";
+inline constexpr std::string_view kProgramVersion = QV_VERSION;
 
 // The delay in use: values below 50 count as 50.
 constexpr int correctScriptingDelay(int stored) {

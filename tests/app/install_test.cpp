@@ -64,10 +64,10 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
     for (const char* file :
          {"bin/quillvane", "bin/quillvane-cli", "bin/qvmsg", "share/quillvane/KEYCODES.TXT",
           "share/applications/quillvane.desktop", "share/icons/hicolor/scalable/apps/quillvane.svg",
-          "share/man/man1/quillvane.1", "share/man/man1/quillvane-cli.1", "share/man/man1/qvmsg.1",
-          "share/dbus-1/interfaces/org.quillvane.Quillvane1.xml", "bin/quilltape",
-          "share/applications/quilltape.desktop", "share/icons/hicolor/scalable/apps/quilltape.svg",
-          "share/man/man1/quilltape.1"})
+          "share/man/man1/quillvane.1.gz", "share/man/man1/quillvane-cli.1.gz",
+          "share/man/man1/qvmsg.1.gz", "share/dbus-1/interfaces/org.quillvane.Quillvane1.xml",
+          "bin/quilltape", "share/applications/quilltape.desktop",
+          "share/icons/hicolor/scalable/apps/quilltape.svg", "share/man/man1/quilltape.1.gz"})
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + file)) << file;
     EXPECT_GT(QFileInfo(prefix + "/share/quillvane/KEYCODES.TXT").size(), 0);
 
@@ -85,7 +85,7 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
     auto manEnv = QProcessEnvironment::systemEnvironment();
     manEnv.insert("MANWIDTH", "80");
     manEnv.insert("LC_ALL", "C.UTF-8");
-    for (const QString& page : QDir(prefix + "/share/man/man1").entryList({"*.1"})) {
+    for (const QString& page : QDir(prefix + "/share/man/man1").entryList({"*.1.gz"})) {
         const Outcome shown =
             run("man", {"--warnings", "-l", prefix + "/share/man/man1/" + page}, manEnv);
         EXPECT_EQ(shown.code, 0) << page.toStdString();

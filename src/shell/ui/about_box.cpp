@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/version.h"
 #include "platform/qt/window_placement_qt.h"
 #include "shell/ui/main_frame.h"
 
@@ -25,9 +26,10 @@ void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLo
     auto* icon = new QLabel(&box);
     icon->setPixmap(QIcon(":/shell/icons/tray_ico.svg").pixmap(64, 64));
     auto* text = new QLabel(&box);
-    text->setText(QString("<h2>%1</h2><p>Version 1.7</p><p>A personal scheduler and desktop "
+    text->setText(QString("<h2>%1</h2><p>Version %2</p><p>A personal scheduler and desktop "
                           "automation tool.</p>")
-                      .arg(QString::fromUtf8(kProductName.data(), kProductName.size())));
+                      .arg(QString::fromUtf8(kProductName.data(), kProductName.size()),
+                           QStringLiteral(QV_VERSION)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     if (windowLookup) {

@@ -25,7 +25,7 @@ namespace qv {
 class BannerLabel;
 class Clock;
 
-inline constexpr const char* kProductTitle = "Quillvane 98 1.7";
+inline constexpr const char* kProductTitle = "Quillvane 98 " QV_VERSION;
 inline constexpr std::string_view kProductName = "Quillvane 98";
 // The tray tip holds at most this many characters.
 inline constexpr int kTrayTipLength = 63;
