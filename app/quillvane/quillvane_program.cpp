@@ -56,6 +56,7 @@ QuillvaneProgram::QuillvaneProgram(const StartupOptions& options, std::string da
     : options_(options), dataFolder_(std::move(dataFolder)) {
     files_.settingsIni = settingsIniPath();
     files_.systemIni = systemIniPath();
+    files_.eventLog = dataFolder_ + "/" + std::string(kEventLogFileName);
     setPlacementFile(positionIniPath());
     settings_.inactivatedMode = options_.inactive;
     if (options_.inactive) settings_.StartUpActive = false;
@@ -204,7 +205,8 @@ void QuillvaneProgram::wireCommands() {
                  mail_->secrets());
     });
     frame_->setCommandHandler(FrameCommand::ViewLog, [this] {
-        ViewLog(prompter_, frame_->childArea(), std::string(kEventLogFileName));
+        ViewLog(prompter_, frame_->childArea(), std::string(kEventLogFileName),
+                settings_.LogEvents);
     });
     frame_->setCommandHandler(FrameCommand::PrintSetup, [this] {
         static QPrinter printer;

@@ -14,6 +14,7 @@ class SettingsStorage;
 struct SettingsFiles {
     std::string settingsIni;  // "qv98.INI": fallback of every key, and Debug, Warning...
     std::string systemIni;    // the system INI file, section "Quillvane"
+    std::string eventLog;     // where the event log is written when logging is on
 };
 
 // The login name of the user running the program; nullopt when the system cannot tell.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListView>
 #include <QMdiArea>
 #include <QPointer>
@@ -72,6 +73,41 @@ TEST(ViewLog, AnEmptyFileContainsNoText) {
     EXPECT_EQ(prompter.boxes()[0].text,
               "QV98Evnt.LOG File Load Error.  The file you've requested contains no text.");
     EXPECT_FALSE(w.list()->isEnabled());
+}
+
+// With logging off (the default) a missing or empty log is no fault: the window says that
+// logging is off and where to turn it on; a log left from before is shown under that line.
+TEST(ViewLog, WithLoggingOffItSaysSoAndWhereToTurnItOn) {
+    const struct {
+        const char* name;
+        const char* content;  // nullptr: no file
+        std::size_t lines;
+    } cases[] = {{"no file", nullptr, 0},
+                 {"empty file", "", 0},
+                 {"an earlier log", "DEC 14,2026 2:00 PM   Started\r\n", 1}};
+    for (const auto& c : cases) {
+        test::TempFolder dir;
+        if (c.content) std::ofstream(dir.file("QV98Evnt.LOG")) << c.content;
+        test::ScriptedPrompter prompter;
+        if (c.lines == 0) prompter.expect(kButtonOk, "View Log");
+        ViewLogWindow w(prompter, dir.file("QV98Evnt.LOG"), nullptr, false);
+        waitForLoad(w);
+        w.finishLoading();
+        EXPECT_TRUE(prompter.allAnswersUsed()) << c.name;
+        if (c.lines == 0) {
+            ASSERT_EQ(prompter.boxes().size(), 1u) << c.name;
+            EXPECT_EQ(prompter.boxes()[0].text, kLoggingOffText) << c.name;
+            EXPECT_FALSE(w.list()->isEnabled()) << c.name;
+        } else {
+            EXPECT_TRUE(prompter.boxes().empty()) << c.name;
+            EXPECT_EQ(w.lines().size(), c.lines) << c.name;
+        }
+        auto* off = w.findChild<QLabel*>("LoggingOff");
+        ASSERT_NE(off, nullptr) << c.name;
+        EXPECT_EQ(off->text().toStdString(), kLoggingOffText) << c.name;
+    }
+    EXPECT_NE(std::string(kLoggingOffText).find("Log events to ASCII text file"),
+              std::string::npos);
 }
 
 class LoadedLog : public ::testing::Test {

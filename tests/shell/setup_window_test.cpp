@@ -114,6 +114,16 @@ TEST_F(SetupTest, FieldsEditTheLiveSettingsAndCancelRestoresTheStoredOnes) {
     EXPECT_EQ(stored("StartUpActive"), "<none>");
 }
 
+// Under its check box the History tab says where the log file is.
+TEST_F(SetupTest, TheLogCheckBoxSaysWhereTheLogFileIs) {
+    files.eventLog = dir.file("QV98Evnt.LOG");
+    SetupWindow w(settings, storage, files, prompter, nullptr);
+    auto* where = w.findChild<QLabel*>("LogFileLocation");
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->text().toStdString(), "The log is written to " + files.eventLog);
+    EXPECT_EQ(where->parentWidget(), box(w, "Log events to ASCII text file")->parentWidget());
+}
+
 TEST_F(SetupTest, OkStoresTheWindowAndTellsAboutADateFormatChange) {
     SetupWindow w(settings, storage, files, prompter, nullptr);
     box(w, "Show Schedule at start up")->setChecked(false);

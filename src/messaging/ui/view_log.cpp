@@ -122,10 +122,11 @@ LogSearch LogFindDialog::search() const {
     return s;
 }
 
-ViewLogWindow::ViewLogWindow(Prompter& prompter, std::string path, QWidget* parent)
+ViewLogWindow::ViewLogWindow(Prompter& prompter, std::string path, QWidget* parent, bool loggingOn)
     : QWidget(parent),
       prompter_(prompter),
       path_(std::move(path)),
+      loggingOn_(loggingOn),
       model_(new LogLinesModel(reader_.lines(), this)),
       list_(new QListView(this)),
       findNext_(new QPushButton("Find Next", this)),
@@ -162,6 +163,13 @@ ViewLogWindow::ViewLogWindow(Prompter& prompter, std::string path, QWidget* pare
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
+    if (!loggingOn_) {
+        auto* off =
+            new QLabel(QString::fromUtf8(kLoggingOffText.data(), kLoggingOffText.size()), this);
+        off->setObjectName("LoggingOff");
+        off->setWordWrap(true);
+        layout->addWidget(off);
+    }
     layout->addWidget(list_);
     layout->addLayout(buttons);
     resize(760, 420);
@@ -174,6 +182,13 @@ ViewLogWindow::~ViewLogWindow() = default;
 void ViewLogWindow::startLoading() {
     const auto result = reader_.open(path_);
     const std::string name = path_.substr(path_.find_last_of('/') + 1);
+    if (!loggingOn_ && result != LogFileReader::OpenResult::Opened) {
+        // Nothing was recorded because nothing is: not a fault with the file.
+        prompter_.message("View Log", std::string(kLoggingOffText));
+        list_->setEnabled(false);
+        emit loadFinished();
+        return;
+    }
     if (result == LogFileReader::OpenResult::Failed) {
         // Both texts in one box: a log that does not exist (logging off) is one fault, not two.
         prompter_.message("File Load Error",
@@ -292,8 +307,9 @@ void ViewLogWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-ViewLogWindow* ViewLog(Prompter& prompter, QMdiArea* area, const std::string& path) {
-    auto* window = new ViewLogWindow(prompter, path);
+ViewLogWindow* ViewLog(Prompter& prompter, QMdiArea* area, const std::string& path,
+                       bool loggingOn) {
+    auto* window = new ViewLogWindow(prompter, path, nullptr, loggingOn);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (area) {
         QMdiSubWindow* sub = area->addSubWindow(window);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "messaging/log_file_reader.h"
 #include "messaging/log_search.h"
@@ -76,11 +77,18 @@ class LogFindDialog : public QDialog {
     QRadioButton* down_;
 };
 
+// What View Log says while logging is off (the default).
+inline constexpr std::string_view kLoggingOffText =
+    "Logging is off, so no events are being recorded. To keep a log, tick \"Log events to ASCII "
+    "text file\" on the History tab of File › Setup.";
+
 class ViewLogWindow : public QWidget {
     Q_OBJECT
   public:
-    // Starts loading `path` at once (relative paths from the current folder).
-    ViewLogWindow(Prompter& prompter, std::string path, QWidget* parent = nullptr);
+    // Starts loading `path` at once (relative paths from the current folder). With logging
+    // off the window says so, and where to turn it on, instead of reporting a missing file.
+    ViewLogWindow(Prompter& prompter, std::string path, QWidget* parent = nullptr,
+                  bool loggingOn = true);
     ~ViewLogWindow() override;
 
     QListView* list() const { return list_; }
@@ -112,6 +120,7 @@ class ViewLogWindow : public QWidget {
 
     Prompter& prompter_;
     std::string path_;
+    bool loggingOn_;
     LogFileReader reader_;
     LogLinesModel* model_;
     QListView* list_;
@@ -125,6 +134,7 @@ class ViewLogWindow : public QWidget {
 
 // ViewLog: opens the window as a child of the frame's area (or on its own without one), its
 // placement kept under "ViewLog".
-ViewLogWindow* ViewLog(Prompter& prompter, QMdiArea* area, const std::string& path);
+ViewLogWindow* ViewLog(Prompter& prompter, QMdiArea* area, const std::string& path,
+                       bool loggingOn = true);
 
 }  // namespace qv

@@ -156,11 +156,23 @@ QWidget* SetupWindow::historyTab() {
     line->addWidget(numberField(settings_.HistoryExpires, -1, 99999, row));
     line->addWidget(new QLabel("days", row));
     line->addStretch(1);
-    return column(this,
-                  {row, new QLabel("0 = never remove completed tasks.", this),
-                   new QLabel("-1 = remove completed tasks immediately", this),
-                   flagBox("Also remove uncompleted tasks", settings_.RemoveUncompleted, this),
-                   flagBox("Log events to ASCII text file", settings_.LogEvents, this)});
+    return column(
+        this,
+        {row, new QLabel("0 = never remove completed tasks.", this),
+         new QLabel("-1 = remove completed tasks immediately", this),
+         flagBox("Also remove uncompleted tasks", settings_.RemoveUncompleted, this),
+         flagBox("Log events to ASCII text file", settings_.LogEvents, this), logFileLabel()});
+}
+
+QWidget* SetupWindow::logFileLabel() {
+    auto* label = new QLabel(this);
+    label->setObjectName("LogFileLocation");
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    label->setText(files_.eventLog.empty() ? QStringLiteral("The log is kept in the data folder.")
+                                           : QStringLiteral("The log is written to %1")
+                                                 .arg(QString::fromStdString(files_.eventLog)));
+    return label;
 }
 
 QWidget* SetupWindow::scriptingTab() {

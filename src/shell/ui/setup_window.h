@@ -49,6 +49,7 @@ class SetupWindow : public QDialog {
     QWidget* generalTab();
     QWidget* messagesTab();
     QWidget* historyTab();
+    QWidget* logFileLabel();  // where the event log is, under its check box
     QWidget* scriptingTab();
     QWidget* clipboardTab();
     QWidget* emailTab();
