@@ -2,6 +2,10 @@
 #include <charconv>
 #include <ostream>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "cli_command.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -39,6 +43,7 @@ std::optional<int> parseCount(const std::string& text) {
 
 struct NextArguments {
     std::int32_t taskId = 0;
+    bool json = false;
     OccurrencePreviewInput input;
 };
 
@@ -56,7 +61,9 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
     bool haveTask = false;
     const std::vector<std::string>& args = context.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--count") {
+        if (args[i] == "--json") {
+            parsed.json = true;
+        } else if (args[i] == "--count") {
             const auto count = i + 1 < args.size() ? parseCount(args[++i]) : std::nullopt;
             if (!count) return bad("--count needs a number of 1 or more");
             parsed.input.count = *count;
@@ -92,17 +99,28 @@ int runNext(CliContext& context) {
     std::vector<PerformedOccurrence> occurrences;
     if (previewOccurrences(parsed->input, prompter, occurrences) != StoreCode::Ok)
         return context.fail(kExitFailure, "cannot work out the occurrences");
-    for (const PerformedOccurrence& occurrence : occurrences)
-        context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
-                    << weekdayName(occurrence.date) << '\n';
+    if (parsed->json) {
+        QJsonArray list;
+        for (const PerformedOccurrence& occurrence : occurrences)
+            list.append(
+                QJsonObject{{"date", QString::fromStdString(isoDate(occurrence.date))},
+                            {"time", QString::fromStdString(isoTime(occurrence.time))},
+                            {"weekday", QString::fromStdString(weekdayName(occurrence.date))}});
+        context.out << QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString() << '\n';
+    } else {
+        for (const PerformedOccurrence& occurrence : occurrences)
+            context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
+                        << weekdayName(occurrence.date) << '\n';
+    }
     // The task's schedule is faulty (the error line is out): what was listed may be wrong.
     return prompter.failed() ? kExitFailure : kExitOk;
 }
 
 const bool kRegistered = registerCommand(
-    {"next", "TASK-ID [--count N] [--from DATE TIME]",
+    {"next", "TASK-ID [--count N] [--from DATE TIME] [--json]",
      "Prints the task's next N occurrences (default 10) as the task monitor would perform them.",
-     "One line per occurrence: date, 24-hour time and weekday. Each run moves the task on by\n"
+     "One line per occurrence: date, 24-hour time and weekday (with --json, one JSON array of\n"
+     "objects with the fields date, time and weekday). Each run moves the task on by\n"
      "its schedule and applies its excepted days, holidays and time range, as the monitor\n"
      "does; an occurrence moved to another day is listed on that day, one passed over is left\n"
      "out, and an occurrence already due at the starting moment (default: now) is listed at\n"

@@ -1,8 +1,12 @@
-// "tasks": lists the tasks of the store, one tab-separated line each, through the running
-// program when there is one.
+// "tasks": lists the tasks of the store, one tab-separated line each (or one JSON array),
+// through the running program when there is one.
 #include <ostream>
+#include <vector>
 
 #include <QDBusArgument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "cli_command.h"
 #include "platform/dbus/program_bus_types.h"
@@ -12,13 +16,27 @@
 namespace qv::cli {
 namespace {
 
-void printTask(std::ostream& out, const TaskSummary& task) {
-    out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
-        << '\t' << task.description << (task.disabled ? "\tdisabled" : "") << '\n';
+void printLines(std::ostream& out, const std::vector<TaskSummary>& tasks) {
+    for (const TaskSummary& task : tasks)
+        out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
+            << '\t' << task.description << (task.disabled ? "\tdisabled" : "") << '\n';
+}
+
+void printJson(std::ostream& out, const std::vector<TaskSummary>& tasks) {
+    QJsonArray list;
+    for (const TaskSummary& task : tasks)
+        list.append(QJsonObject{{"id", task.id},
+                                {"next", QString::fromStdString(task.next)},
+                                {"taskType", QString::fromStdString(task.taskType)},
+                                {"scheduleType", QString::fromStdString(task.scheduleType)},
+                                {"description", QString::fromStdString(task.description)},
+                                {"disabled", task.disabled}});
+    out << QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString() << '\n';
 }
 
 // Through the program's bus interface; nullopt when the program cannot be reached.
-std::optional<int> listThroughProgram(CliContext& context, bool all) {
+std::optional<int> listThroughProgram(CliContext& context, bool all,
+                                      std::vector<TaskSummary>& listed) {
     const auto program = RunningProgram::find(context.dataFolder);
     if (!program) return std::nullopt;
     QDBusMessage reply;
@@ -34,38 +52,47 @@ std::optional<int> listThroughProgram(CliContext& context, bool all) {
     QList<BusTaskSummary> tasks;
     if (!reply.arguments().isEmpty()) reply.arguments().first().value<QDBusArgument>() >> tasks;
     for (const BusTaskSummary& task : tasks)
-        printTask(context.out,
-                  {task.id, task.next.toStdString(), task.taskType.toStdString(),
-                   task.scheduleType.toStdString(), task.description.toStdString(), task.disabled});
+        listed.push_back({task.id, task.next.toStdString(), task.taskType.toStdString(),
+                          task.scheduleType.toStdString(), task.description.toStdString(),
+                          task.disabled});
     return kExitOk;
 }
 
 int runTasks(CliContext& context) {
     bool all = false;
+    bool json = false;
     for (const std::string& arg : context.args) {
         if (arg == "--all")
             all = true;
+        else if (arg == "--json")
+            json = true;
         else
             return context.fail(kExitUsage, "unexpected argument \"" + arg + "\"");
     }
-    if (const auto done = listThroughProgram(context, all)) return *done;
+    std::vector<TaskSummary> tasks;
+    const auto print = [&] {
+        json ? printJson(context.out, tasks) : printLines(context.out, tasks);
+        return kExitOk;
+    };
+    if (const auto done = listThroughProgram(context, all, tasks))
+        return *done == kExitOk ? print() : *done;
     Store store;
     if (!context.openExistingStore(store)) return kExitFailure;
-    const auto failed = forEachTask(store, all, [&context](const ScheduleRecord& task) {
-        printTask(context.out, summarizeTask(task));
-    });
+    const auto failed = forEachTask(
+        store, all, [&tasks](const ScheduleRecord& task) { tasks.push_back(summarizeTask(task)); });
     if (failed) return context.fail(kExitFailure, *failed);
-    return kExitOk;
+    return print();
 }
 
 const bool kRegistered = registerCommand(
-    {"tasks", "[--all]", "Lists the enabled tasks, the next one first.",
+    {"tasks", "[--all] [--json]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
      "schedule type, description. With --all, every task in the order of its identity,\n"
      "tasks without a date, disabled tasks and history records included (the last two marked\n"
      "\"disabled\" in a sixth field). When Quillvane runs on the data folder, the list comes\n"
-     "from it; otherwise from the store directly. Exits 0 when the list is complete, 1 when\n"
-     "the tasks cannot be read.",
+     "from it; otherwise from the store directly. With --json, one JSON array of objects with\n"
+     "the fields id, next, taskType, scheduleType, description and disabled. Exits 0 when the\n"
+     "list is complete, 1 when the tasks cannot be read.",
      runTasks});
 
 }  // namespace

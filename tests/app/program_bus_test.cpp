@@ -225,6 +225,10 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     const Outcome listed = cli({"tasks", "--all"});
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(cli({"tasks", "--json"}).out,
+              "[{\"description\":\"Via the program\",\"disabled\":false,\"id\":1,"
+              "\"next\":\"2030-03-01 08:00:00\",\"scheduleType\":\"Day of Week\","
+              "\"taskType\":\"None\"}]\n");
     const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err,

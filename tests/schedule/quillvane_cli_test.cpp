@@ -293,6 +293,29 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
               "3\t \tNone\tOnce\tUndated\n");
 }
 
+// --json gives scripts the same lists as one JSON array, texts escaped.
+TEST_F(QuillvaneCliTest, TasksAndNextAsJson) {
+    addTask(dailyTask("Say \"hi\"\tnow", "None", ymd(2026, 12, 14), hm(9, 0)));
+    ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
+    done.Disabled = 1;
+    addTask(done);
+    const CliResult all = run({"tasks", "--all", "--json"});
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(
+        all.out,
+        "[{\"description\":\"Say \\\"hi\\\"\\tnow\",\"disabled\":false,"
+        "\"id\":1,\"next\":\"2026-12-14 09:00:00\",\"scheduleType\":\"Day of Week\","
+        "\"taskType\":\"None\"},"
+        "{\"description\":\"Done\",\"disabled\":true,\"id\":2,"
+        "\"next\":\"2026-12-01 08:00:00\",\"scheduleType\":\"Once\",\"taskType\":\"None\"}]\n");
+    const CliResult next =
+        run({"next", "1", "--count", "2", "--from", "2026-12-14", "08:00", "--json"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out,
+              "[{\"date\":\"2026-12-14\",\"time\":\"09:00:00\",\"weekday\":\"Monday\"},"
+              "{\"date\":\"2026-12-15\",\"time\":\"09:00:00\",\"weekday\":\"Tuesday\"}]\n");
+}
+
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
     ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
     task.Every = 1;
