@@ -19,6 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quillvane.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Added to what dpkg-shlibdeps finds: Qt's SVG image plugin, loaded at run time for the
+# programs' icons, so no binary links it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # The accessibility bus (reading other programs' windows), a secret store for mail passwords,
 # and curl's TLS backend with the CA certificates for mail over TLS.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

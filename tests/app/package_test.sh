@@ -39,6 +39,7 @@ check "the package carries the project version" test "$(field Version)" = "$vers
 # Computed from the binaries: the C library and Qt are there without being typed anywhere.
 check "dependencies come from the binaries" \
     grep -q 'libc6 (>= .*libqt6core6 (>= .*libsqlite3-0' <<<"$(field Depends)"
+check "the SVG plugin the icons need is a dependency" grep -q 'libqt6svg6' <<<"$(field Depends)"
 check "optional runtime parts are recommended" \
     grep -q 'at-spi2-core.*gnome-keyring' <<<"$(field Recommends)"
 
