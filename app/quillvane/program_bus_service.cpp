@@ -164,6 +164,25 @@ void ProgramBusService::RunTaskNow(qint32 task) {
     QTimer::singleShot(0, this, [monitor, record] { monitor->RunTaskNow(record); });
 }
 
+void ProgramBusService::SetTaskEnabled(qint32 task, bool enabled) {
+    if (!callerAllowed()) return;
+    if (const auto failed = setRequestedTaskEnabled(
+            store_, task, enabled, qEnvironmentVariable("USER").toStdString(), clock_)) {
+        sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));
+        return;
+    }
+    if (monitor_) monitor_->refreshScheduleLists();
+}
+
+void ProgramBusService::RemoveTask(qint32 task) {
+    if (!callerAllowed()) return;
+    if (const auto failed = removeRequestedTask(store_, task)) {
+        sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));
+        return;
+    }
+    if (monitor_) monitor_->refreshScheduleLists();
+}
+
 void ProgramBusService::StopAllScripts() {
     if (!callerAllowed() || !monitorRunning()) return;
     monitor_->queue().stopAll();

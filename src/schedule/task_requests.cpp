@@ -11,6 +11,7 @@
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv {
@@ -231,6 +232,57 @@ TaskSummary summarizeTask(const ScheduleRecord& task) {
             std::string(withoutTrailingBlanks(task.ScheduleType)),
             std::string(withoutTrailingBlanks(task.Description)),
             task.Disabled != 0};
+}
+
+namespace {
+
+// Runs `change` on the task `id` inside one transaction over the task and script tables.
+std::optional<std::string> changeTaskInTransaction(
+    Store& store, std::int32_t id,
+    const std::function<StoreCode(ScheduleTable&, ScriptingTable&)>& change) {
+    const std::string missing = "no task " + std::to_string(id);
+    if (!store.tableExists(scheduleTable())) return missing;
+    ScheduleTable tasks(store);
+    ScriptingTable items(store);
+    for (StoreCode code : {tasks.open(), items.open()})
+        if (code != StoreCode::Ok) return "cannot open the tables: " + store.lastError().describe();
+    if (store.beginTransaction({&scheduleTable(), &scriptingTable()}) != StoreCode::Ok)
+        return "the store is busy: " + store.lastError().describe();
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found != StoreCode::Ok) {
+        const std::string why = found == StoreCode::NotFound
+                                    ? missing
+                                    : "cannot read the task: " + store.lastError().describe();
+        store.rollback();
+        return why;
+    }
+    if (change(tasks, items) != StoreCode::Ok) {
+        const std::string why = "cannot change the task: " + store.lastError().describe();
+        store.rollback();
+        return why;
+    }
+    if (store.commit() != StoreCode::Ok)
+        return "cannot change the task: " + store.lastError().describe();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> setRequestedTaskEnabled(Store& store, std::int32_t id, bool enabled,
+                                                   const std::string& userId, const Clock& clock) {
+    return changeTaskInTransaction(store, id, [&](ScheduleTable& tasks, ScriptingTable&) {
+        ScheduleRecord task = tasks.record();
+        task.Disabled = enabled ? 0 : 1;
+        stampChange(task, userId, clock);
+        return storeTask(tasks, task);
+    });
+}
+
+std::optional<std::string> removeRequestedTask(Store& store, std::int32_t id) {
+    return changeTaskInTransaction(store, id, [id](ScheduleTable& tasks, ScriptingTable& items) {
+        DefaultAnswers answers;
+        return deleteTaskAndScripts(tasks, items, id, answers);
+    });
 }
 
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task) {

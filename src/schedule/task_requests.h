@@ -71,6 +71,16 @@ struct TaskSummary {
 };
 TaskSummary summarizeTask(const ScheduleRecord& task);
 
+// Switches a task on or off as the form's "Disabled" box does, stamped with `userId` and the
+// moment as a form save is, in one transaction. Nothing on success, else why not ("no task 7",
+// a store error).
+std::optional<std::string> setRequestedTaskEnabled(Store& store, std::int32_t id, bool enabled,
+                                                   const std::string& userId, const Clock& clock);
+
+// Deletes a task with its script items, as the list's Delete does, in one transaction. Nothing
+// on success, else why not ("no task 7", a store error).
+std::optional<std::string> removeRequestedTask(Store& store, std::int32_t id);
+
 // Reads a task by identity; false when there is no such task.
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task);
 

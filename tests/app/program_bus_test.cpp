@@ -128,7 +128,7 @@ TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
                       "--object-path", "/org/quillvane/Quillvane"});
     ASSERT_EQ(live.code, 0) << live.err.toStdString();
     EXPECT_EQ(methodsOf(live.out), described);
-    EXPECT_EQ(described.size(), 7);
+    EXPECT_EQ(described.size(), 9);
 }
 
 TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
@@ -234,12 +234,23 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(refused.err,
               "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n");
 
+    EXPECT_EQ(cli({"disable", "1"}).code, 0);
+    EXPECT_EQ(cli({"tasks", "--all"}).out,
+              "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\tdisabled\n");
+    EXPECT_EQ(cli({"enable", "1"}).code, 0);
+    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(cli({"remove", "1"}).code, 0);
+    EXPECT_EQ(cli({"tasks", "--all"}).out, "");
+    const Outcome gone = cli({"remove", "1"});
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_EQ(gone.err, "quillvane-cli: no task 1\n");
+
     QThread::msleep(500);
     monitor.terminate();
     monitor.waitForFinished(5000);
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
-    EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+    for (const char* member : {"AddTask", "ListTasks", "SetTaskEnabled", "RemoveTask"})
+        EXPECT_TRUE(seen.contains(QString("member=") + member)) << member << seen.toStdString();
 }
 
 }  // namespace

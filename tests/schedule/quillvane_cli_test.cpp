@@ -316,6 +316,47 @@ TEST_F(QuillvaneCliTest, TasksAndNextAsJson) {
               "{\"date\":\"2026-12-15\",\"time\":\"09:00:00\",\"weekday\":\"Tuesday\"}]\n");
 }
 
+// Without the program: disable and enable stamp the change as a form save, remove takes the
+// script items along; a task that is not there, or a bad identity, is refused.
+TEST_F(QuillvaneCliTest, DisableEnableAndRemoveATask) {
+    const std::int32_t id = addTask(dailyTask("Switched", "None", ymd(2026, 12, 14), hm(9, 0)));
+    const std::int32_t other = addTask(dailyTask("Kept", "None", ymd(2026, 12, 14), hm(10, 0)));
+    addScriptItems(id, 2);
+    addScriptItems(other, 1);
+
+    EXPECT_EQ(run({"disable", std::to_string(id)}).exitCode, 0);
+    ScheduleRecord task = readTask(id);
+    EXPECT_EQ(task.Disabled, 1);
+    EXPECT_NE(task.LastChangeDate, 0);
+    EXPECT_EQ(run({"tasks"}).out, "2\t2026-12-14 10:00:00\tNone\tDay of Week\tKept\n");
+    EXPECT_EQ(run({"enable", std::to_string(id)}).exitCode, 0);
+    EXPECT_EQ(readTask(id).Disabled, 0);
+
+    const CliResult removed = run({"remove", std::to_string(id)});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(taskExists(id));
+    EXPECT_EQ(scriptItemCount(id), 0);
+    EXPECT_EQ(scriptItemCount(other), 1);
+    EXPECT_TRUE(taskExists(other));
+
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } refused[] = {
+        {{"remove", std::to_string(id)}, 1, "quillvane-cli: no task 1\n"},
+        {{"enable", "99"}, 1, "quillvane-cli: no task 99\n"},
+        {{"disable", "x"}, 2, "quillvane-cli: give one task identity, a number of 1 or more\n"},
+        {{"disable"}, 2, "quillvane-cli: which task? (give its identity)\n"},
+        {{"remove", "1", "2"}, 2, "quillvane-cli: give one task identity, a number of 1 or more\n"},
+    };
+    for (const auto& c : refused) {
+        const CliResult result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.front();
+        EXPECT_EQ(result.err, c.err) << c.args.front();
+    }
+}
+
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
     ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
     task.Every = 1;
