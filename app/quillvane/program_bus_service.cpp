@@ -164,6 +164,31 @@ void ProgramBusService::RunTaskNow(qint32 task) {
     QTimer::singleShot(0, this, [monitor, record] { monitor->RunTaskNow(record); });
 }
 
+QString ProgramBusService::ChangeTask(qint32 task, const QList<BusFieldValue>& fields) {
+    if (!callerAllowed()) return {};
+    if (fields.isEmpty()) {
+        refuse("nothing to change (no field values)");
+        return {};
+    }
+    std::vector<TaskFieldValue> assignments;
+    for (const BusFieldValue& field : fields)
+        assignments.emplace_back(field.field.toStdString(), field.value.toStdString());
+    const ChangedTask changed =
+        changeRequestedTask(store_, task, assignments, qEnvironmentVariable("USER").toStdString(),
+                            clock_, clock_.moment());
+    if (!changed.error.empty()) {
+        if (changed.badFields)
+            refuse(QString::fromStdString(changed.error));
+        else
+            sendErrorReply(QDBusError::Failed, QString::fromStdString(changed.error));
+        return {};
+    }
+    if (monitor_) monitor_->refreshScheduleLists();
+    QStringList warnings;
+    for (const std::string& text : changed.warnings) warnings << QString::fromStdString(text);
+    return warnings.join('\n');
+}
+
 void ProgramBusService::SetTaskEnabled(qint32 task, bool enabled) {
     if (!callerAllowed()) return;
     if (const auto failed = setRequestedTaskEnabled(

@@ -34,6 +34,7 @@ class ProgramBusService : public QObject, protected QDBusContext {
     Q_SCRIPTABLE QList<qv::BusTaskSummary> ListTasks(bool all);
     Q_SCRIPTABLE QStringList PreviewOccurrences(qint32 task, qint32 count);
     Q_SCRIPTABLE void RunTaskNow(qint32 task);
+    Q_SCRIPTABLE QString ChangeTask(qint32 task, const QList<qv::BusFieldValue>& fields);
     Q_SCRIPTABLE void SetTaskEnabled(qint32 task, bool enabled);
     Q_SCRIPTABLE void RemoveTask(qint32 task);
     Q_SCRIPTABLE void StopAllScripts();

@@ -118,8 +118,13 @@ std::string fieldOptionList(const FieldDescriptor& field) {
 
 std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
                                           const Moment& at, ScheduleRecord& task) {
-    const TableDescriptor& table = scheduleTable();
     newTaskDefaults(task, at);
+    return applyTaskFields(fields, task);
+}
+
+std::optional<std::string> applyTaskFields(const std::vector<TaskFieldValue>& fields,
+                                           ScheduleRecord& task) {
+    const TableDescriptor& table = scheduleTable();
     // Days and ordinals are chosen as a set: naming one of a group starts that group empty.
     for (const char* name : {"SCH:DayOfWeekGroup", "SCH:EveryOrdinal"}) {
         const auto group =
@@ -283,6 +288,67 @@ std::optional<std::string> removeRequestedTask(Store& store, std::int32_t id) {
         DefaultAnswers answers;
         return deleteTaskAndScripts(tasks, items, id, answers);
     });
+}
+
+ChangedTask changeRequestedTask(Store& store, std::int32_t id,
+                                const std::vector<TaskFieldValue>& fields,
+                                const std::string& userId, const Clock& clock,
+                                const Moment& asked) {
+    ChangedTask changed;
+    const auto fail = [&](std::string why) {
+        store.rollback();
+        changed.error = std::move(why);
+        return changed;
+    };
+    if (!store.tableExists(scheduleTable())) {
+        changed.error = "no task " + std::to_string(id);
+        return changed;
+    }
+    ScheduleTable tasks(store);
+    ScriptingTable items(store);
+    HolidaysTable holidays(store);
+    for (StoreCode code : {tasks.open(), items.open(), holidays.open()}) {
+        if (code != StoreCode::Ok) {
+            changed.error = "cannot open the tables: " + store.lastError().describe();
+            return changed;
+        }
+    }
+    // The task is read and written in one transaction: no other station's change between.
+    if (store.beginTransaction({&scheduleTable(), &scriptingTable(), &holidaysTable()}) !=
+        StoreCode::Ok) {
+        changed.error = "the store is busy: " + store.lastError().describe();
+        return changed;
+    }
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found == StoreCode::NotFound) return fail("no task " + std::to_string(id));
+    if (found != StoreCode::Ok)
+        return fail("cannot read the task: " + store.lastError().describe());
+    ScheduleRecord task = tasks.record();
+    if (const auto problem = applyTaskFields(fields, task)) {
+        changed.badFields = true;
+        return fail(*problem);
+    }
+    stampChange(task, userId, clock);
+    StoreCode failure = StoreCode::Ok;
+    DefaultAnswers answers;
+    ExceptionContext exceptions{tasks, items, holidays, clock, answers};
+    if (!ApplyExceptions(task, false, exceptions, &failure) && failure == StoreCode::Ok)
+        failure = storeTask(tasks, task);
+    if (failure != StoreCode::Ok)
+        return fail("cannot change the task: " + store.lastError().describe());
+    if (store.commit() != StoreCode::Ok) {
+        changed.error = "cannot change the task: " + store.lastError().describe();
+        return changed;
+    }
+    if (task.Date != 0 && !DateMatchesSchedule(task))
+        changed.warnings.push_back("Date given does not match schedule type.");
+    if (withoutTrailingBlanks(task.ScheduleType) == "Once" && task.Date != 0 &&
+        CompareDateTime(task.Date, task.Time, asked.date, asked.time) < 0)
+        changed.warnings.push_back(std::string(task.Date < asked.date
+                                                   ? "You have selected a date earlier than today."
+                                                   : "You have selected a time earlier than now.") +
+                                   " The task falls due at once.");
+    return changed;
 }
 
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task) {

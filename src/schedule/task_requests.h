@@ -40,6 +40,10 @@ std::string fieldOptionList(const FieldDescriptor& field);
 std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
                                           const Moment& at, ScheduleRecord& task);
 
+// The same assignments on top of an existing task (SCH:ID may not be given).
+std::optional<std::string> applyTaskFields(const std::vector<TaskFieldValue>& fields,
+                                           ScheduleRecord& task);
+
 struct AddedTask {
     std::int32_t id = 0;
     std::string error;                  // empty on success
@@ -80,6 +84,19 @@ std::optional<std::string> setRequestedTaskEnabled(Store& store, std::int32_t id
 // Deletes a task with its script items, as the list's Delete does, in one transaction. Nothing
 // on success, else why not ("no task 7", a store error).
 std::optional<std::string> removeRequestedTask(Store& store, std::int32_t id);
+
+struct ChangedTask {
+    std::string error;                  // empty on success
+    bool badFields = false;             // the error is a bad assignment (nothing was changed)
+    std::vector<std::string> warnings;  // the task was changed; these are worth telling
+};
+
+// Changes fields of the task `id` with the checks of addRequestedTask, as its form saves it:
+// stamped with `userId` and the moment, its first occurrence obeying its excepted days and time
+// range, read and written in one transaction. Warns as addRequestedTask does.
+ChangedTask changeRequestedTask(Store& store, std::int32_t id,
+                                const std::vector<TaskFieldValue>& fields,
+                                const std::string& userId, const Clock& clock, const Moment& asked);
 
 // Reads a task by identity; false when there is no such task.
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task);

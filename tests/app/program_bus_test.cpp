@@ -128,7 +128,7 @@ TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
                       "--object-path", "/org/quillvane/Quillvane"});
     ASSERT_EQ(live.code, 0) << live.err.toStdString();
     EXPECT_EQ(methodsOf(live.out), described);
-    EXPECT_EQ(described.size(), 9);
+    EXPECT_EQ(described.size(), 10);
 }
 
 TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
@@ -234,6 +234,13 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(refused.err,
               "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n");
 
+    const Outcome set = cli({"set", "1", "SCH:Description=Changed there", "SCH:Time=08:45"});
+    EXPECT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 08:45:00\tNone\tDay of Week\tChanged there\n");
+    const Outcome badSet = cli({"set", "2", "SCH:Time=08:45"});
+    EXPECT_EQ(badSet.code, 1);
+    EXPECT_EQ(badSet.err, "quillvane-cli: no task 2\n");
+    EXPECT_EQ(cli({"set", "1", "SCH:Description=Via the program", "SCH:Time=08:00"}).code, 0);
     EXPECT_EQ(cli({"disable", "1"}).code, 0);
     EXPECT_EQ(cli({"tasks", "--all"}).out,
               "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\tdisabled\n");
@@ -249,7 +256,8 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     monitor.terminate();
     monitor.waitForFinished(5000);
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
-    for (const char* member : {"AddTask", "ListTasks", "SetTaskEnabled", "RemoveTask"})
+    for (const char* member :
+         {"AddTask", "ListTasks", "ChangeTask", "SetTaskEnabled", "RemoveTask"})
         EXPECT_TRUE(seen.contains(QString("member=") + member)) << member << seen.toStdString();
 }
 

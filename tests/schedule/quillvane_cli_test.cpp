@@ -357,6 +357,47 @@ TEST_F(QuillvaneCliTest, DisableEnableAndRemoveATask) {
     }
 }
 
+// Without the program: set changes only the fields named, with add's checks, stamped as a form
+// save; naming a day starts the days empty as in add; bad values change nothing.
+TEST_F(QuillvaneCliTest, SetChangesTheNamedFieldsOfOneTask) {
+    const std::int32_t id = addTask(dailyTask("Before", "None", ymd(2026, 12, 14), hm(9, 0)));
+    const CliResult set = run({"set", std::to_string(id), "SCH:Description=After", "SCH:Time=10:30",
+                               "SCH:Monday=1", "SCH:Message=Changed"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "");
+    ScheduleRecord task = readTask(id);
+    EXPECT_EQ(task.Description, "After");
+    EXPECT_EQ(task.Time, hm(10, 30));
+    EXPECT_EQ(task.Date, ymd(2026, 12, 14));
+    EXPECT_EQ(task.Monday, 1);
+    EXPECT_EQ(task.Tuesday, 0);
+    EXPECT_EQ(task.Message, "Changed");
+    EXPECT_NE(task.LastChangeDate, 0);
+
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } refused[] = {
+        {{"set", "1", "SCH:Time=7"},
+         2,
+         "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n"},
+        {{"set", "1", "SCH:Nonsense=1"}, 2, "quillvane-cli: unknown field SCH:Nonsense\n"},
+        {{"set", "1", "Description"}, 2, "quillvane-cli: \"Description\" is not FIELD=VALUE\n"},
+        {{"set", "1"}, 2, "quillvane-cli: nothing to change (FIELD=VALUE ...)\n"},
+        {{"set", "x", "SCH:Time=07:00"},
+         2,
+         "quillvane-cli: which task? (set TASK-ID FIELD=VALUE ...)\n"},
+        {{"set", "9", "SCH:Time=07:00"}, 1, "quillvane-cli: no task 9\n"},
+    };
+    for (const auto& c : refused) {
+        const CliResult result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(result.err, c.err) << c.args.back();
+    }
+    EXPECT_EQ(readTask(id).Time, hm(10, 30)) << "a refused set changes nothing";
+}
+
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
     ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
     task.Every = 1;
