@@ -19,7 +19,8 @@ namespace {
 void printLines(std::ostream& out, const std::vector<TaskSummary>& tasks) {
     for (const TaskSummary& task : tasks)
         out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
-            << '\t' << task.description << (task.disabled ? "\tdisabled" : "") << '\n';
+            << '\t' << task.category << '\t' << task.description
+            << (task.disabled ? "\tdisabled" : "") << '\n';
 }
 
 void printJson(std::ostream& out, const std::vector<TaskSummary>& tasks) {
@@ -29,6 +30,7 @@ void printJson(std::ostream& out, const std::vector<TaskSummary>& tasks) {
                                 {"next", QString::fromStdString(task.next)},
                                 {"taskType", QString::fromStdString(task.taskType)},
                                 {"scheduleType", QString::fromStdString(task.scheduleType)},
+                                {"category", QString::fromStdString(task.category)},
                                 {"description", QString::fromStdString(task.description)},
                                 {"disabled", task.disabled}});
     out << QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString() << '\n';
@@ -53,8 +55,8 @@ std::optional<int> listThroughProgram(CliContext& context, bool all,
     if (!reply.arguments().isEmpty()) reply.arguments().first().value<QDBusArgument>() >> tasks;
     for (const BusTaskSummary& task : tasks)
         listed.push_back({task.id, task.next.toStdString(), task.taskType.toStdString(),
-                          task.scheduleType.toStdString(), task.description.toStdString(),
-                          task.disabled});
+                          task.scheduleType.toStdString(), task.category.toStdString(),
+                          task.description.toStdString(), task.disabled});
     return kExitOk;
 }
 
@@ -87,11 +89,13 @@ int runTasks(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"tasks", "[--all] [--json]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
-     "schedule type, description. With --all, every task in the order of its identity,\n"
-     "tasks without a date, disabled tasks and history records included (the last two marked\n"
-     "\"disabled\" in a sixth field). When Quillvane runs on the data folder, the list comes\n"
+     "schedule type, category, description. With --all, every task in the order of its\n"
+     "identity, tasks without a date, disabled tasks and history records included (the last\n"
+     "two marked \"disabled\" in a seventh field). When Quillvane runs on the data folder, the "
+     "list comes\n"
      "from it; otherwise from the store directly. With --json, one JSON array of objects with\n"
-     "the fields id, next, taskType, scheduleType, description and disabled. Exits 0 when the\n"
+     "the fields id, next, taskType, scheduleType, category, description and disabled. Exits 0 "
+     "when the\n"
      "list is complete, 1 when the tasks cannot be read.",
      runTasks});
 

@@ -120,6 +120,7 @@ QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {
         out.push_back({summary.id, QString::fromStdString(summary.next),
                        QString::fromStdString(summary.taskType),
                        QString::fromStdString(summary.scheduleType),
+                       QString::fromStdString(summary.category),
                        QString::fromStdString(summary.description), summary.disabled});
     });
     if (failed) sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));

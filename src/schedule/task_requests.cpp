@@ -235,6 +235,7 @@ TaskSummary summarizeTask(const ScheduleRecord& task) {
             isoDate(task.Date) + ' ' + isoTime(task.Time),
             std::string(withoutTrailingBlanks(task.TaskType)),
             std::string(withoutTrailingBlanks(task.ScheduleType)),
+            std::string(withoutTrailingBlanks(task.Category)),
             std::string(withoutTrailingBlanks(task.Description)),
             task.Disabled != 0};
 }

@@ -70,6 +70,7 @@ struct TaskSummary {
     std::string next;  // "YYYY-MM-DD HH:MM:SS" of its next occurrence
     std::string taskType;
     std::string scheduleType;
+    std::string category;
     std::string description;
     bool disabled = false;
 };

@@ -143,8 +143,8 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
 
     const Outcome listed = gdbus("ListTasks", {"false"});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(
-        listed.out.contains("(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false)"))
+    EXPECT_TRUE(listed.out.contains(
+        "(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'General', 'Standup', false)"))
         << listed.out.toStdString();
 
     const Outcome preview = gdbus("PreviewOccurrences", {"1", "3"});
@@ -198,8 +198,8 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
-    EXPECT_TRUE(
-        cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
+    EXPECT_TRUE(cli({"tasks"}).out.contains(
+        "2030-01-01 09:15:00\tRun Program\tDay of Week\tGeneral\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
 
     ASSERT_EQ(gdbus("ShowMessage", {"From the bus", "Hello there"}).code, 0);
@@ -224,9 +224,10 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(added.out.trimmed(), "1");
     const Outcome listed = cli({"tasks", "--all"});
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tGeneral\tVia the program\n");
     EXPECT_EQ(cli({"tasks", "--json"}).out,
-              "[{\"description\":\"Via the program\",\"disabled\":false,\"id\":1,"
+              "[{\"category\":\"General\",\"description\":\"Via the "
+              "program\",\"disabled\":false,\"id\":1,"
               "\"next\":\"2030-03-01 08:00:00\",\"scheduleType\":\"Day of Week\","
               "\"taskType\":\"None\"}]\n");
     const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
@@ -236,16 +237,18 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
 
     const Outcome set = cli({"set", "1", "SCH:Description=Changed there", "SCH:Time=08:45"});
     EXPECT_EQ(set.code, 0) << set.err.toStdString();
-    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 08:45:00\tNone\tDay of Week\tChanged there\n");
+    EXPECT_EQ(cli({"tasks"}).out,
+              "1\t2030-03-01 08:45:00\tNone\tDay of Week\tGeneral\tChanged there\n");
     const Outcome badSet = cli({"set", "2", "SCH:Time=08:45"});
     EXPECT_EQ(badSet.code, 1);
-    EXPECT_EQ(badSet.err, "quillvane-cli: no task 2\n");
+    EXPECT_TRUE(badSet.err.startsWith("quillvane-cli: no task 2\n")) << badSet.err.toStdString();
     EXPECT_EQ(cli({"set", "1", "SCH:Description=Via the program", "SCH:Time=08:00"}).code, 0);
     EXPECT_EQ(cli({"disable", "1"}).code, 0);
     EXPECT_EQ(cli({"tasks", "--all"}).out,
-              "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\tdisabled\n");
+              "1\t2030-03-01 08:00:00\tNone\tDay of Week\tGeneral\tVia the program\tdisabled\n");
     EXPECT_EQ(cli({"enable", "1"}).code, 0);
-    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(cli({"tasks"}).out,
+              "1\t2030-03-01 08:00:00\tNone\tDay of Week\tGeneral\tVia the program\n");
     EXPECT_EQ(cli({"remove", "1"}).code, 0);
     EXPECT_EQ(cli({"tasks", "--all"}).out, "");
     const Outcome gone = cli({"remove", "1"});

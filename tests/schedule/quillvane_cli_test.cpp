@@ -49,7 +49,7 @@ TEST_F(QuillvaneCliTest, AddThenListThenPreview) {
 
     const CliResult listed = run({"tasks"});
     EXPECT_EQ(listed.exitCode, 0);
-    EXPECT_EQ(listed.out, "1\t2026-12-07 09:30:00\tRun Program\tDay of Month\tBackup\n");
+    EXPECT_EQ(listed.out, "1\t2026-12-07 09:30:00\tRun Program\tDay of Month\tGeneral\tBackup\n");
 
     const CliResult next = run({"next", "1", "--count", "4", "--from", "2026-12-01", "08:00"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
@@ -280,17 +280,19 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
     ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
     done.Disabled = 1;
     addTask(done);
-    addTask(makeTask("Undated", "None", "Once", 0, 0));
+    ScheduleRecord undated = makeTask("Undated", "None", "Once", 0, 0);
+    undated.Category = "Work";
+    addTask(undated);
     const CliResult enabled = run({"tasks"});
     EXPECT_EQ(enabled.exitCode, 0) << enabled.err;
     EXPECT_EQ(enabled.err, "");
-    EXPECT_EQ(enabled.out, "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n");
+    EXPECT_EQ(enabled.out, "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\tEnabled\n");
     const CliResult all = run({"tasks", "--all"});
     EXPECT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(all.out,
-              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n"
-              "2\t2026-12-01 08:00:00\tNone\tOnce\tDone\tdisabled\n"
-              "3\t \tNone\tOnce\tUndated\n");
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\tEnabled\n"
+              "2\t2026-12-01 08:00:00\tNone\tOnce\tGeneral\tDone\tdisabled\n"
+              "3\t \tNone\tOnce\tWork\tUndated\n");
 }
 
 // --json gives scripts the same lists as one JSON array, texts escaped.
@@ -303,10 +305,10 @@ TEST_F(QuillvaneCliTest, TasksAndNextAsJson) {
     EXPECT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(
         all.out,
-        "[{\"description\":\"Say \\\"hi\\\"\\tnow\",\"disabled\":false,"
+        "[{\"category\":\"General\",\"description\":\"Say \\\"hi\\\"\\tnow\",\"disabled\":false,"
         "\"id\":1,\"next\":\"2026-12-14 09:00:00\",\"scheduleType\":\"Day of Week\","
         "\"taskType\":\"None\"},"
-        "{\"description\":\"Done\",\"disabled\":true,\"id\":2,"
+        "{\"category\":\"General\",\"description\":\"Done\",\"disabled\":true,\"id\":2,"
         "\"next\":\"2026-12-01 08:00:00\",\"scheduleType\":\"Once\",\"taskType\":\"None\"}]\n");
     const CliResult next =
         run({"next", "1", "--count", "2", "--from", "2026-12-14", "08:00", "--json"});
@@ -328,7 +330,7 @@ TEST_F(QuillvaneCliTest, DisableEnableAndRemoveATask) {
     ScheduleRecord task = readTask(id);
     EXPECT_EQ(task.Disabled, 1);
     EXPECT_NE(task.LastChangeDate, 0);
-    EXPECT_EQ(run({"tasks"}).out, "2\t2026-12-14 10:00:00\tNone\tDay of Week\tKept\n");
+    EXPECT_EQ(run({"tasks"}).out, "2\t2026-12-14 10:00:00\tNone\tDay of Week\tGeneral\tKept\n");
     EXPECT_EQ(run({"enable", std::to_string(id)}).exitCode, 0);
     EXPECT_EQ(readTask(id).Disabled, 0);
 

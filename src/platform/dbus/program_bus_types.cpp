@@ -28,15 +28,15 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BusFieldValue& va
 
 QDBusArgument& operator<<(QDBusArgument& argument, const BusTaskSummary& value) {
     argument.beginStructure();
-    argument << value.id << value.next << value.taskType << value.scheduleType << value.description
-             << value.disabled;
+    argument << value.id << value.next << value.taskType << value.scheduleType << value.category
+             << value.description << value.disabled;
     argument.endStructure();
     return argument;
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& argument, BusTaskSummary& value) {
     argument.beginStructure();
-    argument >> value.id >> value.next >> value.taskType >> value.scheduleType >>
+    argument >> value.id >> value.next >> value.taskType >> value.scheduleType >> value.category >>
         value.description >> value.disabled;
     argument.endStructure();
     return argument;

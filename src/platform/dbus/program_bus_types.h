@@ -15,13 +15,14 @@ struct BusFieldValue {
     QString value;
 };
 
-// (issssb): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
-// description, disabled.
+// (isssssb): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
+// category, description, disabled.
 struct BusTaskSummary {
     qint32 id = 0;
     QString next;
     QString taskType;
     QString scheduleType;
+    QString category;
     QString description;
     bool disabled = false;
 };
