@@ -8,6 +8,7 @@
 
 #include "core/fixed_text.h"
 #include "core/iso_date_time.h"
+#include "core/shown_text.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
@@ -48,6 +49,7 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
                 FieldAccess::setText(&task, field, firstCharacters(*option, width));
                 return std::nullopt;
             }
+            if (const auto problem = oneLineProblem(value)) return *problem;
             if (characterCount(withoutTrailingBlanks(value)) > width)
                 return "longer than " + std::to_string(width) + " characters";
             FieldAccess::setText(&task, field, std::string(withoutTrailingBlanks(value)));
@@ -72,6 +74,8 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
         case FieldKind::Date: {
             const auto date = value.empty() ? std::optional<Date>(0) : parseIsoDate(value);
             if (!date) return std::string("not a date (YYYY-MM-DD)");
+            if (*date != 0 && !isStoredDateRange(*date))
+                return std::string("not between 1801-01-01 and 2099-12-31");
             FieldAccess::setNumber(&task, field, *date);
             return std::nullopt;
         }
@@ -137,23 +141,47 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
     for (const auto& [name, value] : fields) {
         const int fieldIndex = table.fieldIndex(name);
         const int memoIndex = table.memoIndex(name);
-        if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + name;
-        const std::string fullName =
-            fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
-        if (!given.insert(fullName).second) return fullName + " is given twice";
-        if (fieldIndex == table.identityField)
-            return fullName + " is assigned by the store (the next free identity)";
-        if (memoIndex >= 0) {
-            const MemoDescriptor& memo = table.memos[memoIndex];
-            if (value.size() > memo.maximum)
-                return "bad value for " + fullName + ": longer than " +
-                       std::to_string(memo.maximum) + " bytes";
-            FieldAccess::setMemo(&task, memo, value);
-            continue;
+        if (fieldIndex >= 0 || memoIndex >= 0) {
+            const std::string fullName =
+                fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+            if (!given.insert(fullName).second) return fullName + " is given twice";
         }
-        if (const auto problem = assignField(task, table.fields[fieldIndex], value))
-            return "bad value for " + fullName + " \"" + value + "\": " + *problem;
+        if (const auto problem = assignTaskField(task, name, value)) return problem;
     }
+    return checkTaskFields(task);
+}
+
+std::optional<std::string> assignTaskField(ScheduleRecord& task, const std::string& name,
+                                           const std::string& value) {
+    const TableDescriptor& table = scheduleTable();
+    const int fieldIndex = table.fieldIndex(name);
+    const int memoIndex = table.memoIndex(name);
+    if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + escapedText(name);
+    const std::string fullName =
+        fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+    if (fieldIndex == table.identityField)
+        return fullName + " is assigned by the store (the next free identity)";
+    if (memoIndex >= 0) {
+        const MemoDescriptor& memo = table.memos[memoIndex];
+        if (value.size() > memo.maximum)
+            return "bad value for " + fullName + " " + quotedValue(value) + ": longer than " +
+                   std::to_string(memo.maximum) + " bytes";
+        if (const auto problem = memoProblem(value))
+            return "bad value for " + fullName + " " + quotedValue(value) + ": " + *problem;
+        FieldAccess::setMemo(&task, memo, value);
+        return std::nullopt;
+    }
+    if (const auto problem = assignField(task, table.fields[fieldIndex], value))
+        return "bad value for " + fullName + " " + quotedValue(value) + ": " + *problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> checkTaskFields(const ScheduleRecord& task) {
+    if (withoutTrailingBlanks(task.ScheduleType) == "Custom" &&
+        (task.Every < kFewestEvery || task.Every > kMostEvery))
+        return "bad value for SCH:Every \"" + std::to_string(task.Every) +
+               "\": a Custom schedule repeats every " + std::to_string(kFewestEvery) + " to " +
+               std::to_string(kMostEvery) + " units";
     return std::nullopt;
 }
 
