@@ -394,6 +394,15 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
               "3\t \tNone\tOnce\tUndated\n");
 }
 
+TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts) {
+    // Stored before texts were checked, or by another program.
+    addTask(dailyTask("a\tb\nc\x1b[2J\\ \xff", "None", ymd(2026, 12, 14), hm(9, 0)));
+    const CliResult listed = run({"tasks"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+}
+
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
     ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
     task.Every = 1;
