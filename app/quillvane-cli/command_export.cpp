@@ -8,6 +8,7 @@
 #include "cli_command.h"
 #include "core/fixed_text.h"
 #include "ical_occurrences.h"
+#include "ical_uids.h"
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
@@ -252,9 +253,10 @@ struct ExportedTask {
     std::int32_t foldedCopy = 0;
 };
 
-ExportedTask exportTask(Store& store, const ScheduleRecord& task, const Clock& clock) {
+ExportedTask exportTask(Store& store, ImportedUids& uids, const ScheduleRecord& task,
+                        const Clock& clock) {
     icalcomponent* event = icalcomponent_new_vevent();
-    const std::string uid = "task-" + std::to_string(task.ID) + "@quillvane";
+    const std::string uid = uids.uidOfTask(task.ID);
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(
         event,
@@ -343,11 +345,14 @@ int runExport(CliContext& context) {
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar,
                                icalproperty_new_prodid("-//Quillvane//Quillvane 1.7//EN"));
+    // Without its mark (a folder that cannot be written) a task's UID is "task-<id>@quillvane".
+    ImportedUids uids(store);
+    uids.prepare();
     SystemClock clock;
     std::string approximate;
     std::vector<ExportedTask> events;
     for (const ScheduleRecord& task : tasks) {
-        events.push_back(exportTask(store, task, clock));
+        events.push_back(exportTask(store, uids, task, clock));
         if (!events.back().exact)
             approximate += (approximate.empty() ? "" : ",") + std::to_string(task.ID);
     }

@@ -40,11 +40,12 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
             // form stores it; that cut text is taken as well.
             if (!field.options.empty()) {
                 const std::string_view given = withoutTrailingBlanks(value);
-                const auto option =
-                    std::find_if(field.options.begin(), field.options.end(),
-                                 [&given, width](const std::string& o) {
-                                     return given == o || given == firstCharacters(o, width);
-                                 });
+                const auto option = std::find_if(
+                    field.options.begin(), field.options.end(),
+                    [&given, width](const std::string& o) {
+                        return given == o ||
+                               given == withoutTrailingBlanks(firstCharacters(o, width));
+                    });
                 if (option == field.options.end()) return "not one of " + fieldOptionList(field);
                 FieldAccess::setText(&task, field, firstCharacters(*option, width));
                 return std::nullopt;
@@ -202,7 +203,25 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         added.error = "the store is busy: " + store.lastError().describe();
         return added;
     }
-    StoreCode failure = AddTaskCopy(tasks, task);
+    task.ID = 0;
+    added = saveRequestedTask(tasks, items, holidays, task, clock, asked);
+    if (!added.error.empty()) {
+        store.rollback();
+        return added;
+    }
+    if (store.commit() != StoreCode::Ok) {
+        added.error = "cannot add the task: " + store.lastError().describe();
+        added.id = 0;
+        added.warnings.clear();
+    }
+    return added;
+}
+
+AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, HolidaysTable& holidays,
+                            ScheduleRecord task, const Clock& clock, const Moment& asked) {
+    AddedTask added;
+    Store& store = tasks.store();
+    StoreCode failure = task.ID == 0 ? AddTaskCopy(tasks, task) : storeTask(tasks, task);
     added.id = task.ID;
     DefaultAnswers answers;
     ExceptionContext exceptions{tasks, items, holidays, clock, answers};
@@ -210,12 +229,6 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         failure == StoreCode::Ok)
         failure = storeTask(tasks, task);
     if (failure != StoreCode::Ok) {
-        added.error = "cannot add the task: " + store.lastError().describe();
-        store.rollback();
-        added.id = 0;
-        return added;
-    }
-    if (store.commit() != StoreCode::Ok) {
         added.error = "cannot add the task: " + store.lastError().describe();
         added.id = 0;
         return added;

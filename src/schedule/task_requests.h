@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
+#include "schedule/task_tables.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table_descriptor.h"
@@ -66,6 +67,12 @@ struct AddedTask {
 // `asked` (the moment of the request): it is added all the same and falls due at once.
 AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock,
                            const Moment& asked);
+
+// As addRequestedTask inside a transaction the caller holds over the three tables (rolled back
+// by the caller when `error` is set). A task whose SCH:ID is set is written over the stored
+// task with that identity instead of added.
+AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, HolidaysTable& holidays,
+                            ScheduleRecord task, const Clock& clock, const Moment& asked);
 
 // Calls `line` for each enabled task, the next one first; with `all`, for every task in the
 // order of its identity (tasks without a date, disabled tasks and history records included,

@@ -1,0 +1,157 @@
+// The bounded read of an .ics file and the capture of libical's own messages.
+#include "ical_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/shown_text.h"
+
+namespace qv::cli {
+namespace {
+
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// The first property longer than kMostPropertyBytes, or a NUL byte; "" when there is none.
+std::string lineProblem(const std::string& path, const std::string& text) {
+    std::size_t lineNumber = 0, propertyLine = 0, propertyBytes = 0;
+    std::string_view propertyStart;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        ++lineNumber;
+        if (line.find('\0') != std::string_view::npos)
+            return path + " line " + std::to_string(lineNumber) + ": a NUL byte";
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
+        if (folded) {
+            propertyBytes += line.size() - 1;
+        } else {
+            propertyLine = lineNumber;
+            propertyBytes = line.size();
+            propertyStart = line;
+        }
+        if (propertyBytes > kMostPropertyBytes)
+            return path + " line " + std::to_string(propertyLine) + ": a property longer than " +
+                   std::to_string(kMostPropertyBytes) + " bytes: " + quotedValue(propertyStart);
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+ReadCalendar readCalendarFile(const std::string& path) {
+    ReadCalendar read;
+    // Not blocking on a FIFO while it is told apart from a file.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.problem = systemError("cannot read " + path);
+        return read;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        read.problem = systemError("cannot read " + path);
+        close(fd);
+        return read;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        read.problem = path + " is not a regular file (a folder, FIFO or device is not read)";
+        close(fd);
+        return read;
+    }
+    const auto tooLarge = [&] {
+        return path + " is larger than " + std::to_string(kMostCalendarBytes) +
+               " bytes, the most an iCalendar file may hold here";
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > kMostCalendarBytes) {
+        read.problem = tooLarge();
+        close(fd);
+        return read;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            read.problem = systemError("cannot read " + path);
+            close(fd);
+            return read;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is held to the same limit.
+        if (text.size() > kMostCalendarBytes) {
+            read.problem = tooLarge();
+            close(fd);
+            return read;
+        }
+    }
+    close(fd);
+    if (std::string problem = lineProblem(path, text); !problem.empty()) {
+        read.problem = problem;
+        return read;
+    }
+    read.root = icalparser_parse_string(text.c_str());
+    if (!read.root) read.problem = path + " is not iCalendar";
+    return read;
+}
+
+LibraryDiagnostics::LibraryDiagnostics() {
+    std::fflush(stderr);
+    FILE* file = std::tmpfile();
+    if (!file) return;
+    captured_ = dup(fileno(file));
+    std::fclose(file);
+    saved_ = dup(STDERR_FILENO);
+    if (captured_ < 0 || saved_ < 0 || dup2(captured_, STDERR_FILENO) < 0) {
+        if (saved_ >= 0) close(saved_);
+        if (captured_ >= 0) close(captured_);
+        saved_ = captured_ = -1;
+    }
+}
+
+LibraryDiagnostics::~LibraryDiagnostics() {
+    finish();
+}
+
+std::vector<std::string> LibraryDiagnostics::finish() {
+    std::vector<std::string> lines;
+    if (saved_ < 0) return lines;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    std::string text;
+    char buffer[4096];
+    // Only the start is told: a message repeated for every line of a file says no more.
+    if (lseek(captured_, 0, SEEK_SET) == 0) {
+        const ssize_t got = ::read(captured_, buffer, sizeof buffer);
+        if (got > 0) text.assign(buffer, static_cast<std::size_t>(got));
+    }
+    close(captured_);
+    captured_ = -1;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        // "function(), file.c:123: message" -> "message"
+        if (const std::size_t source = line.find(".c:"); source != std::string::npos) {
+            const std::size_t message = line.find(": ", source + 3);
+            if (message != std::string::npos) line = line.substr(message + 2);
+        }
+        if (!line.empty()) lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace qv::cli
