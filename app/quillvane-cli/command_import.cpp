@@ -231,6 +231,39 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
     }
 }
 
+// Why a rule libical read names what does not exist (it takes BYMONTH=13 and BYHOUR=24);
+// nothing when every part is in range.
+std::optional<std::string> ruleProblem(const icalrecurrencetype& rule) {
+    struct Part {
+        const short* values;
+        int size;
+        int low, high;
+        bool negative;  // counted from the end as well
+        const char* what;
+        const char* name;
+    };
+    const Part parts[] = {
+        {rule.by_second, ICAL_BY_SECOND_SIZE, 0, 60, false, "a second", "BYSECOND"},
+        {rule.by_minute, ICAL_BY_MINUTE_SIZE, 0, 59, false, "a minute", "BYMINUTE"},
+        {rule.by_hour, ICAL_BY_HOUR_SIZE, 0, 23, false, "an hour", "BYHOUR"},
+        {rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, 1, 31, true, "a day of the month", "BYMONTHDAY"},
+        {rule.by_year_day, ICAL_BY_YEARDAY_SIZE, 1, 366, true, "a day of the year", "BYYEARDAY"},
+        {rule.by_week_no, ICAL_BY_WEEKNO_SIZE, 1, 53, true, "a week", "BYWEEKNO"},
+        {rule.by_month, ICAL_BY_MONTH_SIZE, 1, 12, false, "a month", "BYMONTH"},
+        {rule.by_set_pos, ICAL_BY_SETPOS_SIZE, 1, 366, true, "a position", "BYSETPOS"},
+    };
+    for (const Part& part : parts) {
+        for (int i = 0; i < part.size && part.values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int value = part.values[i];
+            const int magnitude = part.negative && value < 0 ? -value : value;
+            if (magnitude < part.low || magnitude > part.high)
+                return std::string("the RRULE names ") + part.what + " that does not exist (" +
+                       part.name + "=" + std::to_string(value) + ")";
+        }
+    }
+    return std::nullopt;
+}
+
 // Our own export: the schedule fields it kept as X- properties, each with the checks of
 // "add"; the reason when one of them does not hold.
 std::optional<std::string> scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
@@ -384,6 +417,8 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
         return std::string("no start, or a start in an unknown time zone");
     if (!isStoredDateRange(task.Date))
         return std::string("a start (DTSTART) that falls outside the years 1801 to 2099 here");
+    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+        if (const auto wrong = ruleProblem(icalproperty_get_rrule(rrule))) return wrong;
     const bool ours = hasX(event, "X-QUILLVANE-SCHEDULETYPE");
     if (xValue(event, "X-QUILLVANE-APPROXIMATE").empty())
         if (const auto refused = statedDates(event, dates)) return refused;
@@ -799,28 +834,32 @@ int runImport(CliContext& context) {
     if (context.args.size() != 2 || context.args[0] != "--ics")
         return context.fail(kExitUsage, "import --ics FILE");
     const std::string& path = context.args[1];
-    Store store;
-    if (!context.openOrCreateStore(store)) return kExitFailure;
-    ImportOutcome outcome;
-    std::string refusedFile;
-    std::vector<std::string> diagnostics;
+    // libical's own messages are told in our words after it is done; ours wait till then.
+    const auto tell = [&context](const std::vector<std::string>& diagnostics) {
+        for (const std::string& line : diagnostics)
+            context.err << "quillvane-cli: warning: the iCalendar reader reports: "
+                        << quotedValue(line) << "\n";
+    };
+    ReadCalendar read;
     {
-        // libical's own messages are told in our words after it is done; ours wait till then.
         LibraryDiagnostics library;
-        ReadCalendar read = readCalendarFile(path);
-        if (read.root) {
-            SystemClock clock;
-            outcome = importParts(store, collectParts(read.root), clock);
-            icalcomponent_free(read.root);
-        } else {
-            refusedFile = read.problem;
-        }
-        diagnostics = library.finish();
+        read = readCalendarFile(path);
+        tell(library.finish());
     }
-    for (const std::string& line : diagnostics)
-        context.err << "quillvane-cli: warning: the iCalendar reader reports: " << quotedValue(line)
-                    << "\n";
-    if (!refusedFile.empty()) return context.fail(kExitFailure, escapedText(refusedFile));
+    if (!read.root) return context.fail(kExitFailure, escapedText(read.problem));
+    Store store;
+    if (!context.openOrCreateStore(store)) {
+        icalcomponent_free(read.root);
+        return kExitFailure;
+    }
+    ImportOutcome outcome;
+    {
+        LibraryDiagnostics library;
+        SystemClock clock;
+        outcome = importParts(store, collectParts(read.root), clock);
+        icalcomponent_free(read.root);
+        tell(library.finish());
+    }
     if (!outcome.failure.empty())
         return context.fail(kExitFailure, "nothing imported: " + outcome.failure);
     for (const auto& [what, why] : outcome.refused)
