@@ -389,7 +389,9 @@ const bool kRegistered = registerCommand(
      "holidays, monthly steps from the 29th-31st, yearly from 29 February) is marked\n"
      "X-QUILLVANE-APPROXIMATE with its next 50 occurrences as RDATE, and listed on standard\n"
      "error. An advance warning becomes a VALARM. The task's type, schedule fields and\n"
-     "command are kept as X-QUILLVANE- properties.",
+     "command are kept as X-QUILLVANE- properties. Each event's UID is the one its task was\n"
+     "imported under, else task-ID@MARK.quillvane with this data folder's own mark, so import\n"
+     "here updates the tasks it names.",
      runExport});
 
 }  // namespace

@@ -846,7 +846,7 @@ int runImport(CliContext& context) {
         read = readCalendarFile(path);
         tell(library.finish());
     }
-    if (!read.root) return context.fail(kExitFailure, escapedText(read.problem));
+    if (!read.root) return context.fail(kExitFailure, read.problem);
     Store store;
     if (!context.openOrCreateStore(store)) {
         icalcomponent_free(read.root);
@@ -873,16 +873,26 @@ int runImport(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"import", "--ics FILE",
      "Adds the VEVENTs of an iCalendar file as tasks, its VTODOs as To Do items.",
-     "Events written by export come back with their task type, schedule and command. Events\n"
-     "of other calendar programs become \"Display Message\" tasks when a schedule type\n"
-     "performs their recurrence exactly: once, every N minutes, hours, days, weeks, months\n"
-     "(from the 1st to 28th) or years, given weekdays (weekly or daily), numbered or last\n"
-     "weekdays of the month, the month's last day. EXDATE and RDATE are taken when the task\n"
-     "performs them exactly: the first occurrence excluded (Skip Next Time), one occurrence\n"
-     "moved to an added date (a one-off copy), or the dates the task's holiday exceptions\n"
-     "pass over or move with this data folder's holidays. Anything else (COUNT or UNTIL,\n"
-     "other EXDATE or RDATE, BYSETPOS, unknown time zones, texts longer than their fields) is\n"
-     "not imported and named on standard error; the exit status is then 1.",
+     "Events written by export come back with their task type, schedule and command, each\n"
+     "checked as add checks it. Events of other calendar programs become \"Display Message\"\n"
+     "tasks when a schedule type performs their recurrence exactly: once, every N minutes,\n"
+     "hours, days, weeks, months (from the 1st to 28th) or years, given weekdays (weekly or\n"
+     "daily), numbered or last weekdays of the month, the month's last day. EXDATE and RDATE\n"
+     "are taken when the task performs them exactly: the first occurrence excluded (Skip Next\n"
+     "Time), one occurrence moved to an added date (a one-off copy), or the dates the task's\n"
+     "holiday exceptions pass over or move with this data folder's holidays. Anything else\n"
+     "(COUNT or UNTIL, other EXDATE or RDATE, BYSETPOS, a rule or date that cannot be read or\n"
+     "does not exist, a date outside 1801 to 2099, unknown time zones, texts longer than\n"
+     "their fields or holding control characters or bytes that are not UTF-8, parts outside\n"
+     "a VCALENDAR or in one inside another, VJOURNALs) is not imported and named on standard\n"
+     "error; the exit status is then 1.\n"
+     "An event or To Do item imported before under the same UID is updated, not added again;\n"
+     "so is a task this data folder exported. The whole file goes in one transaction: when\n"
+     "the store fails part-way, nothing is imported. A data folder or store that does not\n"
+     "exist yet is created.\n"
+     "The file must be a regular file of at most 16 MiB (16777216 bytes), each property\n"
+     "(with its folded lines) at most 64 KiB (65536 bytes); a larger file or property is\n"
+     "refused whole, by its line.",
      runImport});
 
 }  // namespace

@@ -14,8 +14,8 @@
 namespace qv::cli {
 namespace {
 
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+std::string systemError(int error, const std::string& what) {
+    return what + ": " + std::strerror(error);
 }
 
 // The first property longer than kMostPropertyBytes, or a NUL byte; "" when there is none.
@@ -48,17 +48,19 @@ std::string lineProblem(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-ReadCalendar readCalendarFile(const std::string& path) {
+ReadCalendar readCalendarFile(const std::string& givenPath) {
     ReadCalendar read;
+    const std::string path = escapedText(givenPath);  // as messages show it
+    const char* const name = givenPath.c_str();
     // Not blocking on a FIFO while it is told apart from a file.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        read.problem = systemError("cannot read " + path);
+        read.problem = systemError(errno, "cannot read " + path);
         return read;
     }
     struct stat status {};
     if (fstat(fd, &status) != 0) {
-        read.problem = systemError("cannot read " + path);
+        read.problem = systemError(errno, "cannot read " + path);
         close(fd);
         return read;
     }
@@ -82,7 +84,7 @@ ReadCalendar readCalendarFile(const std::string& path) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            read.problem = systemError("cannot read " + path);
+            read.problem = systemError(errno, "cannot read " + path);
             close(fd);
             return read;
         }

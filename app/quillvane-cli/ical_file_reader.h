@@ -18,7 +18,7 @@ inline constexpr std::size_t kMostPropertyBytes = 64u * 1024;
 
 struct ReadCalendar {
     icalcomponent* root = nullptr;  // the caller frees it (icalcomponent_free)
-    std::string problem;            // why the file is refused, when root is null
+    std::string problem;            // why the file is refused, when root is null (escaped)
 };
 
 ReadCalendar readCalendarFile(const std::string& path);
