@@ -26,22 +26,24 @@ namespace {
 constexpr std::size_t kToDoWidth = 80;
 constexpr std::size_t kNotesBytes = 4096;
 
-std::string xValue(icalcomponent* component, const char* name) {
+icalproperty* xProperty(icalcomponent* component, const char* name) {
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(component, ICAL_X_PROPERTY))
-        if (std::string(icalproperty_get_x_name(p)) == name) return icalproperty_get_x(p);
-    return {};
+        if (std::string(icalproperty_get_x_name(p)) == name) return p;
+    return nullptr;
 }
 
 std::string text(const char* value) {
     return value ? std::string(value) : std::string();
 }
 
+std::string xValue(icalcomponent* component, const char* name) {
+    icalproperty* property = xProperty(component, name);
+    return property ? text(icalproperty_get_x(property)) : std::string();
+}
+
 bool hasX(icalcomponent* component, const char* name) {
-    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(component, ICAL_X_PROPERTY))
-        if (std::string(icalproperty_get_x_name(p)) == name) return true;
-    return false;
+    return xProperty(component, name) != nullptr;
 }
 
 // libical's note on a part it could not read (an X-LIC-ERROR property), in our words.
@@ -856,7 +858,20 @@ int runImport(CliContext& context) {
     {
         LibraryDiagnostics library;
         SystemClock clock;
-        outcome = importParts(store, collectParts(read.root), clock);
+        CalendarParts parts = collectParts(read.root);
+        // Named first, as they stand before or between the calendars; the first few by their
+        // number: a file of such lines is named by its start.
+        std::vector<std::pair<std::string, std::string>> outside;
+        constexpr std::size_t kNamedLines = 5;
+        for (std::size_t i = 0; i < read.outsideLines.size() && i < kNamedLines; ++i)
+            outside.emplace_back("line " + std::to_string(read.outsideLines[i]),
+                                 "a line outside any component (BEGIN: ... END:)");
+        if (read.outsideLines.size() > kNamedLines)
+            outside.emplace_back(
+                std::to_string(read.outsideLines.size() - kNamedLines) + " more lines",
+                "lines outside any component (BEGIN: ... END:)");
+        parts.refused.insert(parts.refused.begin(), outside.begin(), outside.end());
+        outcome = importParts(store, parts, clock);
         icalcomponent_free(read.root);
         tell(library.finish());
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,17 +19,35 @@ std::string systemError(int error, const std::string& what) {
     return what + ": " + std::strerror(error);
 }
 
-// The first property longer than kMostPropertyBytes, or a NUL byte; "" when there is none.
-std::string lineProblem(const std::string& path, const std::string& text) {
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Whether the line starts with the marker ("BEGIN:"), letter case ignored.
+bool startsWith(std::string_view line, std::string_view marker) {
+    return line.size() >= marker.size() && upper(line.substr(0, marker.size())) == marker;
+}
+
+// The file line by line before libical reads it: the first property longer than
+// kMostPropertyBytes, a NUL byte or a component that does not end where it should is the
+// problem ("" when there is none); lines outside any component go to `outside`.
+std::string scanLines(const std::string& path, const std::string& text,
+                      std::vector<std::size_t>& outside) {
+    const auto at = [&path](std::size_t line) {
+        return path + " line " + std::to_string(line) + ": ";
+    };
     std::size_t lineNumber = 0, propertyLine = 0, propertyBytes = 0;
     std::string_view propertyStart;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
+    std::vector<std::pair<std::string, std::size_t>> open;  // components begun, with their line
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
         if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + at, end - at);
+        std::string_view line(text.data() + from, end - from);
+        from = end + 1;
         ++lineNumber;
-        if (line.find('\0') != std::string_view::npos)
-            return path + " line " + std::to_string(lineNumber) + ": a NUL byte";
+        if (line.find('\0') != std::string_view::npos) return at(lineNumber) + "a NUL byte";
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
         if (folded) {
@@ -39,10 +58,26 @@ std::string lineProblem(const std::string& path, const std::string& text) {
             propertyStart = line;
         }
         if (propertyBytes > kMostPropertyBytes)
-            return path + " line " + std::to_string(propertyLine) + ": a property longer than " +
+            return at(propertyLine) + "a property longer than " +
                    std::to_string(kMostPropertyBytes) + " bytes: " + quotedValue(propertyStart);
-        at = end + 1;
+        if (folded || line.empty()) continue;
+        if (startsWith(line, "BEGIN:")) {
+            open.emplace_back(upper(line.substr(6)), lineNumber);
+        } else if (startsWith(line, "END:")) {
+            const std::string name = upper(line.substr(4));
+            if (open.empty())
+                return at(lineNumber) + quotedValue("END:" + name) + " ends no component";
+            if (open.back().first != name)
+                return at(lineNumber) + quotedValue("END:" + name) + " where " +
+                       quotedValue("END:" + open.back().first) + " is due (begun on line " +
+                       std::to_string(open.back().second) + ")";
+            open.pop_back();
+        } else if (open.empty()) {
+            outside.push_back(lineNumber);
+        }
     }
+    if (!open.empty())
+        return at(open.back().second) + quotedValue("BEGIN:" + open.back().first) + " has no END";
     return {};
 }
 
@@ -98,7 +133,7 @@ ReadCalendar readCalendarFile(const std::string& givenPath) {
         }
     }
     close(fd);
-    if (std::string problem = lineProblem(path, text); !problem.empty()) {
+    if (std::string problem = scanLines(path, text, read.outsideLines); !problem.empty()) {
         read.problem = problem;
         return read;
     }

@@ -1,7 +1,8 @@
 // Reads an iCalendar file for import within stated limits, before libical sees it: a regular
 // file of at most kMostCalendarBytes, no property (with its folded lines) longer than
-// kMostPropertyBytes, no NUL byte. libical's line splitting grows faster than the line, and a
-// FIFO or device would block or never end.
+// kMostPropertyBytes, no NUL byte, every BEGIN: with its END:. libical's line splitting grows
+// faster than the line, a FIFO or device would block or never end, and libical drops lines
+// outside any component without a word: they are named here.
 #pragma once
 
 #include <libical/ical.h>
@@ -17,8 +18,9 @@ inline constexpr std::uintmax_t kMostCalendarBytes = 16u * 1024 * 1024;
 inline constexpr std::size_t kMostPropertyBytes = 64u * 1024;
 
 struct ReadCalendar {
-    icalcomponent* root = nullptr;  // the caller frees it (icalcomponent_free)
-    std::string problem;            // why the file is refused, when root is null (escaped)
+    icalcomponent* root = nullptr;          // the caller frees it (icalcomponent_free)
+    std::string problem;                    // why the file is refused, when root is null (escaped)
+    std::vector<std::size_t> outsideLines;  // numbers of the lines outside any component
 };
 
 ReadCalendar readCalendarFile(const std::string& path);

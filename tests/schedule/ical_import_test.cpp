@@ -154,6 +154,7 @@ TEST_F(IcalImport, AnEventThatCannotBePerformedAsWrittenIsNamedWithItsReason) {
 
 TEST_F(IcalImport, WhatHoldsNoTaskOrToDoIsNamed) {
     const std::string file =
+        "stray words\r\n" +
         calendar(kGood + "BEGIN:VCALENDAR\r\n" +
                  event("n", "Nested", "DTSTART:20300101T090000\r\n") +
                  "END:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:Diary\r\nEND:VJOURNAL\r\n") +
@@ -161,8 +162,11 @@ TEST_F(IcalImport, WhatHoldsNoTaskOrToDoIsNamed) {
         event("o", "Outside", "DTSTART:20300101T090000\r\n");
     const CliResult result = import(file);
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "1 imported, 3 not imported\n");
+    EXPECT_EQ(result.out, "1 imported, 4 not imported\n");
     EXPECT_EQ(result.err,
+              // libical drops such a line without a word.
+              "quillvane-cli: not imported \"line 1\": a line outside any component (BEGIN: ... "
+              "END:)\n"
               "quillvane-cli: not imported \"Nested\": in a VCALENDAR inside another VCALENDAR\n"
               "quillvane-cli: not imported \"Diary\": a VJOURNAL, which no task or To Do item "
               "holds\n"
@@ -286,6 +290,14 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
         {"NUL byte", write("nul.ics", calendar(std::string("X-A:a\0b\r\n", 9))),
          dir.file("nul.ics") + " line 4: a NUL byte"},
         {"no calendar", write("text.ics", "hello\r\n"), dir.file("text.ics") + " is not iCalendar"},
+        {"no end", write("open.ics", "BEGIN:VCALENDAR\r\n" + kGood),
+         dir.file("open.ics") + " line 1: \"BEGIN:VCALENDAR\" has no END"},
+        {"ends the wrong component",
+         write("crossed.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nEND:VCALENDAR\r\n"),
+         dir.file("crossed.ics") +
+             " line 3: \"END:VCALENDAR\" where \"END:VEVENT\" is due (begun on line 2)"},
+        {"ends nothing", write("ends.ics", calendar("") + "END:VEVENT\r\n"),
+         dir.file("ends.ics") + " line 5: \"END:VEVENT\" ends no component"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
