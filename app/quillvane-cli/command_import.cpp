@@ -907,7 +907,8 @@ const bool kRegistered = registerCommand(
      "exist yet is created.\n"
      "The file must be a regular file of at most 16 MiB (16777216 bytes), each property\n"
      "(with its folded lines) at most 64 KiB (65536 bytes); a larger file or property is\n"
-     "refused whole, by its line.",
+     "refused whole, by its line, as is one whose BEGIN: and END: lines do not pair. Lines\n"
+     "outside any component are named by their number.",
      runImport});
 
 }  // namespace
