@@ -72,6 +72,9 @@ struct MailConnection {
     // that certificate is accepted, whether it verifies or not, and any other is refused.
     // Blank: the certificate must verify (trust and host name) as usual.
     std::string pinnedCertificate;
+    // Only the server's certificate is wanted: the exchange ends in the TLS handshake, once the
+    // certificate is seen (MailOutcome::certificate), before anything else is sent.
+    bool certificateOnly = false;
     // Seconds without progress (connect, or waiting for a reply) before giving up.
     int timeoutSeconds = 30;
     // Folder of the transcript log; blank: the current folder.

@@ -114,6 +114,12 @@ MailRequest massMailingRequest(const MessagesRecord& message, const Settings& se
 // The connection options for a kind from the settings.
 MailConnection mailConnection(const Settings& settings, MailKind kind);
 
+// Connects to the kind's server as the settings say only to see its certificate (nothing is
+// sent before TLS but what the protocol needs to start it): its SHA-256 fingerprint, or
+// nullopt and why not (no TLS chosen, the server cannot be reached).
+std::optional<std::string> serverCertificate(const Settings& settings, MailKind kind,
+                                             std::string& why, int timeoutSeconds = 15);
+
 // Runs blocking work on a worker thread; on the application's main thread its event loop
 // keeps running meanwhile. Elsewhere the work runs right here. When the program quits
 // before the work ends, `cancel` (may be null) is set and the work is waited for.

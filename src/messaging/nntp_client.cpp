@@ -49,6 +49,7 @@ class NntpSession {
                 return r;
             }
             seenCertificate_ = fingerprintOf(*ssl);
+            if (connection_.certificateOnly) return mail_result::kUserCancel;
             if (!pinned().empty() && !sameFingerprint(seenCertificate_, pinned())) {
                 // A certificate that verifies is still not the one the user allowed.
                 certificateRefused_ = true;

@@ -65,6 +65,7 @@ int traceExchange(CURL*, curl_infotype type, char* data, std::size_t size, void*
 // certificate the server showed and, with a pin, accepts exactly that one.
 struct CertificateCheck {
     std::string pinned;
+    bool certificateOnly = false;
     std::string seen;
     bool refused = false;
 };
@@ -88,6 +89,7 @@ int verifyServer(int preverified, X509_STORE_CTX* store) {
         SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), certificateIndex()));
     if (!check) return preverified;
     check->seen = fingerprintOf(X509_STORE_CTX_get0_cert(store));
+    if (check->certificateOnly) return 0;
     if (check->pinned.empty()) {
         if (!preverified) check->refused = true;
         return preverified;
@@ -217,9 +219,9 @@ std::uint32_t sendSmtp(const MailRequest& request, const MailConnection& connect
     if (connection.security == MailSecurity::StartTls) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     }
-    CertificateCheck check{connection.pinnedCertificate, {}, false};
+    CertificateCheck check{connection.pinnedCertificate, connection.certificateOnly, {}, false};
     if (connection.security != MailSecurity::None) {
-        if (!check.pinned.empty()) {
+        if (!check.pinned.empty() || check.certificateOnly) {
             // The pin decides alone, in the handshake (verifyServer), before anything is sent.
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);

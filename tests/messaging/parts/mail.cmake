@@ -44,3 +44,11 @@ target_compile_definitions(mail_cli_run_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"
     QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>")
 add_dependencies(mail_cli_run_test quillvane-cli)
+# Setup's Email tab fetches the certificate of a loopback server when "Allow" is ticked.
+qv_add_test(setup_certificate_ui_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/setup_certificate_ui_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_shell_ui qv_messaging)
+target_include_directories(setup_certificate_ui_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(setup_certificate_ui_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
