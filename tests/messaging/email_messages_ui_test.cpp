@@ -44,6 +44,11 @@ class EmailMessages : public ::testing::Test {
             remembered.emplace_back(std::string(key), value);
         };
     }
+    // Windows closed by a test go while their store is still there, not in a later test's
+    // event loop.
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void addMessage(std::int32_t id, std::string type, std::string to, std::string subject) {
         Table<MessagesRecord> messages(store);
         ASSERT_EQ(messages.open(), StoreCode::Ok);
@@ -309,8 +314,7 @@ TEST_F(SendNowWait, TheWaitWindowsCancelKeepsTheFormAndATimeoutSaysWhy) {
     EXPECT_FALSE(form->sending());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(prompter.boxes().empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(form->findChild<QDialog*>(kMailWaitObjectName), nullptr);
+    EXPECT_EQ(form->findChild<QDialog*>(kMailWaitObjectName), nullptr) << "the wait is over";
 
     // Left to wait, the send runs out of time and the box says so.
     sender.timeoutSeconds = 1;
