@@ -164,8 +164,9 @@ class NntpSession {
     }
 
     std::uint32_t timedOut(bool connecting) {
-        setReason("The server did not answer within " + std::to_string(timeoutSeconds()) +
-                  " seconds.");
+        const int seconds = timeoutSeconds();
+        setReason("The server did not answer within " + std::to_string(seconds) +
+                  (seconds == 1 ? " second." : " seconds."));
         transcript_.note("timed out");
         return connecting && socket_->state() != QAbstractSocket::ConnectedState
                    ? mail_result::kConnectFailed

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QSslCertificate>
@@ -357,6 +358,52 @@ TEST_F(MailSender, AServerThatNeverAnswersTimesOutWhileTheEventLoopKeepsRunning)
     EXPECT_EQ(log.lines, (Lines{{"Mail Error", "Error:  Failed to receive"},
                                 {"Mail Error", "Could not send dest@example.org"}}));
     EXPECT_EQ(lastDateSent(id), 0);
+}
+
+// A server that accepts and never answers, for mail and news: the wait is shown, its Cancel
+// or the sender's own cancel ends the send at once, and a timeout says how long it waited.
+TEST_F(MailSender, ACancelEndsTheWaitAtOnceAndATimeoutSaysSo) {
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    settings.SmtpPort = silent.port();
+    settings.NHost = "127.0.0.1";
+    settings.NewsPort = silent.port();
+    MessagesRecord mail;
+    mail.EmailTo = "dest@example.org";
+    MessagesRecord news;
+    news.MailType = "News";
+    news.EmailTo = "local.test";
+    const std::int32_t ids[] = {addMessage(mail), addMessage(news)};
+    std::vector<std::string> waits;
+    std::atomic<bool>* waitCancel = nullptr;
+    parts.showWait = [&](const std::string& text, std::atomic<bool>& cancel) {
+        waits.push_back(text);
+        waitCancel = &cancel;
+        return std::unique_ptr<MailWaitDisplay>();
+    };
+    for (const std::int32_t id : ids) {
+        for (const bool fromWait : {true, false}) {
+            SCOPED_TRACE(std::to_string(id) + (fromWait ? " wait's Cancel" : " sender's cancel"));
+            parts.timeoutSeconds = 40;
+            parts.cancel = fromWait ? nullptr : std::make_shared<std::atomic<bool>>(false);
+            QTimer::singleShot(300, [&] { *(fromWait ? waitCancel : parts.cancel.get()) = true; });
+            if (id == ids[1]) prompter.expect(kButtonOk, "Error Sending News Article");
+            QElapsedTimer clock;
+            clock.start();
+            std::string why;
+            EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why), 14);
+            EXPECT_LT(clock.elapsed(), 20000);
+            EXPECT_EQ(why, "Cancelled.");
+        }
+        parts.cancel.reset();
+        parts.timeoutSeconds = 1;
+        if (id == ids[1]) prompter.expect(kButtonOk, "Error Sending News Article");
+        std::string why;
+        EXPECT_NE(SendMailMessage(parts, id, false, true, nullptr, &why), 0);
+        EXPECT_EQ(why, "The server did not answer within 1 second.");
+    }
+    EXPECT_EQ(waits, std::vector<std::string>(6, std::string(kSendingEmailText)));
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
 TEST_F(MailSender, RefusalsBeforeSendingAndTheDeletedMessageOfAScript) {
