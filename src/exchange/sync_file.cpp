@@ -51,6 +51,14 @@ bool openSyncFile(Store& file, const std::string& path, const StoreOptions& opti
     return false;
 }
 
+// A local task the incoming one replaces or yields to: exactly the same description, task type
+// and category, and both live or both completed history.
+bool isLocalCopy(const ScheduleRecord& local, const ScheduleRecord& incoming) {
+    return local.Description == incoming.Description && local.TaskType == incoming.TaskType &&
+           local.Category == incoming.Category &&
+           (local.Completed != 0) == (incoming.Completed != 0);
+}
+
 }  // namespace
 
 int SyncPass::percent() const {
@@ -309,15 +317,18 @@ bool SyncReceive::receiveTask() {
         return false;
     };
 
-    // Every local task with the same description and type, whatever its category.
+    // The local copies of this task: the same description, type and category, and live or
+    // history alike (a completed history copy never stands for a live task). A task this
+    // pass added is another incoming task, never a local copy.
     std::vector<std::int32_t> older;
     bool newerLocal = false;
-    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description});
+    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description, incoming.Category});
     while (t.schedule.next() == StoreCode::Ok) {
         const ScheduleRecord& local = t.schedule.record();
-        if (!sameTextNoCase(local.Description, incoming.Description)) break;
-        if (local.Description != incoming.Description || local.TaskType != incoming.TaskType)
-            continue;
+        if (!sameTextNoCase(local.Description, incoming.Description) ||
+            !sameTextNoCase(local.Category, incoming.Category))
+            break;
+        if (!isLocalCopy(local, incoming) || addedHere_.count(local.ID) != 0) continue;
         if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
                            incoming.LastChangeTime, true)) {
             older.push_back(local.ID);
@@ -369,6 +380,7 @@ bool SyncReceive::receiveTask() {
         }
     }
     if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
+    addedHere_.insert(newId);
     if (older.empty()) {
         ++added_;
     } else {
