@@ -389,36 +389,65 @@ bool SyncReceive::receiveTask() {
     return true;
 }
 
-void SyncReceive::mergeTodos() {
+bool SyncReceive::mergeTodos() {
     SyncTables& t = *tables_;
     t.syncTodo.set(TodoKey::KeyDone);
-    main_.stream();
-    while (t.syncTodo.next() == StoreCode::Ok) {
-        const TodoRecord incoming = t.syncTodo.record();
-        std::vector<RecordPosition> older;
-        bool sameText = false;
-        t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
-        while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
-            sameText = true;
-            const TodoRecord& local = t.todo.record();
-            if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
-                               incoming.LastChangeTime, false)) {
-                older.push_back(t.todo.position());
-            }
-        }
-        for (const RecordPosition& position : older) {
-            if (t.todo.reget(position) == StoreCode::Ok) t.todo.remove();
-        }
-        if (!older.empty() || !sameText) t.todo.add(incoming);
+    StoreCode read = StoreCode::Ok;
+    while ((read = t.syncTodo.next()) == StoreCode::Ok) {
+        if (!mergeTodo(t.syncTodo.record())) return false;
     }
-    main_.flush();
+    if (read != StoreCode::NoRecord) {
+        StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "SyncTodo");
+        return false;
+    }
+    return true;
+}
+
+bool SyncReceive::mergeTodo(const TodoRecord& incoming) {
+    SyncTables& t = *tables_;
+    // Each to-do in a transaction of its own: the local copies go only when the incoming one
+    // is in.
+    if (main_.beginTransaction({&todoTable()}) != StoreCode::Ok) {
+        StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+        return false;
+    }
+    std::vector<RecordPosition> older;
+    bool sameText = false;
+    t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
+    while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
+        sameText = true;
+        const TodoRecord& local = t.todo.record();
+        if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
+                           incoming.LastChangeTime, false)) {
+            older.push_back(t.todo.position());
+        }
+    }
+    StoreCode code = StoreCode::Ok;
+    WarningKind failure = WarningKind::DeleteError;
+    for (const RecordPosition& position : older) {
+        code = t.todo.reget(position);
+        if (code == StoreCode::Ok) code = t.todo.remove();
+        if (code != StoreCode::Ok) break;
+    }
+    if (code == StoreCode::Ok && (!older.empty() || !sameText)) {
+        failure = WarningKind::InsertError;
+        code = t.todo.add(incoming);
+    }
+    if (code != StoreCode::Ok) {
+        main_.rollback();  // keeps the error for the warning
+        StoreWarnings(prompter_, &main_).Warning(failure, "Todo");
+        return false;
+    }
+    if (main_.commit() == StoreCode::Ok) return true;  // rolled back when it fails
+    StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+    return false;
 }
 
 void SyncReceive::finish() {
     if (!tables_) return;
     // A cancelled pass keeps the tasks received so far.
     if (main_.inTransaction()) main_.flush();
-    mergeTodos();
+    if (!mergeTodos()) failed_ = true;
     tables_.reset();
     file_.close();
 }

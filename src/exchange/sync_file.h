@@ -86,7 +86,8 @@ class SyncReceive final : public SyncPass {
     // has been told).
     bool begin(const std::string& path);
     bool step(int count = 25) override;
-    // Merges the to-dos (also after Cancel) and closes everything.
+    // Merges the to-dos (also after Cancel) and closes everything. A to-do that cannot be
+    // merged is reported, stays as it was locally, and ends the merge (failed()).
     void finish();
 
     std::int64_t replaced() const { return replaced_; }
@@ -95,7 +96,8 @@ class SyncReceive final : public SyncPass {
 
   private:
     bool receiveTask();
-    void mergeTodos();
+    bool mergeTodos();
+    bool mergeTodo(const TodoRecord& incoming);
 
     Store& main_;
     Prompter& prompter_;

@@ -429,6 +429,31 @@ TEST(SyncFile, AFailureInTheMiddleOfAReplacementUndoesThatTaskOnly) {
     EXPECT_EQ(tasks.at("Backup/C").size(), 3U);  // the local copy, whole
 }
 
+TEST(SyncFile, AToDoThatCannotBeAddedLeavesTheLocalOneInPlace) {
+    Station a;
+    Station b;
+    a.addTodo("Answer mail", kMonday + 1, "sent");
+    a.addTodo("Buy milk", kMonday + 1, "incoming");
+    b.addTodo("Buy milk", kMonday, "local");  // older: the incoming copy would replace it
+    const std::string path = a.folder.file("todo.SYN");
+    ASSERT_TRUE(a.send(path));
+    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON ToDo WHEN NEW.ToDo = 'Buy milk' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              StoreCode::Ok);
+    b.prompter.expect(kButtonOk, "Record Insert Error");
+    EXPECT_FALSE(b.receive(path));
+    EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Answer mail", "sent;"},
+                                                             {"Buy milk", "local;"}}));
+    ASSERT_TRUE(b.prompter.allAnswersUsed());
+    EXPECT_NE(b.prompter.boxes().back().text.find("injected"), std::string::npos);
+
+    // Once the add works again the newer copy replaces the local one.
+    ASSERT_EQ(b.store.exec("DROP TRIGGER boom"), StoreCode::Ok);
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Answer mail", "sent;"},
+                                                             {"Buy milk", "incoming;"}}));
+}
+
 TEST(SyncFile, TwoProcessesSynchroniseBothWaysThroughOneFile) {
     TempFolder shared;
     const std::string path = shared.file("laptop.SYN");
