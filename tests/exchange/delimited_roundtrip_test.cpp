@@ -72,6 +72,12 @@ class DelimitedRoundTrip : public test::StoreFixture {
     ScriptedPrompter prompter;
 };
 
+// A value with everything a delimited file must carry: commas, quotation marks, line ends of
+// both kinds and letters beyond ASCII.
+std::string awkward(int i) {
+    return "Line \"one\", é " + std::to_string(i) + "\nline two\r\n€ three";
+}
+
 TEST_F(DelimitedRoundTrip, TodoListComesBackWhole) {
     Table<TodoRecord> todo(store);
     ASSERT_TRUE(OpenTable(todo, prompter).ok());
@@ -83,8 +89,8 @@ TEST_F(DelimitedRoundTrip, TodoListComesBackWhole) {
         r.ToDo = "Item \"" + std::to_string(i) + "\", with comma";
         r.CompletionDate = i % 4 ? dateFromYmd(2026, 12, 1 + i % 28) : 0;
         r.CompletionTime = i % 4 ? timeFromHms(9 + i % 8, i % 60) : 0;
-        r.Notes = "Notes é " + std::to_string(i);
-        r.Resolution = i % 5 ? "" : "Fixed";
+        r.Notes = awkward(i);
+        r.Resolution = i % 5 ? "" : "Fixed,\n\"twice\" ü";
         ASSERT_EQ(todo.add(r), StoreCode::Ok);
     }
     todo.close();
@@ -133,6 +139,8 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     t.ScheduleType = "Day of Week";
     t.Monday = 1;
     t.ExceptionLink = 0;
+    t.Category = "Wörk, \"main\"";
+    t.Command = "printf 'a\nb'";  // a line end inside a text field
     ASSERT_EQ(schedule.add(t), StoreCode::Ok);
     schedule.close();
     Table<ContactRecord> contacts(store);
@@ -141,7 +149,8 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     c.ClientID = 40;
     c.LastName = "O'Neil";
     c.Email = "on@example.org";
-    c.Notes = "likes \"tea\"";
+    c.Notes = "likes \"tea\"" + awkward(1);
+    c.AddressLine1 = "Straße 1, Hof";
     ASSERT_EQ(contacts.add(c), StoreCode::Ok);
     contacts.close();
 
@@ -165,11 +174,14 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     EXPECT_EQ(s.record().Time, t.Time);
     EXPECT_EQ(s.record().Monday, 1);
     EXPECT_EQ(s.record().ScheduleType, "Day of Week");
+    EXPECT_EQ(s.record().Category, t.Category);
+    EXPECT_EQ(s.record().Command, t.Command);
     Table<ContactRecord> k(store);
     ASSERT_EQ(k.open(), StoreCode::Ok);
     ASSERT_EQ(k.get(ContactKey::KeyClientID, {std::int64_t{41}}), StoreCode::Ok);
     EXPECT_EQ(k.record().LastName, "O'Neil");
-    EXPECT_EQ(k.record().Notes, "likes \"tea\"");
+    EXPECT_EQ(k.record().Notes, c.Notes);
+    EXPECT_EQ(k.record().AddressLine1, c.AddressLine1);
 }
 
 TEST_F(DelimitedRoundTrip, GuessesPicturesFromTheSecondRecord) {
@@ -229,6 +241,13 @@ TEST_F(DelimitedRoundTrip, RefusesBadFilesWholeNamingTheLine) {
          "Line 2 has 1 fields where the first record has 2."},
         {"\"a\"\n\"" + std::string(16001, 'x') + "\"\n", DelimitedImportFile::Status::Refused,
          "Line 2 holds more than 16000 characters."},
+        // The limit is per record, however many lines it runs over.
+        {"\"a\",\"b\",\"c\",\"d\",\"e\"\n\"" + std::string(3500, 'x') + "\n\",\"" +
+             std::string(3500, 'x') + "\n\",\"" + std::string(3500, 'x') + "\",\"" +
+             std::string(3500, 'x') + "\",\"" + std::string(3500, 'x') + "\"\n",
+         DelimitedImportFile::Status::Refused, "Line 2 holds more than 16000 characters."},
+        {"\"a\"\n\"b\"\n\"open\nand never closed\n", DelimitedImportFile::Status::Refused,
+         "Line 3: a quoted value has no closing quotation mark."},
     };
     const std::string path = folder.file("bad.csv");
     for (const Bad& bad : cases) {
