@@ -137,10 +137,32 @@ void ImportAssignment::autoAssign() {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (previewValue(c) == operation_.importTargets[t]) {
                 assigned_[t] = static_cast<int>(c);
+                readAsTarget(c, operation_.importTargets[t]);
                 break;
             }
         }
     }
+}
+
+void ImportAssignment::readAsTarget(std::size_t column, const std::string& target) {
+    // A column whose picture was only guessed reads a date or time field the way the export
+    // writes that field by default; a picture the user chose stays.
+    std::string& picture = columns_[column].picture;
+    const PictureKind kind = pictureKind(picture);
+    if (kind != PictureKind::Text && kind != PictureKind::Number) return;
+    const int index = operation_.table->fieldIndex(target);
+    if (index < 0) return;
+    const FieldKind field = operation_.table->fields[static_cast<std::size_t>(index)].kind;
+    if (field != FieldKind::Date && field != FieldKind::Time) return;
+    for (const DelimitedColumn& offered : operation_.offered) {
+        const PictureKind offeredKind = pictureKind(offered.picture);
+        if (offered.field == target &&
+            (offeredKind == PictureKind::Date || offeredKind == PictureKind::Time)) {
+            picture = offered.picture;
+            return;
+        }
+    }
+    picture = field == FieldKind::Date ? "@d19" : "@t3";
 }
 
 std::string ImportAssignment::checkValues(bool stripHeader) const {
@@ -170,8 +192,10 @@ std::string ImportAssignment::checkValues(bool stripHeader) const {
                 check.column < record.size() ? record[check.column].text : blank;
             if (!readDelimitedValue(scratch.get(), check.target, text)) {
                 const ImportColumn& column = columns_[check.column];
-                return "Record " + std::to_string(r + 1) + ", " + column.name + ": \"" + text +
-                       "\" does not fit the picture " + column.picture + ".";
+                return "Line " + std::to_string(file_.recordLine(r)) + ", " + column.name + ": \"" +
+                       text + "\" does not read as a " +
+                       (check.target.kind == PictureKind::Date ? "date" : "time") +
+                       " in the picture " + column.picture + ".";
             }
         }
     }

@@ -65,7 +65,9 @@ class ImportAssignment {
     // The target a column is assigned to, -1 when none.
     int targetOf(int column) const;
     bool anyAssigned() const;
-    // Assigns every unassigned target to the column whose previewed value is its name.
+    // Assigns every unassigned target to the column whose previewed value is its name. A date
+    // or time target's column whose picture is still a text or number picture gets the
+    // picture the export writes that field in by default.
     void autoAssign();
 
     // The previewed record (1-based number shown as "Rec#").
@@ -78,13 +80,15 @@ class ImportAssignment {
     std::string previewValue(std::size_t column) const;
 
     // Checks every record that will be imported against the date and time pictures of the
-    // assigned columns; the text of the first problem, or empty.
+    // assigned columns; the text of the first problem, naming its line, or empty.
     std::string checkValues(bool stripHeader) const;
 
     const DelimitedImportFile& file() const { return file_; }
     const DelimitedOperation& operation() const { return operation_; }
 
   private:
+    void readAsTarget(std::size_t column, const std::string& target);
+
     const DelimitedImportFile& file_;
     const DelimitedOperation& operation_;
     std::vector<ImportColumn> columns_;
