@@ -341,6 +341,16 @@ int runExport(CliContext& context) {
     if (const auto failed =
             forEachTask(store, false, [&](const ScheduleRecord& task) { tasks.push_back(task); }))
         return context.fail(kExitFailure, *failed);
+    // A date the store's range does not hold (kept from before it was checked) has no
+    // DTSTART: such a task is named and left out.
+    const auto outOfRange =
+        std::stable_partition(tasks.begin(), tasks.end(),
+                              [](const ScheduleRecord& t) { return isStoredDateRange(t.Date); });
+    const bool leftOut = outOfRange != tasks.end();
+    for (auto task = outOfRange; task != tasks.end(); ++task)
+        context.err << "quillvane-cli: not exported task " << task->ID << ": its date "
+                    << isoDate(task->Date) << " lies outside 1801-01-01 to 2099-12-31\n";
+    tasks.erase(outOfRange, tasks.end());
     icalcomponent* calendar = icalcomponent_new_vcalendar();
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar,
@@ -376,7 +386,7 @@ int runExport(CliContext& context) {
     if (!approximate.empty())
         context.err << "quillvane-cli: approximate (occurrences listed, no exact rule): tasks "
                     << approximate << "\n";
-    return kExitOk;
+    return leftOut ? kExitFailure : kExitOk;
 }
 
 const bool kRegistered = registerCommand(
@@ -391,7 +401,8 @@ const bool kRegistered = registerCommand(
      "error. An advance warning becomes a VALARM. The task's type, schedule fields and\n"
      "command are kept as X-QUILLVANE- properties. Each event's UID is the one its task was\n"
      "imported under, else task-ID@MARK.quillvane with this data folder's own mark, so import\n"
-     "here updates the tasks it names.",
+     "here updates the tasks it names. A task dated outside 1801-01-01 to 2099-12-31 is\n"
+     "named on standard error and left out; the exit status is then 1.",
      runExport});
 
 }  // namespace
