@@ -807,7 +807,7 @@ ImportOutcome importParts(Store& store, const CalendarParts& parts, const Clock&
         }
         if (const auto failed = writeTask(tables, text(icalcomponent_get_uid(event)), task, copy,
                                           dates.any(), clock, updated))
-            return stop("\"" + escapedText(name) + "\": " + *failed);
+            return stop(quotedValue(name) + ": " + *failed);
         ++outcome.added;
         outcome.updated += updated;
     }
@@ -821,7 +821,7 @@ ImportOutcome importParts(Store& store, const CalendarParts& parts, const Clock&
         }
         bool updated = false;
         if (const auto failed = writeToDo(tables, text(icalcomponent_get_uid(todo)), item, updated))
-            return stop("\"" + escapedText(name) + "\": " + *failed);
+            return stop(quotedValue(name) + ": " + *failed);
         ++outcome.added;
         outcome.updated += updated;
     }
