@@ -27,6 +27,18 @@ std::optional<std::int64_t> parseInteger(const std::string& text, std::int64_t l
     return value;
 }
 
+// Whether the text is a real day before 1801 in the form YYYY-MM-DD: it has no day number,
+// so it is out of range rather than "not a date".
+bool isDayBefore1801(const std::string& text) {
+    if (text.size() != 10 ||
+        !std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int year = std::stoi(text.substr(0, 4));
+    // The same day in a leap year in range stands for its month and day.
+    if (year >= 1801 || !parseIsoDate("2000" + text.substr(4))) return false;
+    return text.substr(5) != "02-29" || isLeapYear(year);
+}
+
 // Sets one field from its text; an explanation when the value does not fit the field.
 std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescriptor& field,
                                        const std::string& value) {
@@ -74,8 +86,8 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
         }
         case FieldKind::Date: {
             const auto date = value.empty() ? std::optional<Date>(0) : parseIsoDate(value);
-            if (!date) return std::string("not a date (YYYY-MM-DD)");
-            if (*date != 0 && !isStoredDateRange(*date))
+            if (!date && !isDayBefore1801(value)) return std::string("not a date (YYYY-MM-DD)");
+            if (!date || (*date != 0 && !isStoredDateRange(*date)))
                 return std::string("not between 1801-01-01 and 2099-12-31");
             FieldAccess::setNumber(&task, field, *date);
             return std::nullopt;

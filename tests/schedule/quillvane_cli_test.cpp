@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DateBeforeTheStoredRange",
                   {"add", "SCH:Date=1800-12-31"},
                   2,
-                  "bad value for SCH:Date \"1800-12-31\": not a date (YYYY-MM-DD)"},
+                  "bad value for SCH:Date \"1800-12-31\": not between 1801-01-01 and "
+                  "2099-12-31"},
         ErrorCase{"LongCommandIsQuotedCut",
                   {"add", "SCH:Command=" + std::string(100000, 'c')},
                   2,
