@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/data_folder.h"
+#include "core/shown_text.h"
 #include "store/store_check.h"
 #include "store/table.h"
 
@@ -142,7 +143,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const CliCommand* command = findCommand(args[i]);
     if (command == nullptr) {
-        err << "quillvane-cli: unknown command \"" << args[i] << "\" (see --help)\n";
+        err << "quillvane-cli: unknown command " << quotedValue(args[i]) << " (see --help)\n";
         return kExitUsage;
     }
     CliContext context{resolveDataFolder(dataOption),

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli_command.h"
+#include "core/shown_text.h"
 #include "platform/clock.h"
 #include "platform/dbus/program_bus_types.h"
 #include "running_program.h"
@@ -18,7 +19,7 @@ std::optional<std::vector<TaskFieldValue>> splitAssignments(CliContext& context)
     for (const std::string& arg : context.args) {
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            context.fail(kExitUsage, "\"" + arg + "\" is not FIELD=VALUE");
+            context.fail(kExitUsage, quotedValue(arg) + " is not FIELD=VALUE");
             return std::nullopt;
         }
         fields.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));

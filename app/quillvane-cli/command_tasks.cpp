@@ -49,7 +49,7 @@ int runTasks(CliContext& context) {
         if (arg == "--all")
             all = true;
         else
-            return context.fail(kExitUsage, "unexpected argument \"" + arg + "\"");
+            return context.fail(kExitUsage, "unexpected argument " + quotedValue(arg));
     }
     if (const auto done = listThroughProgram(context, all)) return *done;
     Store store;

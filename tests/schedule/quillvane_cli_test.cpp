@@ -273,6 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "bad value for SCH:Message \"\\x1b]0;title\\x07\": a control character "
                   "(\\x1b) at byte 1"},
+        ErrorCase{"LongNotAnAssignmentIsQuotedCutAndEscaped",
+                  {"add", "\x1b[2J" + std::string(100000, 'a')},
+                  2,
+                  "\"\\x1b[2J" + std::string(56, 'a') + "...\" (100004 bytes) is not FIELD=VALUE"},
         ErrorCase{
             "UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\" (see --help)"}),
     [](const auto& info) { return std::string(info.param.name); });
