@@ -572,8 +572,11 @@ std::optional<std::string> writeTask(ImportTables& tables, const std::string& ui
     };
     DefaultAnswers answers;
     ScheduleRecord earlier;
-    if (const auto id = uid.empty() ? std::nullopt : tables.uids.find(uid, UidKind::Task);
-        id && readTask(tables.store, static_cast<std::int32_t>(*id), earlier)) {
+    // The task is written over only while it holds what the import wrote (for a task this
+    // store exported, what the file says): a task added since under a freed identity is not.
+    const auto found = uid.empty() ? std::nullopt : tables.uids.find(uid, UidKind::Task);
+    if (found && readTask(tables.store, static_cast<std::int32_t>(found->record), earlier) &&
+        sameText(earlier.Description, found->text.value_or(task.Description))) {
         updated = true;
         task.ID = earlier.ID;
         // What a calendar file never carries stays as it was set here.
@@ -606,7 +609,8 @@ std::optional<std::string> writeTask(ImportTables& tables, const std::string& ui
         if (!saved.error.empty()) return saved.error;
         task.ID = saved.id;
     }
-    if (!uid.empty() && tables.uids.remember(uid, UidKind::Task, task.ID) != StoreCode::Ok)
+    if (!uid.empty() &&
+        tables.uids.remember(uid, UidKind::Task, task.ID, task.Description) != StoreCode::Ok)
         return storeError();
     return std::nullopt;
 }
@@ -644,7 +648,11 @@ std::optional<std::string> writeToDo(ImportTables& tables, const std::string& ui
     const auto earlier = uid.empty() ? std::nullopt : tables.uids.find(uid, UidKind::ToDo);
     StoreCode code = StoreCode::NoRecord;
     if (earlier) {
-        code = tables.todos.reget(RecordPosition{*earlier});
+        code = tables.todos.reget(RecordPosition{earlier->record});
+        // Only while it holds what the import wrote: its row may have gone to another item.
+        if (code == StoreCode::Ok &&
+            !sameText(tables.todos.record().ToDo, earlier->text.value_or(item.ToDo)))
+            code = StoreCode::NoRecord;
         if (code == StoreCode::Ok) {
             updated = true;
             tables.todos.record() = item;
@@ -655,7 +663,7 @@ std::optional<std::string> writeToDo(ImportTables& tables, const std::string& ui
     }
     if (code == StoreCode::NoRecord) code = tables.todos.add(item);
     if (code == StoreCode::Ok && !uid.empty())
-        code = tables.uids.remember(uid, UidKind::ToDo, tables.todos.position().row);
+        code = tables.uids.remember(uid, UidKind::ToDo, tables.todos.position().row, item.ToDo);
     if (code != StoreCode::Ok)
         return "cannot add the To Do item: " + tables.store.lastError().describe();
     return std::nullopt;
@@ -901,8 +909,10 @@ const bool kRegistered = registerCommand(
      "their fields or holding control characters or bytes that are not UTF-8, parts outside\n"
      "a VCALENDAR or in one inside another, VJOURNALs) is not imported and named on standard\n"
      "error; the exit status is then 1.\n"
-     "An event or To Do item imported before under the same UID is updated, not added again;\n"
-     "so is a task this data folder exported. The whole file goes in one transaction: when\n"
+     "An event or To Do item imported before under the same UID is updated, not added again,\n"
+     "while its task or item still holds the description or text that import gave it (one\n"
+     "deleted since comes back as a new one); so is a task this data folder exported, while\n"
+     "it holds the file's description. The whole file goes in one transaction: when\n"
      "the store fails part-way, nothing is imported. A data folder or store that does not\n"
      "exist yet is created.\n"
      "The file must be a regular file of at most 16 MiB (16777216 bytes), each property\n"

@@ -253,6 +253,32 @@ TEST_F(IcalImport, AFailedImportKeepsNothingAndARepeatedOneUpdatesByUid) {
     EXPECT_EQ(cli({"tasks", "--all"}).out.size(), listed.size() + std::string(", moved").size());
 }
 
+TEST_F(IcalImport, AnImportedTaskDeletedSinceComesBackWithoutTakingAnothersIdentity) {
+    const std::string file =
+        calendar(kGood + event("later", "Later", "DTSTART:20300102T090000\r\n"));
+    ASSERT_EQ(import(file).code, 0);
+    {
+        qv::Store store;
+        ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                  qv::StoreCode::Ok);
+        qv::Table<qv::ScheduleRecord> tasks(store);
+        ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+        ASSERT_EQ(tasks.get(qv::ScheduleKey::KeyID, {std::int64_t{2}}), qv::StoreCode::Ok);
+        ASSERT_EQ(tasks.remove(), qv::StoreCode::Ok);
+    }
+    // The freed identity goes to a task of the user's own.
+    const CliResult mine = cli({"add", "SCH:Description=Mine", "SCH:ScheduleType=Once",
+                                "SCH:Date=2030-01-03", "SCH:Time=09:00"});
+    ASSERT_EQ(mine.out, "2\n") << mine.err;
+    const CliResult again = import(file);
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "2 imported (1 updated), 0 not imported\n");
+    EXPECT_EQ(tasks(),
+              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGood\n"
+              "2\t2030-01-03 09:00:00\tNone\tOnce\tMine\n"
+              "3\t2030-01-02 09:00:00\tDisplay Message\tOnce\tLater\n");
+}
+
 // The reader's limits, in this process.
 TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
     qv::test::TempFolder dir;
