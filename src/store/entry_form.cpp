@@ -64,8 +64,23 @@ FormStep EntryFormController::complete() {
     return step;
 }
 
+StoreCode EntryFormController::writeInsert() {
+    if (!alongside_) return reserved_ ? table_.put() : table_.add();
+    Store& store = table_.store();
+    StoreCode code = store.beginTransaction({&table_.descriptor()});
+    if (code != StoreCode::Ok) return code;
+    const std::int64_t versionRead = table_.version();
+    code = alongside_();
+    if (code == StoreCode::Ok) code = reserved_ ? table_.put() : table_.add();
+    if (code == StoreCode::Ok) code = store.commit();
+    if (code == StoreCode::Ok) return code;
+    if (store.inTransaction()) store.rollback();  // keeps the failure as the last error
+    table_.restoreVersion(versionRead);
+    return code;
+}
+
 FormStep EntryFormController::completeInsert() {
-    StoreCode code = reserved_ ? table_.put() : table_.add();
+    StoreCode code = writeInsert();
     if (code == StoreCode::Ok) {
         reserved_ = false;
         return FormStep::Closed;
@@ -84,10 +99,10 @@ FormStep EntryFormController::completeInsert() {
 }
 
 FormStep EntryFormController::completeChange() {
-    if (!changed()) return FormStep::Closed;
+    if (!changed() && !alongside_) return FormStep::Closed;
     const TableDescriptor& d = table_.descriptor();
     for (;;) {
-        int result = rules_.UpdateRule(table_);
+        int result = rules_.UpdateRule(table_, updateFromForm(d), alongside_);
         if (result == 0) return FormStep::Closed;
         if (result == 2) {
             // The form now shows the other station's version; compare later saves with it.

@@ -537,6 +537,86 @@ TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
     EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
 }
 
+TEST_F(TaskFormsTest, AMovedOccurrenceSavedOverAnotherStationsChangeWritesNothing) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Sunday = weekly.Monday = weekly.Tuesday = weekly.Wednesday = weekly.Thursday =
+        weekly.Friday = weekly.Saturday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    weekly.Description = "Weekly";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable t(other);
+                  if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {1}) != StoreCode::Ok)
+                      return 2;
+                  t.record().Description = "Changed elsewhere";
+                  return t.put() == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    form->description()->edit()->setText("Mine");
+    prompter.expect(kButtonOk, "Update Operation Error");
+    form->ok();
+    EXPECT_EQ(prompter.boxes().back().text, "This record was changed by another station.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->description()->edit()->text(), "Changed elsewhere");
+    // Neither the task nor the moved occurrence's copy was written.
+    EXPECT_EQ(stored(1).Description, "Changed elsewhere");
+    EXPECT_EQ(stored(1).ExceptionLink, 0);
+    EXPECT_EQ(tasks.count(), 1);
+
+    // Saved again over what is now shown, the task and its copy are written together.
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(stored(1).ExceptionLink, 2);
+    EXPECT_EQ(stored(2).Date, dateFromYmd(2026, 12, 21));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(TaskFormsTest, ACancelledRetryLeavesNoCopyOfTheMovedOccurrence) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Saturday = weekly.Monday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    ScheduleRecord other = weekly;
+    other.ID = 5;
+    other.ExceptWeekends = 0;
+    ASSERT_EQ(tasks.add(other), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    // Another station deletes the task meanwhile: the save fails and is not tried again.
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable t(other);
+                  if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {1}) != StoreCode::Ok)
+                      return 2;
+                  return t.remove() == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    form->description()->edit()->setText("Mine");
+    prompter.expect(kButtonOk, "Update Operation Error");
+    prompter.expect(kButtonNo, "Record Update Error");
+    form->ok();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(tasks.count(), 1);  // only the other task: no copy of the moved occurrence
+}
+
 TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     // Add from a category page on a picked day.
     QTimer::singleShot(0, [] {

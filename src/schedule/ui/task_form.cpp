@@ -590,30 +590,26 @@ void TaskForm::recordShown() {
 bool TaskForm::beforeComplete() {
     ScheduleRecord& task = record();
     rules_.beforeExceptions(task);
+    rules_.stamp(task);
     if (rules_.appliesExceptions()) {
         TaskFormTables& t = *tables_;
         if (!OpenTable(t.exceptionTasks, parts_.prompter).ok() ||
             !OpenTable(t.items, parts_.prompter).ok() ||
             !OpenTable(t.holidays, parts_.prompter).ok())
             return false;
-        ExceptionContext context{t.exceptionTasks, t.items, t.holidays, parts_.clock,
-                                 parts_.prompter};
-        StoreCode failure = StoreCode::Ok;
-        const bool stored = ApplyExceptions(task, rules_.replacesOldCopy(), context, &failure);
-        if (failure != StoreCode::Ok) {
-            parts_.store.captureError();
-            warnings().Warning(WarningKind::UpdateError, "Schedule");
-            return false;
-        }
-        if (stored) {
-            // The task is stored at its excepted date and a one-off copy was added for the
-            // moved occurrence; the form goes on with the task as it was stored.
-            TableCursor& cursor = t.tasks.cursor();
-            cursor.watch();
-            if (cursor.reget(cursor.position()) != StoreCode::Ok) return false;
-        }
+        // The exceptions are applied to the task as entered each time the save is tried, in
+        // the transaction of the form's own watched write.
+        const ScheduleRecord entered = task;
+        tables_->entry->setWritesAlongside([this, entered] {
+            TaskFormTables& tables = *tables_;
+            record() = entered;
+            ExceptionContext context{tables.exceptionTasks, tables.items, tables.holidays,
+                                     parts_.clock, parts_.prompter};
+            StoreCode failure = StoreCode::Ok;
+            ApplyExceptionsForSave(record(), rules_.replacesOldCopy(), context, &failure);
+            return failure;
+        });
     }
-    rules_.stamp(task);
     return true;
 }
 

@@ -31,7 +31,7 @@ struct TaskFormTables {
           categories(store),
           rules(store, prompter) {}
     ScheduleTable tasks;
-    ScheduleTable exceptionTasks;  // ApplyExceptions' own cursor
+    ScheduleTable exceptionTasks;  // the moved occurrence's copy and the earlier one
     ScriptingTable items;
     HolidaysTable holidays;
     Table<CategoriesRecord> categories;
