@@ -565,6 +565,7 @@ TEST_F(TaskFormsTest, AMovedOccurrenceSavedOverAnotherStationsChangeWritesNothin
     form->description()->edit()->setText("Mine");
     prompter.expect(kButtonOk, "Update Operation Error");
     form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes().back().text, "This record was changed by another station.");
     EXPECT_TRUE(form->editing());
     EXPECT_EQ(form->description()->edit()->text(), "Changed elsewhere");
