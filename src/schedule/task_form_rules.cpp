@@ -127,6 +127,9 @@ void TaskFormRules::prepareCopy(ScheduleRecord& task) {
     task.Completed = 0;
     task.AdvanceWarned = 0;
     task.Disabled = 0;
+    // The original's moved occurrence stays the original's: saving the copy must not
+    // replace it.
+    task.ExceptionLink = 0;
 }
 
 void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {

@@ -78,7 +78,8 @@ class TaskFormRules {
     // Opening a new task. `selectedDay` (UpdateSchedule only) is the day picked in the
     // schedule list's day view, 0 for none.
     void fillDefaults(ScheduleRecord& task, Date selectedDay = 0) const;
-    // A copy prepared by the caller keeps its fields but these three.
+    // A copy prepared by the caller keeps its fields but these four (completed, warned,
+    // disabled and the link to a moved occurrence).
     static void prepareCopy(ScheduleRecord& task);
     // The one-off copy the Reschedule wizard starts from.
     static void prepareSpecialEvent(ScheduleRecord& task);

@@ -537,6 +537,35 @@ TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
     EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
 }
 
+TEST_F(TaskFormsTest, ACopyOfAnExceptedTaskLeavesTheOriginalsMovedOccurrence) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Saturday = weekly.Monday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    weekly.Description = "Weekly";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->ok();
+    ASSERT_EQ(stored(1).ExceptionLink, 2);
+
+    const ScheduleRecord original = stored(1);
+    TaskForm* copy = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->record().ExceptionLink, 0);
+    copy->ok();
+    EXPECT_FALSE(copy->editing());
+    EXPECT_EQ(stored(2).Date, dateFromYmd(2026, 12, 21));  // still the original's
+    EXPECT_EQ(stored(1).ExceptionLink, 2);
+    EXPECT_EQ(stored(3).ExceptionLink, 4);  // the copy's own moved occurrence
+    EXPECT_EQ(stored(4).ScheduleType, "Once");
+}
+
 TEST_F(TaskFormsTest, AMovedOccurrenceSavedOverAnotherStationsChangeWritesNothing) {
     ScheduleRecord weekly;
     weekly.ID = 1;
