@@ -167,6 +167,12 @@ bool TaskFormRules::warningAccepted(ScheduleRecord& task) const {
     return false;
 }
 
+bool TaskFormRules::whenGiven(const ScheduleRecord& task) const {
+    if (task.Date != 0) return true;
+    prompter_.message("Warning", kNoDateText, BoxIcon::Exclamation);
+    return false;
+}
+
 std::string TaskFormRules::lastWavFile() const {
     std::string file = IniFile(settingsIni_).readString(kSettingsSection, kLastWavKey);
     if (file.empty() && store_)

@@ -30,6 +30,7 @@ inline constexpr const char* kReplyToPrefix = "Reply to: ";
 inline constexpr const char* kDateMismatchText = "Date given does not match schedule type.";
 inline constexpr const char* kWarningAfterTaskText =
     "Advanced Warning cannot be after scheduled task.";
+inline constexpr const char* kNoDateText = "Enter the date on which to perform the task.";
 
 // What the form shows for a record (applied on opening and whenever a controlling field
 // changes).
@@ -97,6 +98,9 @@ class TaskFormRules {
     // A program chosen with "&Browse": the command, and its folder when none is set.
     static void programChosen(ScheduleRecord& task, const std::string& path);
 
+    // OK: a task without a date would be in no day's list and never run; it is refused with
+    // a message (a blank time alone is the start of the day). False keeps the form open.
+    bool whenGiven(const ScheduleRecord& task) const;
     // OK: the steps before the exceptions (the "N/A" rule, the reply mark) and the change
     // stamps after them.
     void beforeExceptions(ScheduleRecord& task) const;

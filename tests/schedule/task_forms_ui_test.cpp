@@ -220,6 +220,27 @@ TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing)
     EXPECT_EQ(tasks.count(), 0);
 }
 
+TEST_F(TaskFormsTest, ATaskWithoutDateIsRefusedAtOk) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Nowhere");
+    type(form->date()->edit(), "");
+    prompter.expect(kButtonOk, "Warning");
+    form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes().back().text, "Enter the date on which to perform the task.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->currentPageTitle(), "&When");
+    EXPECT_EQ(stored(1).Description, "");  // still only the reserved record
+
+    type(form->date()->edit(), "12/15/26");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 15));
+    EXPECT_EQ(stored(1).Description, "Nowhere");
+}
+
 TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
     IniFile(parts.settingsIni).writeString("Settings", "LastWAVFile", "/home/alice/bell.wav");
     TaskForm* form = UpdateSchedule(parts, {});
@@ -270,6 +291,8 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     original.ID = 5;
     original.TaskType = "Both";
     original.ScheduleType = "Once";
+    original.Date = dateFromYmd(2026, 12, 20);
+    original.Time = timeFromHms(9, 0, 0);
     original.Description = "Original";
     original.Completed = original.Disabled = original.AdvanceWarned = 1;
     ASSERT_EQ(tasks.add(original), StoreCode::Ok);

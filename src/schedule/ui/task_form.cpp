@@ -587,8 +587,20 @@ void TaskForm::recordShown() {
     }
 }
 
+void TaskForm::showWhenField(QWidget* entry) {
+    if (tabs_) {
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(entry)) tabs_->setCurrentIndex(i);
+    }
+    entry->setFocus();
+}
+
 bool TaskForm::beforeComplete() {
     ScheduleRecord& task = record();
+    if (!rules_.whenGiven(task)) {
+        showWhenField(date_->edit());
+        return false;
+    }
     rules_.beforeExceptions(task);
     rules_.stamp(task);
     if (rules_.appliesExceptions()) {

@@ -123,6 +123,8 @@ class TaskForm : public RecordForm {
     void setShown(QWidget* widget, bool shown);
     bool skipsPage(int page) const;
     void completed();
+    // Brings the page of a date or time entry forward and gives it the keyboard.
+    void showWhenField(QWidget* entry);
     std::int32_t reservedId();
     void dropScriptOf(std::int32_t taskId);
 
