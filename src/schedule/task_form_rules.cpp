@@ -142,6 +142,15 @@ void TaskFormRules::taskTypeChosen(ScheduleRecord& task) const {
     if (isTaskType(task, "None")) task.Time = kNoneTaskTime;
 }
 
+void TaskFormRules::followSchedule(ScheduleRecord& task, Date from) {
+    const Date oldDate = task.Date;
+    task.Date = firstScheduledDate(task, from);
+    if (task.Date == oldDate) return;
+    const std::uint8_t warned = task.AdvanceWarned;
+    ShiftAdvanceWarning(task, oldDate, task.Time);
+    task.AdvanceWarned = warned;
+}
+
 void TaskFormRules::dateAccepted(ScheduleRecord& task) const {
     if (task.Date != 0 && !DateMatchesSchedule(task))
         prompter_.message("Warning", kDateMismatchText, BoxIcon::Exclamation);

@@ -87,6 +87,10 @@ class TaskFormRules {
 
     // Field actions.
     void taskTypeChosen(ScheduleRecord& task) const;
+    // While a new task has no date of the user's, its date follows its schedule: the first
+    // day the schedule produces from `from` (as a task added without a date gets it); a
+    // warning keeps its distance before the task.
+    static void followSchedule(ScheduleRecord& task, Date from);
     // Warns when the date does not fit the schedule, then applies the default warning.
     void dateAccepted(ScheduleRecord& task) const;
     // Clears a warning that lies after the task, with the message. False when cleared.

@@ -154,6 +154,7 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
         if (const auto problem = assignField(task, table.fields[fieldIndex], value))
             return "bad value for " + fullName + " \"" + value + "\": " + *problem;
     }
+    if (!given.count("SCH:Date")) task.Date = firstScheduledDate(task, at.date);
     return std::nullopt;
 }
 

@@ -36,6 +36,7 @@ std::string fieldOptionList(const FieldDescriptor& field);
 // a choice is one of its options written exactly, flags are 0 or 1, dates YYYY-MM-DD, times
 // HH:MM or HH:MM:SS; SCH:ID may not be given. Naming one of the days (SCH:Sunday ...) or of
 // the ordinals (SCH:Every1st ...) starts that set empty, so only the ones named are set.
+// Without SCH:Date the task takes the first day its schedule produces from `at`'s day.
 // Nothing on success, else the explanation of the first bad assignment.
 std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
                                           const Moment& at, ScheduleRecord& task);

@@ -241,6 +241,34 @@ TEST_F(TaskFormsTest, ATaskWithoutDateIsRefusedAtOk) {
     EXPECT_EQ(stored(1).Description, "Nowhere");
 }
 
+TEST_F(TaskFormsTest, ANewTasksDateFollowsItsScheduleUntilOneIsEntered) {
+    TaskForm* form = UpdateSchedule(parts, {});  // on Monday 12/14/26
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->date()->edit()->text(), "12/14/26");
+    form->flag("SCH:Monday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/15/26");
+    form->flag("SCH:Tuesday")->box()->click();
+    form->flag("SCH:Wednesday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/17/26");
+    form->scheduleType()->button("Day of Month")->click();
+    form->flag("SCH:LastDayofMonth")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/31/26");
+    form->flag("SCH:LastDayofMonth")->box()->click();
+    form->scheduleType()->button("Day of Week")->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/17/26");
+
+    // A date entered is the user's: the schedule no longer moves it.
+    type(form->date()->edit(), "12/18/26");
+    prompter.expect(kButtonOk, "Warning");
+    form->flag("SCH:Friday")->box()->click();
+    type(form->date()->edit(), "12/18/26");
+    EXPECT_EQ(prompter.boxes().back().text, "Date given does not match schedule type.");
+    form->flag("SCH:Thursday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/18/26");
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    form->reject();
+}
+
 TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
     IniFile(parts.settingsIni).writeString("Settings", "LastWAVFile", "/home/alice/bell.wav");
     TaskForm* form = UpdateSchedule(parts, {});

@@ -395,13 +395,19 @@ void TaskForm::wireActions() {
         connect(taskType_, &BoundField::accepted, this,
                 [this] { act([this] { rules_.taskTypeChosen(record()); }); });
     if (scheduleType_) {
-        connect(scheduleType_, &BoundField::accepted, this, [this] { act([] {}); });
-        connect(monthEnd_, &BoundField::accepted, this, [this] { act([] {}); });
+        connect(scheduleType_, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        connect(monthEnd_, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        for (FlagField* f : ordinals_)
+            connect(f, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        for (FlagField* f : weekdays_)
+            connect(f, &BoundField::accepted, this, &TaskForm::scheduleChanged);
         connect(except_, &QPushButton::clicked, this, &TaskForm::openExceptions);
     }
     if (date_) {
-        connect(date_, &BoundField::accepted, this,
-                [this] { act([this] { rules_.dateAccepted(record()); }); });
+        connect(date_, &BoundField::accepted, this, [this] {
+            scheduleFrom_ = 0;
+            act([this] { rules_.dateAccepted(record()); });
+        });
         // The warning is checked against the task whichever of its parts was entered.
         for (BoundField* f : std::initializer_list<BoundField*>{warnDate_, warnTime_})
             connect(f, &BoundField::accepted, this,
@@ -427,6 +433,12 @@ void TaskForm::wireActions() {
             if (parts_.openScript) parts_.openScript(this, record().ID);
         });
     }
+}
+
+void TaskForm::scheduleChanged() {
+    act([this] {
+        if (scheduleFrom_ != 0) TaskFormRules::followSchedule(record(), scheduleFrom_);
+    });
 }
 
 static QString chooseWith(TaskFormParts& parts, QWidget* parent, const QString& title,
@@ -504,6 +516,7 @@ bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date s
         } else {
             rules_.fillDefaults(tables_->defaults, selectedDay);
             if (!category.empty()) tables_->defaults.Category = category;
+            scheduleFrom_ = tables_->defaults.Date;
         }
         // The reserved record waits disabled, so the monitor never performs a half-entered
         // task that falls due while the form is open; the form shows the flag as it was.

@@ -119,6 +119,7 @@ class TaskForm : public RecordForm {
     void buildWizard();
     QWidget* wizardPage(const QString& title, const QString& explanation);
     void wireActions();
+    void scheduleChanged();
     void loadCategories();
     void setShown(QWidget* widget, bool shown);
     bool skipsPage(int page) const;
@@ -134,6 +135,9 @@ class TaskForm : public RecordForm {
     bool finished_ = false;
     std::uint8_t shownDisabled_ = 0;
     std::int32_t copiedFrom_ = 0;  // the task a copy or special event was made from
+    // A new task's date follows its schedule from this day until the user gives one; 0 once
+    // the date is the user's (or the task's own).
+    Date scheduleFrom_ = 0;
     QTabWidget* tabs_ = nullptr;
     FormPager* pager_ = nullptr;
     std::vector<QString> pageTitles_;
