@@ -182,6 +182,16 @@ bool TaskFormRules::whenGiven(const ScheduleRecord& task) const {
     return false;
 }
 
+bool TaskFormRules::pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
+                                      Date confirmedDay) const {
+    if (!isScheduleType(task, "Once") || task.Disabled || task.Completed) return true;
+    if (CompareDateTime(task.Date, task.Time, opened.date, opened.time) >= 0) return true;
+    const bool earlierDay = task.Date < opened.date;
+    if (earlierDay && task.Date == confirmedDay) return true;
+    return prompter_.ask({"Confirm", earlierDay ? kPastDayText : kPastTimeText, BoxIcon::Question,
+                          kButtonYes | kButtonNo, kButtonNo}) == kButtonYes;
+}
+
 std::string TaskFormRules::lastWavFile() const {
     std::string file = IniFile(settingsIni_).readString(kSettingsSection, kLastWavKey);
     if (file.empty() && store_)

@@ -31,6 +31,10 @@ inline constexpr const char* kDateMismatchText = "Date given does not match sche
 inline constexpr const char* kWarningAfterTaskText =
     "Advanced Warning cannot be after scheduled task.";
 inline constexpr const char* kNoDateText = "Enter the date on which to perform the task.";
+inline constexpr const char* kPastDayText =
+    "You have selected a date earlier than today.  Do you wish to use this date?";
+inline constexpr const char* kPastTimeText =
+    "You have selected a time earlier than now.  Do you wish to use this time?";
 
 // What the form shows for a record (applied on opening and whenever a controlling field
 // changes).
@@ -105,6 +109,12 @@ class TaskFormRules {
     // OK: a task without a date would be in no day's list and never run; it is refused with
     // a message (a blank time alone is the start of the day). False keeps the form open.
     bool whenGiven(const ScheduleRecord& task) const;
+    // OK: a "Once" task that is enabled and would fall due at once, its moment lying before
+    // `opened` (when the form opened), is asked about ("Confirm", Yes/No, No the default) as
+    // the calendar asks for an earlier day; `confirmedDay` is a day the calendar has already
+    // asked about. False (No) keeps the form open.
+    bool pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
+                           Date confirmedDay) const;
     // OK: the steps before the exceptions (the "N/A" rule, the reply mark) and the change
     // stamps after them.
     void beforeExceptions(ScheduleRecord& task) const;

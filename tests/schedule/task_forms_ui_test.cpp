@@ -269,6 +269,77 @@ TEST_F(TaskFormsTest, ANewTasksDateFollowsItsScheduleUntilOneIsEntered) {
     form->reject();
 }
 
+TEST_F(TaskFormsTest, APastOnceTaskIsAskedAboutAtOk) {
+    const struct {
+        const char* date;
+        const char* time;
+        const char* question;
+    } cases[] = {
+        {"12/13/26", "10:00AM",
+         "You have selected a date earlier than today.  Do you wish to use this date?"},
+        {"12/14/26", "9:00AM",
+         "You have selected a time earlier than now.  Do you wish to use this time?"},
+    };
+    std::int32_t id = 0;
+    for (const auto& c : cases) {
+        TaskForm* form = UpdateSchedule(parts, {});  // Monday 12/14/26 at 9:30
+        ASSERT_NE(form, nullptr);
+        ++id;
+        form->scheduleType()->button("Once")->click();
+        type(form->date()->edit(), c.date);
+        type(form->time()->edit(), c.time);
+        prompter.expect(kButtonNo, "Confirm");
+        form->ok();
+        ASSERT_EQ(prompter.boxes().size(), 1u) << c.date;
+        EXPECT_EQ(prompter.boxes().back().text, c.question);
+        EXPECT_EQ(prompter.boxes().back().defaultButton, kButtonNo);
+        EXPECT_TRUE(form->editing());
+        prompter.expect(kButtonYes, "Confirm");
+        form->ok();
+        EXPECT_FALSE(form->editing());
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        EXPECT_EQ(stored(id).ScheduleType, "Once");
+        prompter.clear();
+    }
+    // Due now or later, or disabled, it is not asked about.
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->scheduleType()->button("Once")->click();
+    type(form->time()->edit(), "9:30AM");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->scheduleType()->button("Once")->click();
+    type(form->date()->edit(), "12/13/26");
+    form->flag("SCH:Disabled")->box()->click();
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_TRUE(prompter.boxes().empty());
+}
+
+TEST_F(TaskFormsTest, AWarningLeftAfterTheTaskIsRefusedAtOk) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    type(form->date()->edit(), "12/16/26");
+    type(form->time()->edit(), "10:00AM");
+    type(form->warnDate()->edit(), "12/15/26");
+    type(form->warnTime()->edit(), "10:00AM");
+    type(form->date()->edit(), "12/15/26");  // the task moves before its warning
+    type(form->time()->edit(), "9:00AM");
+    prompter.expect(kButtonOk, "");
+    form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes().back().text, "Advanced Warning cannot be after scheduled task.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->warnDate()->edit()->text(), "");
+    EXPECT_EQ(form->warnTime()->edit()->text(), "");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(stored(1).AdvanceWarnDate, 0);
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 15));
+}
+
 TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
     IniFile(parts.settingsIni).writeString("Settings", "LastWAVFile", "/home/alice/bell.wav");
     TaskForm* form = UpdateSchedule(parts, {});

@@ -481,6 +481,7 @@ void TaskForm::pickDate(bool warning) {
     DateField* field = warning ? warnDate_ : date_;
     const Date start = warning ? record().AdvanceWarnDate : record().Date;
     const Date chosen = parts_.calendar(this, start, "Select Date", warning, record());
+    if (!warning && chosen != 0 && chosen < parts_.clock.today()) calendarPastDay_ = chosen;
     if (chosen != start) field->setShownValue(chosen);
 }
 
@@ -509,6 +510,7 @@ void TaskForm::setShown(QWidget* widget, bool shown) {
 
 bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay,
                          const std::string& category) {
+    openedAt_ = parts_.clock.moment();  // before the defaults take their time from the clock
     if (request == FormRequest::Insert) {
         if (copy) {
             tables_->defaults = *copy;
@@ -611,6 +613,16 @@ void TaskForm::showWhenField(QWidget* entry) {
 bool TaskForm::beforeComplete() {
     ScheduleRecord& task = record();
     if (!rules_.whenGiven(task)) {
+        showWhenField(date_->edit());
+        return false;
+    }
+    // The warning is checked again: the task may have moved before it since it was entered.
+    if (!rules_.warningAccepted(task)) {
+        showRecord();
+        showWhenField(warnDate_->edit());
+        return false;
+    }
+    if (!rules_.pastOnceConfirmed(task, openedAt_, calendarPastDay_)) {
         showWhenField(date_->edit());
         return false;
     }

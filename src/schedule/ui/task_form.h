@@ -138,6 +138,8 @@ class TaskForm : public RecordForm {
     // A new task's date follows its schedule from this day until the user gives one; 0 once
     // the date is the user's (or the task's own).
     Date scheduleFrom_ = 0;
+    Moment openedAt_;           // a "Once" task due before it is asked about at OK
+    Date calendarPastDay_ = 0;  // an earlier day the calendar has already asked about
     QTabWidget* tabs_ = nullptr;
     FormPager* pager_ = nullptr;
     std::vector<QString> pageTitles_;
