@@ -54,6 +54,13 @@ class EntryFormController {
     using WritesAlongside = std::function<StoreCode()>;
     void setWritesAlongside(WritesAlongside writes) { alongside_ = std::move(writes); }
 
+    // After complete() stayed open on another station's version: whether the user's changes
+    // can be recalled, and recallChanges(), which puts every field and memo the user had
+    // changed back over that version (fields the user left alone keep the other station's
+    // values; later saves still compare with the other station's version).
+    bool canRecallChanges() const { return entered_ != nullptr; }
+    bool recallChanges();
+
     FormRequest request() const { return request_; }
     // The record the form edits (the table's buffer).
     void* buffer() const { return table_.buffer(); }
@@ -71,6 +78,10 @@ class EntryFormController {
     FormOptions options_;
     FormRequest request_ = FormRequest::Change;
     std::shared_ptr<void> saved_;  // the record as the form opened it
+    // What the user had entered when another station's version replaced it, and the version
+    // those changes were made to.
+    std::shared_ptr<void> entered_;
+    std::shared_ptr<void> enteredOver_;
     WritesAlongside alongside_;
     bool reserved_ = false;  // an insert whose record was added when the form opened
     bool open_ = false;
