@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -481,6 +482,24 @@ TEST_F(TaskFormsTest, AddMessageWizardPagesAndFinish) {
     EXPECT_EQ(task.Category, "General");
     EXPECT_EQ(task.Message, "Call Bob");
     EXPECT_EQ(task.Command, "");  // no "N/A" for a message wizard
+}
+
+TEST_F(TaskFormsTest, TheDescriptionPutIntoTheMessageIsSelectedSoTypingReplacesIt) {
+    TaskForm* form = AddTaskWizard(parts);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->pager()->next();
+    form->description()->edit()->setText("Pay rent");
+    form->pager()->next();
+    form->pager()->next();
+    ASSERT_EQ(form->currentPageTitle(), "&Message");
+    ASSERT_TRUE(form->message()->edit()->hasFocus());
+    EXPECT_EQ(form->message()->edit()->textCursor().selectedText(), "Pay rent");
+    QTest::keyClicks(form->message()->edit(), "Rent is due today.");
+    EXPECT_EQ(form->message()->edit()->toPlainText(), "Rent is due today.");
+    form->reject();
 }
 
 TEST_F(TaskFormsTest, AddTaskWizardSkipsPagesBothWays) {

@@ -417,8 +417,12 @@ void TaskForm::wireActions() {
                 [this] { pickDate(true); });
     }
     if (message_)
-        connect(message_, &MemoField::entered, this,
-                [this] { act([this] { TaskFormRules::messageEntered(record()); }); });
+        connect(message_, &MemoField::entered, this, [this] {
+            const bool blank = message_->edit()->toPlainText().isEmpty();
+            act([this] { TaskFormRules::messageEntered(record()); });
+            // The description put in is selected, so that what the user types replaces it.
+            if (blank) message_->edit()->selectAll();
+        });
     if (alarm_) {
         connect(alarm_, &BoundField::accepted, this,
                 [this] { act([this] { rules_.alarmChosen(record()); }); });
