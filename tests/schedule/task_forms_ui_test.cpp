@@ -788,6 +788,52 @@ TEST_F(TaskFormsTest, ACancelledRetryLeavesNoCopyOfTheMovedOccurrence) {
     EXPECT_EQ(tasks.count(), 1);  // only the other task: no copy of the moved occurrence
 }
 
+// Tells for each box whether the store was inside a transaction when it was shown.
+class TransactionProbe final : public Prompter {
+  public:
+    explicit TransactionProbe(Store& store) : store_(store) {}
+    int ask(const MessageBoxRequest& request) override {
+        boxes.push_back({request.caption, store_.inTransaction()});
+        return request.defaultButton;
+    }
+    std::vector<std::pair<std::string, bool>> boxes;
+
+  private:
+    Store& store_;
+};
+
+TEST_F(TaskFormsTest, BoxesOfTheExceptionsWaitUntilTheSavesTransactionHasEnded) {
+    ScheduleRecord custom;
+    custom.ID = 1;
+    custom.TaskType = "Display Message";
+    custom.ScheduleType = "Custom";
+    custom.Every = 1;  // no unit: the time range's search cannot step
+    custom.Date = dateFromYmd(2026, 12, 15);
+    custom.Time = timeFromHms(9, 0, 0);
+    custom.ExceptTime = 1;
+    custom.ExceptTimeBegin = timeFromHms(8, 0, 0);
+    custom.ExceptTimeEnd = timeFromHms(10, 0, 0);
+    ASSERT_EQ(tasks.add(custom), StoreCode::Ok);
+    TransactionProbe probe(store);
+    TaskFormParts probed{store,
+                         probe,
+                         clock,
+                         settings,
+                         sound,
+                         parts.settingsIni,
+                         parts.placementIni,
+                         parts.startFolder};
+    TaskForm* form = UpdateSchedule(probed, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Stretch");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    ASSERT_EQ(probe.boxes.size(), 1u);
+    EXPECT_EQ(probe.boxes[0].first, "Invalid Units");
+    EXPECT_FALSE(probe.boxes[0].second) << "shown inside the save's transaction";
+    EXPECT_EQ(stored(1).Description, "Stretch");
+}
+
 TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     // Add from a category page on a picked day.
     QTimer::singleShot(0, [] {

@@ -38,6 +38,17 @@ QLabel* explanation(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+int HeldBoxes::ask(const MessageBoxRequest& request) {
+    held_.push_back(request);
+    return request.defaultButton;
+}
+
+void HeldBoxes::showOn(Prompter& prompter) {
+    const std::vector<MessageBoxRequest> boxes = std::move(held_);
+    held_.clear();
+    for (const MessageBoxRequest& box : boxes) prompter.ask(box);
+}
+
 TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<TaskFormTables> tables)
     : RecordForm(*tables->entry, parts.prompter, FieldPictures{parts.settings.DateFormat, "T3"}),
       parts_(parts),
@@ -644,14 +655,19 @@ bool TaskForm::beforeComplete() {
         tables_->entry->setWritesAlongside([this, entered] {
             TaskFormTables& tables = *tables_;
             record() = entered;
+            exceptionBoxes_.clear();  // only the last attempt's boxes are shown
             ExceptionContext context{tables.exceptionTasks, tables.items, tables.holidays,
-                                     parts_.clock, parts_.prompter};
+                                     parts_.clock, exceptionBoxes_};
             StoreCode failure = StoreCode::Ok;
             ApplyExceptionsForSave(record(), rules_.replacesOldCopy(), context, &failure);
             return failure;
         });
     }
     return true;
+}
+
+void TaskForm::completeEnded() {
+    exceptionBoxes_.showOn(parts_.prompter);
 }
 
 void TaskForm::done(int result) {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "schedule/task_form_rules.h"
 #include "schedule/task_tables.h"
@@ -38,6 +39,19 @@ struct TaskFormTables {
     RelationRules rules;
     ScheduleRecord defaults;  // what an insert starts from
     std::unique_ptr<EntryForm<ScheduleRecord>> entry;
+};
+
+// The boxes of writes done inside a save's transaction: answered at once with their default
+// and shown once the transaction has ended, so that no event loop runs inside it (where a
+// monitor tick could write into it).
+class HeldBoxes final : public Prompter {
+  public:
+    int ask(const MessageBoxRequest& request) override;
+    void showOn(Prompter& prompter);
+    void clear() { held_.clear(); }
+
+  private:
+    std::vector<MessageBoxRequest> held_;
 };
 
 class TaskForm : public RecordForm {
@@ -105,6 +119,7 @@ class TaskForm : public RecordForm {
     void opened() override;
     void recordShown() override;
     bool beforeComplete() override;
+    void completeEnded() override;
 
   private:
     // Field blocks, each laid into the page given.
@@ -132,6 +147,7 @@ class TaskForm : public RecordForm {
     TaskFormParts& parts_;
     std::unique_ptr<TaskFormTables> tables_;
     TaskFormRules rules_;
+    HeldBoxes exceptionBoxes_;
     bool finished_ = false;
     std::uint8_t shownDisabled_ = 0;
     std::int32_t copiedFrom_ = 0;  // the task a copy or special event was made from

@@ -145,6 +145,7 @@ void RecordForm::ok() {
     if (!editing_) return;
     if (!collect(true) || !beforeComplete()) return;
     const FormStep step = form_.complete();
+    completeEnded();
     if (step == FormStep::Editing) {
         showRecord();  // a duplicate key, or the other station's version to look at
         if (form_.canRecallChanges()) offerDitto();

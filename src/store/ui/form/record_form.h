@@ -109,6 +109,8 @@ class RecordForm : public QDialog {
     // Called with the opened request before the record is first shown (defaults that
     // depend on the reserved record).
     virtual void opened() {}
+    // Called once OK's attempt to complete the request has ended, whatever its outcome.
+    virtual void completeEnded() {}
 
   private:
     template <class F, class... A>
