@@ -161,6 +161,7 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
         }
         if (const auto problem = assignTaskField(task, name, value)) return problem;
     }
+    if (!given.count("SCH:Date")) task.Date = firstScheduledDate(task, at.date);
     return checkTaskFields(task);
 }
 

@@ -39,7 +39,8 @@ std::string fieldOptionList(const FieldDescriptor& field);
 // control characters, memos may hold tabs and line ends besides; SCH:ID may not be given.
 // Naming one of the days (SCH:Sunday ...) or of the ordinals (SCH:Every1st ...) starts that
 // set empty, so only the ones named are set. Then checkTaskFields. Nothing on success, else
-// the explanation of the first bad assignment.
+// the explanation of the first bad assignment. Without SCH:Date the task takes the first day
+// its schedule produces from `at`'s day.
 std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
                                           const Moment& at, ScheduleRecord& task);
 

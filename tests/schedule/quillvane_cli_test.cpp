@@ -428,6 +428,22 @@ TEST_F(QuillvaneCliTest, AOnceTaskInThePastIsAddedWithAWarning) {
     EXPECT_EQ(readTask(1).Date, ymd(2020, 1, 6));
 }
 
+TEST_F(QuillvaneCliTest, ADayOfWeekTaskAddedWithoutADateTakesTheFirstOfItsDays) {
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    const Date today = SystemClock().today();
+    const int weekday = weekdayOf(today);
+    // Two days neither of which is today: the first of them is two days ahead (also when the
+    // date changes while the program runs).
+    const CliResult added =
+        run({"add", "SCH:Description=Gym", "SCH:ScheduleType=Day of Week",
+             std::string("SCH:") + days[(weekday + 2) % 7] + "=1",
+             std::string("SCH:") + days[(weekday + 4) % 7] + "=1", "SCH:Time=18:00"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.err, "");
+    EXPECT_EQ(readTask(1).Date, today + 2);
+}
+
 TEST_F(QuillvaneCliTest, AddHelpListsEveryFieldWithItsOptionsAndAnExamplePerScheduleType) {
     const std::string help = run({"add", "--help"}).out;
     for (const FieldDescriptor& field : scheduleTable().fields) {

@@ -518,24 +518,26 @@ void UpdateScripting::ok() {
     }
     if (const auto box = editor_.finish()) services_.prompter.ask(*box);
     stampChange(editor_.item(), services_.userId, services_.clock);
+    if (save_) {
+        ScriptingRecord shown;
+        const FormStep step = save_(editor_.item(), shown);
+        if (step == FormStep::Editing) {
+            editor_ = ScriptItemEditor(shown);
+            touched_.clear();
+            showAction(editor_.shownAction());
+            return;
+        }
+        if (step == FormStep::Cancelled) {
+            QDialog::reject();
+            return;
+        }
+    }
     QDialog::accept();
 }
 
 void UpdateScripting::done(int result) {
     if (services_.savePlacement) services_.savePlacement(this, kPlacementSection);
     QDialog::done(result);
-}
-
-bool runUpdateScripting(ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
-                        QWidget* parent) {
-    if (item.ID == 0) {
-        services.prompter.ask(internalErrorBox());
-        return false;
-    }
-    UpdateScripting form(item, adding, services, parent);
-    if (form.exec() != QDialog::Accepted) return false;
-    item = form.item();
-    return true;
 }
 
 }  // namespace qv
