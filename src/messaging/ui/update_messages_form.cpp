@@ -1,7 +1,6 @@
 // The message form.
 #include "messaging/ui/update_messages_form.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,9 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
+#include "core/window_placement.h"
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/message_picks.h"
-#include "core/window_placement.h"
+#include "platform/qt/file_dialogs.h"
 
 namespace qv {
 
@@ -182,7 +182,7 @@ void UpdateMessagesForm::pickFile() {
     const QString title = "Choose a File";
     const QString filter = "All Files (*)";
     const QString file = parts_.chooseFile ? parts_.chooseFile(this, title, filter)
-                                           : QFileDialog::getOpenFileName(this, title, {}, filter);
+                                           : chooseFileToOpen(this, title, {}, filter);
     if (file.isEmpty()) return;
     act([this, &file] {
         record().Attachment = file.toStdString();
