@@ -16,6 +16,7 @@
 #include "schedule/schedule_rules.h"
 #include "schedule/task_requests.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv::cli {
@@ -395,9 +396,10 @@ std::optional<std::string> addMatchedTask(Store& store, ScheduleRecord task,
         return "cannot open the tables: " + store.lastError().describe();
     if (store.beginTransaction({&scheduleTable()}) != StoreCode::Ok)
         return "the store is busy: " + store.lastError().describe();
-    StoreCode code = AddTaskCopy(tasks, task);
+    const std::string user = stationUserId(store);
+    StoreCode code = AddArrivingTask(tasks, task, user, SystemClock());
     if (code == StoreCode::Ok && copy) {
-        code = AddTaskCopy(tasks, *copy);
+        code = AddArrivingTask(tasks, *copy, user, SystemClock());
         task.ExceptionLink = copy->ID;
         if (code == StoreCode::Ok) code = storeTask(tasks, task);
     }
@@ -425,7 +427,9 @@ std::optional<std::string> addToDo(Store& store, icalcomponent* todo) {
     item.Category = "General";
     item.Done = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED;
     Table<TodoRecord> todos(store);
-    if (todos.open() != StoreCode::Ok || todos.add(item) != StoreCode::Ok)
+    const bool opened = todos.open() == StoreCode::Ok;
+    if (opened) stampArrival(item, stationUserId(store), SystemClock(), todos.count());
+    if (!opened || todos.add(item) != StoreCode::Ok)
         return "cannot add the To Do item: " + store.lastError().describe();
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv {
@@ -174,7 +175,7 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         added.error = "the store is busy: " + store.lastError().describe();
         return added;
     }
-    StoreCode failure = AddTaskCopy(tasks, task);
+    StoreCode failure = AddArrivingTask(tasks, task, stationUserId(store), clock);
     added.id = task.ID;
     DefaultAnswers answers;
     ExceptionContext exceptions{tasks, items, holidays, clock, answers};
