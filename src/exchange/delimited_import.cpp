@@ -281,12 +281,14 @@ bool DelimitedImport::addRecord() {
         // is free unless the record says otherwise.
         FieldAccess::setNumber(
             record_.get(), table.fields[static_cast<std::size_t>(table.identityField)], nextId_);
+        if (originalFollows) task->OriginalID = nextId_;
         code = cursor_->add();
         if (code == StoreCode::DuplicateKey) code = addWithNextIdentity(*cursor_);
     } else {
         code = addWithNextIdentity(*cursor_);
     }
-    if (code == StoreCode::Ok && originalFollows) {
+    // The identity was looked up in the add: the original identity follows it.
+    if (code == StoreCode::Ok && originalFollows && task->OriginalID != task->ID) {
         task->OriginalID = task->ID;
         code = cursor_->put();
     }
