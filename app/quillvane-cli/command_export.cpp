@@ -336,7 +336,7 @@ int runExport(CliContext& context) {
         return context.fail(kExitUsage, "export --ics FILE");
     const std::string path = context.args[1];
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     std::vector<ScheduleRecord> tasks;
     if (const auto failed =
             forEachTask(store, false, [&](const ScheduleRecord& task) { tasks.push_back(task); }))

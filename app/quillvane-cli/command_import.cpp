@@ -18,6 +18,7 @@
 #include "schedule/schedule_rules.h"
 #include "schedule/task_requests.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv::cli {
@@ -595,10 +596,11 @@ std::optional<std::string> writeTask(ImportTables& tables, const std::string& ui
             return storeError();
     }
     if (matched) {
-        StoreCode code =
-            task.ID == 0 ? AddTaskCopy(tables.tasks, task) : storeTask(tables.tasks, task);
+        const std::string user = stationUserId(tables.store);
+        StoreCode code = task.ID == 0 ? AddArrivingTask(tables.tasks, task, user, clock)
+                                      : storeTask(tables.tasks, task);
         if (code == StoreCode::Ok && copy) {
-            code = AddTaskCopy(tables.tasks, *copy);
+            code = AddArrivingTask(tables.tasks, *copy, user, clock);
             task.ExceptionLink = copy->ID;
             if (code == StoreCode::Ok) code = storeTask(tables.tasks, task);
         }
@@ -661,7 +663,11 @@ std::optional<std::string> writeToDo(ImportTables& tables, const std::string& ui
             code = StoreCode::StoreSpecific;
         }
     }
-    if (code == StoreCode::NoRecord) code = tables.todos.add(item);
+    if (code == StoreCode::NoRecord) {
+        TodoRecord arriving = item;
+        stampArrival(arriving, stationUserId(tables.store), SystemClock(), tables.todos.count());
+        code = tables.todos.add(arriving);
+    }
     if (code == StoreCode::Ok && !uid.empty())
         code = tables.uids.remember(uid, UidKind::ToDo, tables.todos.position().row, item.ToDo);
     if (code != StoreCode::Ok)

@@ -85,7 +85,7 @@ int runNext(CliContext& context) {
     std::optional<NextArguments> parsed = parseArguments(context);
     if (!parsed) return kExitUsage;
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     if (!readPreviewInput(store, parsed->taskId, parsed->input))
         return context.fail(kExitFailure, "no task " + std::to_string(parsed->taskId));
     store.close();

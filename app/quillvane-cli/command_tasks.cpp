@@ -53,7 +53,7 @@ int runTasks(CliContext& context) {
     }
     if (const auto done = listThroughProgram(context, all)) return *done;
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     const auto failed = forEachTask(store, all, [&context](const ScheduleRecord& task) {
         printTask(context.out, summarizeTask(task));
     });

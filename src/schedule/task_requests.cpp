@@ -12,6 +12,7 @@
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv {
@@ -234,7 +235,8 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
                             ScheduleRecord task, const Clock& clock, const Moment& asked) {
     AddedTask added;
     Store& store = tasks.store();
-    StoreCode failure = task.ID == 0 ? AddTaskCopy(tasks, task) : storeTask(tasks, task);
+    StoreCode failure = task.ID == 0 ? AddArrivingTask(tasks, task, stationUserId(store), clock)
+                                     : storeTask(tasks, task);
     added.id = task.ID;
     DefaultAnswers answers;
     ExceptionContext exceptions{tasks, items, holidays, clock, answers};

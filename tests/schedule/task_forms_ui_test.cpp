@@ -59,7 +59,7 @@ class TaskFormsTest : public ::testing::Test {
         ASSERT_EQ(items.open(), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
         ASSERT_EQ(categories.open(), StoreCode::Ok);
-        for (const char* name : {"General", "Work", "Home"})
+        for (const char* name : {"Work", "Home"})  // General comes with the store
             ASSERT_EQ(categories.add({name}), StoreCode::Ok);
         settings.UserID = "alice";
         settings.DateFormat = "d1";
@@ -632,6 +632,37 @@ TEST_F(TaskFormsTest, AStoredCutChoiceShowsAsItsChoice) {
     EXPECT_EQ(window.action()->value(), "Skip (to Next Valid Day)");
     window.closeWindow();
     EXPECT_EQ(task.ShiftType, "Skip (to Next Valid ");
+}
+
+// A task filed under a category the list no longer holds keeps it through the form's OK,
+// whether other categories are listed or none at all.
+TEST_F(TaskFormsTest, TheFormKeepsACategoryTheListLacks) {
+    for (const bool othersListed : {true, false}) {
+        SCOPED_TRACE(othersListed ? "others listed" : "none listed");
+        const std::int32_t id = othersListed ? 1 : 2;
+        ScheduleRecord task;
+        task.ID = id;
+        task.Description = "Passport";
+        task.TaskType = "Display Message";
+        task.ScheduleType = "Once";
+        task.Date = dateFromYmd(2026, 12, 20);
+        task.Time = timeFromHms(9, 0, 0);
+        task.Category = "Travel";
+        ASSERT_EQ(tasks.add(task), StoreCode::Ok);
+        Table<CategoriesRecord> categories(store);
+        ASSERT_EQ(categories.open(), StoreCode::Ok);
+        categories.set(CategoriesKey::KeyCategory);
+        while (categories.next() == StoreCode::Ok) {
+            if (!othersListed || categories.record().Category == "Travel") {
+                ASSERT_EQ(categories.remove(), StoreCode::Ok);
+            }
+        }
+        TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, id});
+        ASSERT_NE(form, nullptr);
+        form->ok();
+        EXPECT_FALSE(form->editing());
+        EXPECT_EQ(stored(id).Category, "Travel");
+    }
 }
 
 TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {

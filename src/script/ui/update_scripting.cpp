@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
+#include "platform/qt/file_dialogs.h"
 #include "script/script_queue_entry.h"
 #include "script/ui/child_text_dialog.h"
 #include "script/ui/script_keys_viewer.h"
@@ -76,8 +76,8 @@ QLineEdit* numberEntry(QWidget* parent) {
 QString ScriptWindowServices::askFile(QWidget* parent, const FileDialogRequest& request) const {
     if (chooseFile) return chooseFile(parent, request);
     if (request.save)
-        return QFileDialog::getSaveFileName(parent, request.title, request.folder, request.filter);
-    return QFileDialog::getOpenFileName(parent, request.title, request.folder, request.filter);
+        return chooseFileToSave(parent, request.title, request.folder, request.filter);
+    return chooseFileToOpen(parent, request.title, request.folder, request.filter);
 }
 
 WindowTitleCombo::WindowTitleCombo(Desktop* desktop, QWidget* parent)
