@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include "cli_command.h"
+#include "core/shown_text.h"
 #include "platform/dbus/program_bus_types.h"
 #include "running_program.h"
 #include "schedule/task_requests.h"
@@ -16,13 +17,15 @@
 namespace qv::cli {
 namespace {
 
+// Texts escaped: a tab, line end or terminal control in a stored text stays inside its field.
 void printLines(std::ostream& out, const std::vector<TaskSummary>& tasks) {
     for (const TaskSummary& task : tasks)
-        out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
-            << '\t' << task.category << '\t' << task.description
-            << (task.disabled ? "\tdisabled" : "") << '\n';
+        out << task.id << '\t' << task.next << '\t' << escapedText(task.taskType) << '\t'
+            << escapedText(task.scheduleType) << '\t' << escapedText(task.category) << '\t'
+            << escapedText(task.description) << (task.disabled ? "\tdisabled" : "") << '\n';
 }
 
+// JSON strings carry any text as it is stored (JSON escapes what it must).
 void printJson(std::ostream& out, const std::vector<TaskSummary>& tasks) {
     QJsonArray list;
     for (const TaskSummary& task : tasks)
@@ -69,7 +72,7 @@ int runTasks(CliContext& context) {
         else if (arg == "--json")
             json = true;
         else
-            return context.fail(kExitUsage, "unexpected argument \"" + arg + "\"");
+            return context.fail(kExitUsage, "unexpected argument " + quotedValue(arg));
     }
     std::vector<TaskSummary> tasks;
     const auto print = [&] {
@@ -79,7 +82,7 @@ int runTasks(CliContext& context) {
     if (const auto done = listThroughProgram(context, all, tasks))
         return *done == kExitOk ? print() : *done;
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     const auto failed = forEachTask(
         store, all, [&tasks](const ScheduleRecord& task) { tasks.push_back(summarizeTask(task)); });
     if (failed) return context.fail(kExitFailure, *failed);
@@ -89,14 +92,14 @@ int runTasks(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"tasks", "[--all] [--json]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
-     "schedule type, category, description. With --all, every task in the order of its\n"
-     "identity, tasks without a date, disabled tasks and history records included (the last\n"
-     "two marked \"disabled\" in a seventh field). When Quillvane runs on the data folder, the "
-     "list comes\n"
-     "from it; otherwise from the store directly. With --json, one JSON array of objects with\n"
-     "the fields id, next, taskType, scheduleType, category, description and disabled. Exits 0 "
-     "when the\n"
-     "list is complete, 1 when the tasks cannot be read.",
+     "schedule type, category, description. A tab, line end or other control character in a\n"
+     "text is written \\t, \\n, \\r or \\xHH (\\uHHHH), a backslash \\\\, a byte that is not\n"
+     "UTF-8 \\xHH. With --all, every task in the order of its identity, tasks without a date,\n"
+     "disabled tasks and history records included (the last two marked \"disabled\" in a\n"
+     "seventh field). When Quillvane runs on the data folder, the list comes from it;\n"
+     "otherwise from the store directly. With --json, one JSON array of objects with the\n"
+     "fields id, next, taskType, scheduleType, category, description and disabled. Exits 0\n"
+     "when the list is complete, 1 when the tasks cannot be read.",
      runTasks});
 
 }  // namespace

@@ -201,8 +201,7 @@ TEST_F(OrganizerWindows, ClipboardViewerShowsAndRefusesChanges) {
 // --- To Do ---
 
 TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
-    add(CategoriesRecord{"Home"});
-    add(CategoriesRecord{"General"});
+    add(CategoriesRecord{"Home"});  // General comes with the store
     settings.UserID = "alice";
     RecordListWindow* list = ViewToDo(context);
     ASSERT_NE(list, nullptr);
@@ -246,9 +245,48 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
     EXPECT_EQ(column(list, 2), std::vector<std::string>{"Renew the passport"});
 }
 
+// A to-do filed under a category the list no longer holds keeps it through the form's OK,
+// whether other categories are listed or none at all.
+TEST_F(OrganizerWindows, ToDoFormKeepsACategoryTheListLacks) {
+    for (const bool othersListed : {true, false}) {
+        SCOPED_TRACE(othersListed ? "others listed" : "none listed");
+        Table<TodoRecord> todos(store);
+        ASSERT_EQ(todos.open(), StoreCode::Ok);
+        while (todos.set(TodoKey::KeyToDo) == StoreCode::Ok && todos.next() == StoreCode::Ok)
+            ASSERT_EQ(todos.remove(), StoreCode::Ok);
+        TodoRecord item;
+        item.ToDo = "Renew the passport";
+        item.Priority = 2;
+        item.Category = "Travel";
+        ASSERT_EQ(todos.add(item), StoreCode::Ok);
+        Table<CategoriesRecord> categories(store);
+        ASSERT_EQ(categories.open(), StoreCode::Ok);
+        categories.set(CategoriesKey::KeyCategory);
+        while (categories.next() == StoreCode::Ok) {
+            if (!othersListed || categories.record().Category == "Travel") {
+                ASSERT_EQ(categories.remove(), StoreCode::Ok);
+            }
+        }
+
+        RecordListWindow* list = ViewToDo(context);
+        ASSERT_NE(list, nullptr);
+        highlight(list, 0);
+        onModal([](QDialog* form) {
+            EXPECT_EQ(form->windowTitle(), "Changing a To Do Item");
+            EXPECT_EQ(fieldOf<DropListField>(form, "TDO:Category")->combo()->currentText(),
+                      "Travel");
+            buttonOf(form, "&Ok")->click();
+        });
+        buttonOf(list, "&Edit")->click();
+        const auto items = all<TodoRecord>(TodoKey::KeyToDo);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].Category, "Travel");
+        list->close();
+    }
+}
+
 TEST_F(OrganizerWindows, ToDoToggleOrdersAndCategoryPick) {
-    add(CategoriesRecord{"General"});
-    add(CategoriesRecord{"Work"});
+    add(CategoriesRecord{"Work"});  // General comes with the store
     auto item = [](const char* text, int priority, const char* category) {
         TodoRecord r;
         r.ToDo = text;
@@ -346,8 +384,8 @@ TEST_F(OrganizerWindows, ContactCardAndTypedCategoryAddedOnYes) {
     highlight(list, 0);
     list->button("&Copy to Clipboard")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              "Lovelace\rAda\r\r\r\r\rWork Phone: 555 0100\rHome Phone:\rFax:\rOther Phone:\r"
-              "Email:\rWeb Site:\rCategory: Friends\r");
+              "Lovelace\nAda\n\n\n\n\nWork Phone: 555 0100\nHome Phone:\nFax:\nOther Phone:\n"
+              "Email:\nWeb Site:\nCategory: Friends\n");
     // "Email..." waits for the message form.
     QAction* email = nullptr;
     for (QAction* a : list->contextMenu()->actions())

@@ -235,6 +235,67 @@ TEST_F(RecordFormTest, TwoStationsChangingOneTaskSeeTheOtherStationsVersion) {
     EXPECT_EQ(tasks.record().Description, "My change after all");
 }
 
+int renameHolidayFromOtherStation(const std::string& path, Date date) {
+    Store other;
+    if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+    Table<HolidaysRecord> h(other);
+    if (h.open() != StoreCode::Ok || h.get(HolidaysKey::KeyHolidayDate, {date}) != StoreCode::Ok)
+        return 2;
+    h.record().Holiday = "Changed elsewhere";
+    return h.put() == StoreCode::Ok ? 0 : 3;
+}
+
+TEST_F(RecordFormTest, DittoAndCtrlQuoteRecallTheChangesAnotherStationsVersionReplaced) {
+    const Date christmas = dateFromYmd(2026, 12, 25);
+    const struct {
+        const char* name;
+        bool byKey;
+        const char* typedName;   // null: the user leaves the name alone
+        const char* storedName;  // after the recall and OK
+    } cases[] = {
+        {"CtrlQuoteBothChanged", true, "Mine", "Mine"},
+        {"DittoOnlyTheFlagChanged", false, nullptr, "Changed elsewhere"},
+    };
+    for (const auto& c : cases) {
+        Table<HolidaysRecord> holidays(store);
+        ASSERT_EQ(holidays.open(), StoreCode::Ok);
+        ASSERT_EQ(holidays.emptyTable(), StoreCode::Ok);
+        ASSERT_EQ(holidays.add(HolidaysRecord{christmas, "Christmas", 0}), StoreCode::Ok);
+        EntryForm<HolidaysRecord> entry(holidays, rules);
+        HolidayForm form(entry, prompter);
+        ASSERT_TRUE(form.start(FormRequest::Change));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.name;  // for its shortcut
+        EXPECT_FALSE(form.dittoButton()->isVisible()) << c.name;
+        ASSERT_EQ(
+            runOtherStation([&] { return renameHolidayFromOtherStation(store.path(), christmas); }),
+            0);
+        if (c.typedName) form.name->edit()->setText(c.typedName);
+        form.annual->box()->setChecked(true);
+        prompter.expect(kButtonOk, "Record Was Not Updated");
+        form.ok();
+        ASSERT_TRUE(prompter.allAnswersUsed()) << c.name;
+        EXPECT_EQ(form.name->edit()->text(), "Changed elsewhere") << c.name;
+        EXPECT_FALSE(form.annual->box()->isChecked()) << c.name;
+        ASSERT_TRUE(form.dittoButton()->isVisible()) << c.name;
+
+        if (c.byKey) {
+            QTest::keyClick(form.name->edit(), Qt::Key_Apostrophe, Qt::ControlModifier);
+        } else {
+            form.dittoButton()->click();
+        }
+        EXPECT_EQ(form.name->edit()->text(), c.storedName) << c.name;
+        EXPECT_TRUE(form.annual->box()->isChecked()) << c.name;
+        form.ok();
+        EXPECT_FALSE(form.editing()) << c.name;
+        ASSERT_EQ(holidays.get(HolidaysKey::KeyHolidayDate, {christmas}), StoreCode::Ok);
+        EXPECT_EQ(holidays.record().Holiday, c.storedName) << c.name;
+        EXPECT_EQ(holidays.record().Annual, 1) << c.name;
+        prompter.clear();
+    }
+}
+
 TEST(WizardPathTest, BackRetracesExactlyThePagesNextShowed) {
     // Pages 0..5; page 2 is skipped while `skipTwo`, page 3 while `skipThree`.
     bool skipTwo = true;

@@ -477,7 +477,12 @@ void DropListField::setItems(const QStringList& items) {
     const QString current = combo_->currentText();
     combo_->clear();
     combo_->addItems(items);
-    combo_->setCurrentIndex(static_cast<int>(items.indexOf(current)));
+    int index = combo_->findText(current);
+    if (index < 0 && !current.isEmpty()) {
+        combo_->addItem(current);
+        index = combo_->count() - 1;
+    }
+    combo_->setCurrentIndex(index);
 }
 
 void DropListField::load(const void* record) {
