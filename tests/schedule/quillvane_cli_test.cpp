@@ -512,7 +512,7 @@ TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts
     const CliResult listed = run({"tasks"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out,
-              "1\t2026-12-14 09:00:00\tNone\tDay of Week\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
 }
 
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
