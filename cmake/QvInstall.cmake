@@ -26,12 +26,14 @@ function(qv_install_icon name svg)
     add_custom_target(qv_icon_${name} ALL DEPENDS ${pngs})
 endfunction()
 
-# qv_install_man_page(PAGE): man/PAGE compressed as Debian keeps manual pages.
+# qv_install_man_page(PAGE): man/PAGE compressed as Debian keeps manual pages, its header
+# naming the project version.
 function(qv_install_man_page page)
     set(gz ${QV_GENERATED_DATA}/man/${page}.gz)
     add_custom_command(OUTPUT ${gz}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_GENERATED_DATA}/man
-        COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/man/${page} > ${gz}
+        COMMAND sed -E "1s/\"Quillvane [0-9.]+\"/\"Quillvane ${PROJECT_VERSION}\"/"
+                ${PROJECT_SOURCE_DIR}/man/${page} | gzip -9nc > ${gz}
         DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
         COMMENT "Compressing the manual page ${page}")
     string(MAKE_C_IDENTIFIER ${page} target)

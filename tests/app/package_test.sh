@@ -74,6 +74,8 @@ check "no autostart for every user" test ! -e "$root/etc/xdg/autostart"
 export MANPATH="$root/usr/share/man" MANWIDTH=80 LC_ALL=C.UTF-8
 for page in quillvane quillvane-cli qvmsg quilltape; do
     check "man finds $page" grep -q '^NAME' <<<"$(man "$page" 2>/dev/null)"
+    check "$page's page names version $version" \
+        grep -q "^\.TH .* \"Quillvane $version\"" <<<"$(zcat "$root/usr/share/man/man1/$page.1.gz")"
 done
 
 # The bash completion offers the commands and, for add, the fields the installed program knows.
