@@ -209,7 +209,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
     EXPECT_EQ(list->windowTitle(), "To Do List");
     std::vector<QString> tabs;
     for (int i = 0; i < list->tabBar()->count(); ++i) tabs.push_back(list->tabBar()->tabText(i));
-    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "&Priority", "To Do", "Cate&gory"}));
+    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "P&riority", "To Do", "Cate&gory"}));
 
     onModal([this](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a To Do Item");
