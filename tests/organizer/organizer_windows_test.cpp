@@ -225,7 +225,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
             prompter.expect(kButtonOk, "Range Error");
             buttonOf(form, "&Ok")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "The value of TDO:Priority must be between 1 and 10.");
+                      "The value of Priority must be between 1 and 10.");
         }
         priority->edit()->setText("3");
         fieldOf<FlagField>(form, "TDO:Done")->box()->click();
@@ -509,7 +509,7 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
             prompter.expect(kButtonOk, "Duplicate Key Error");
             buttonOf(link, "OK")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "Adding this record creates a duplicate entry for the key:L:KeyClient");
+                      "Adding this record creates a duplicate entry for the key:Contact and Task");
             buttonOf(link, "Cancel")->click();
         });
         links->button("&Insert")->click();

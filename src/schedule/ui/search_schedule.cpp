@@ -365,7 +365,7 @@ bool SearchScheduleWindow::parseUpper(SearchEntry& entry, const QString& text) {
             break;
         }
         case SearchKind::Date: {
-            const auto d = parseDatePicture(value, windows_.parts().settings.DateFormat);
+            const auto d = parseDateEntry(value, windows_.parts().settings.DateFormat);
             if (!d) return false;
             entry.upper = std::int64_t{*d};
             break;
