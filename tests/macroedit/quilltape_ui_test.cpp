@@ -319,12 +319,17 @@ TEST_F(EditMacroTest, RecordingAndPlayingWithoutADesktopSaySo) {
 class FedRecorder final : public InputRecorder {
   public:
     explicit FedRecorder(std::function<void(const InputEvent&)>* feed) : feed_(feed) {}
+    void reserveKeys(int virtualKey, unsigned modifiers) override {
+        if (onReserve) onReserve(virtualKey, modifiers);
+    }
     bool start(std::function<void(const InputEvent&)> sink) override {
         *feed_ = std::move(sink);
         return true;
     }
     void stop() override { *feed_ = nullptr; }
     std::string error() const override { return {}; }
+
+    std::function<void(int, unsigned)> onReserve;
 
   private:
     std::function<void(const InputEvent&)>* feed_;
@@ -333,10 +338,17 @@ class FedRecorder final : public InputRecorder {
 TEST_F(EditMacroTest, ARecordingGoesAfterTheSelectedEventWithoutTheStopClick) {
     openSample();
     std::function<void(const InputEvent&)> feed;
-    window->makeRecorder = [&] { return std::make_unique<FedRecorder>(&feed); };
+    std::pair<int, unsigned> reserved{0, 0};
+    window->makeRecorder = [&] {
+        auto recorder = std::make_unique<FedRecorder>(&feed);
+        recorder->onReserve = [&](int key, unsigned modifiers) { reserved = {key, modifiers}; };
+        return recorder;
+    };
     window->selectRow(4);
     window->startRecording();
     ASSERT_TRUE(window->recording());
+    // The stop keys are kept from the program being recorded.
+    EXPECT_EQ(reserved, std::make_pair(kStopVirtualKey, kModifierControl | kModifierShift));
     EXPECT_EQ(window->recordButton()->text(), "Sto&p");
     InputEvent key;
     key.kind = InputEvent::Kind::KeyDown;
