@@ -51,7 +51,12 @@ bool opensAWindow(const QString& caption) {
                                          "Info",
                                          "Reschedule",
                                          "Reply",
-                                         "Relate Task to Contact"};
+                                         "Relate Task to Contact",
+                                         "Advanced",
+                                         "Pick",
+                                         "Print",
+                                         "Select Message",
+                                         "View List of Abbreviations"};
     return caption.endsWith("..") || kOpeners.contains(caption);
 }
 
@@ -142,6 +147,7 @@ TEST(WindowMnemonics, NoTwoVisibleControlsShareAMnemonicInAnyWindowOrPage) {
 
 TEST(WindowMnemonics, NoTwoVisibleControlsShareAMnemonicInQuilltape) {
     qv::test::TempFolder dir;
+    setenv("XDG_CONFIG_HOME", (dir.path() + "/config").c_str(), 1);
     const std::string macro = dir.file("typing.MAC");
     ASSERT_EQ(qv::writeMacroFile(macro, {{qv::kMsgKeyDown, 0x41, 1, 0, 0},
                                          {qv::kMsgKeyUp, 0x41, 1, 40, 0},
