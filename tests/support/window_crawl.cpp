@@ -196,20 +196,16 @@ void WindowCrawler::explore(QWidget* window, const QString& path) {
     visited_ << path + " > " + windowName(window);
     if (isToolkitDialog(window)) return;
     const QString kind = QString(window->metaObject()->className()) + "|" + windowName(window);
-    const bool press = depth_ < kMaxPressDepth && crawledKinds_.insert(kind).second;
+    // A window seen before has its states checked again, its buttons are not pressed again.
+    const bool pressingBefore = pressing_;
+    pressing_ = crawledKinds_.insert(kind).second;
     QPointer<QWidget> guard(window);
     walkPagers(window);
-    if (!guard) return;
-    highlightFirstRows(window);
-    if (!press) {
-        // Seen before: its states are checked again, its buttons are not pressed again.
-        const int saved = depth_;
-        depth_ = kMaxPressDepth;
+    if (guard) {
+        highlightFirstRows(window);
         visitPages(window, window, QString(), 0);
-        depth_ = saved;
-        return;
     }
-    visitPages(window, window, QString(), 0);
+    pressing_ = pressingBefore;
 }
 
 void WindowCrawler::handleNewWindows(const QString& path, bool modalOnly) {
@@ -323,7 +319,7 @@ void WindowCrawler::checkChoices(QWidget* window, const QString& page) {
 }
 
 void WindowCrawler::pressButtons(QWidget* window, const QString& page) {
-    if (depth_ >= kMaxPressDepth) return;
+    if (!pressing_ || depth_ >= kMaxPressDepth) return;
     QPointer<QWidget> guard(window);
     std::vector<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {

@@ -60,7 +60,8 @@ class WindowCrawler {
     std::vector<QPointer<QWidget>> pressed_;
     std::vector<MnemonicClash> clashes_;
     QStringList visited_;
-    int depth_ = 0;
+    int depth_ = 0;         // nested run() calls: only the innermost one looks for windows
+    bool pressing_ = true;  // whether the window being explored has its buttons pressed
 };
 
 }  // namespace qv::test
