@@ -134,7 +134,7 @@ void TaskForm::addCommandBlock(QWidget* page) {
     commandLabel_->setBuddy(command_->edit());
     pathLabel_ = new QLabel("Start &in:", page);
     pathLabel_->setBuddy(path_->edit());
-    browseProgram_ = new QPushButton("B&rowse", page);
+    browseProgram_ = new QPushButton("Brows&e", page);
     commandTip_ = explanation(
         "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.", page);
     scripting_ = new QPushButton("&Scripting", page);
@@ -245,7 +245,7 @@ void TaskForm::addAdvancedBlock(QWidget* page) {
     auto* box = static_cast<QBoxLayout*>(page->layout());
     alarm_ = flagField("SCH:Alarm", "Alarm", page);
     alarmFile_ = textField("SCH:AlarmFile", page);
-    browseSound_ = new QPushButton("B&rowse", page);
+    browseSound_ = new QPushButton("Brows&e", page);
     play_ = new QPushButton("&Play", page);
     box->addWidget(alarm_->widget());
     auto* soundRow = new QHBoxLayout;
