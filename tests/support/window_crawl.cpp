@@ -167,6 +167,21 @@ std::vector<MnemonicClash> mnemonicClashes(QWidget* window, const QString& page)
     return clashes;
 }
 
+std::vector<MnemonicClash> menuClashes(QMenu* menu, const QString& window) {
+    std::map<QString, QStringList> byKey;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (!key.isEmpty()) byKey[key.toString()].append("QAction \"" + action->text() + "\"");
+    }
+    std::vector<MnemonicClash> clashes;
+    const QString name = menu->title().isEmpty() ? menu->objectName() : menu->title();
+    for (const auto& [key, actions] : byKey) {
+        if (actions.size() > 1) clashes.push_back({window, "menu " + name, key, actions});
+    }
+    return clashes;
+}
+
 WindowCrawler::WindowCrawler(std::function<bool(const QString&)> mayPress)
     : mayPress_(std::move(mayPress)) {}
 
@@ -199,6 +214,8 @@ void WindowCrawler::explore(QWidget* window, const QString& path) {
     // A window seen before has its states checked again, its buttons are not pressed again.
     const bool pressingBefore = pressing_;
     pressing_ = crawledKinds_.insert(kind).second;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        addClashes(menuClashes(menu, windowName(window)));
     QPointer<QWidget> guard(window);
     walkPagers(window);
     if (guard) {

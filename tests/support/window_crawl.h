@@ -2,7 +2,8 @@
 // visible together. A window is explored in every state the walk can reach: each page of its
 // stacked pages and tabs, each step of its wizard pager, each choice of its drop lists; the
 // buttons a caller allows are pressed and the windows they open explored in turn. Every
-// window opened is closed again as its Cancel (or No) would.
+// window opened is closed again as its Cancel (or No) would. The menus of each window
+// (its menu bar's, its context menus, a frame's tray menu) are checked item by item.
 #pragma once
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 namespace qv::test {
@@ -26,6 +28,9 @@ struct MnemonicClash {
 // The clashes among the controls of `window` (a top-level window or a document window of a
 // frame, whose own menu bar counts with it) that are visible now.
 std::vector<MnemonicClash> mnemonicClashes(QWidget* window, const QString& page);
+
+// The clashes among the items of a menu (its letters pick an item while it is open).
+std::vector<MnemonicClash> menuClashes(QMenu* menu, const QString& window);
 
 class WindowCrawler {
   public:
