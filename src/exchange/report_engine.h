@@ -12,14 +12,19 @@
 
 #include "platform/progress.h"
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
 namespace qv {
 
+// A column is never narrower than the widest line of its heading, so no heading is cut.
 struct ReportColumn {
     QString heading;      // may hold line breaks: a column that stacks several fields
     int characters = 10;  // the column's share of the page width
+    // As wide as the column's widest text instead, so that short values that must not wrap
+    // (a date, a time) never do; the other columns share the rest of the width.
+    bool fitWidest = false;
 };
 
 struct ReportDefinition {
@@ -69,7 +74,12 @@ class ReportLayout {
 int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                  QPagedPaintDevice& device, ProgressReport* progress = nullptr);
 
-// Renders the report into a PDF file; false when the file cannot be written.
+// The page every report is previewed and saved as PDF on: A4 portrait with margins of 15 mm.
+// Printing lays the pages out again on the paper of the printer chosen.
+QPageLayout reportPageLayout();
+
+// Renders the report into a PDF file on reportPageLayout(); false when the file cannot be
+// written.
 bool writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                     const QString& path);
 
