@@ -17,6 +17,7 @@
 #include "core/pictures.h"
 #include "platform/clock.h"
 #include "platform/qt/window_placement_qt.h"
+#include "shell/ui/document_mnemonics.h"
 
 static void initShellResources() {
     Q_INIT_RESOURCE(shell_icons);
@@ -50,6 +51,7 @@ MainFrame::MainFrame(const Settings& settings, const Clock& clock, QWidget* pare
     setCentralWidget(childArea_);
     resize(800, 600);
     buildMenus();
+    new DocumentMnemonics(childArea_, menuBar(), this);
     buildToolBar();
     buildStatusBar();
     buildTray();
