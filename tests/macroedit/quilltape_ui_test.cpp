@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -378,11 +381,18 @@ TEST(QuilltapeFrame, TheFrameHoldsTheEditorAndClosesWithIt) {
     IniFile settings(folder.file("quilltape.ini"));
     const std::string path = folder.file("f.MAC");
     std::ofstream(path, std::ios::binary) << encodeMacroRecords({{256, 65, 1, 1, 0}});
+    settings.writeString(kWarnedSection, kWarnedKey, "1");
     QuilltapeMainWindow frame(prompter, settings);
     EXPECT_EQ(frame.windowTitle(), "Plexa Macro Recorder");
     ASSERT_TRUE(frame.start(path));
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.editor()->list()->topLevelItemCount(), 1);
+    // Alt+M in the editor is its "Filter &Mouse", not the frame's "&Macro" menu.
+    frame.editor()->list()->setFocus();
+    prompter.expect(kButtonNo, "Filter");
+    QTest::keyClick(frame.editor()->list(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.allAnswersUsed(); }));
+    EXPECT_FALSE(frame.menuBar()->actions().front()->menu()->isVisible());
     frame.editor()->exitWindow();
     EXPECT_FALSE(frame.isVisible());
 }

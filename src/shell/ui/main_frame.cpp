@@ -16,8 +16,8 @@
 
 #include "core/pictures.h"
 #include "platform/clock.h"
+#include "platform/qt/document_mnemonics.h"
 #include "platform/qt/window_placement_qt.h"
-#include "shell/ui/document_mnemonics.h"
 
 static void initShellResources() {
     Q_INIT_RESOURCE(shell_icons);

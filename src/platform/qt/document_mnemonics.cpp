@@ -1,4 +1,4 @@
-#include "shell/ui/document_mnemonics.h"
+#include "platform/qt/document_mnemonics.h"
 
 #include <QAbstractButton>
 #include <QApplication>
