@@ -339,7 +339,7 @@ TableDescriptor buildLink() {
     Builder<LinkRecord> b("Link", "L:", "Link", 2, 8);
     b.int32("ID", &LinkRecord::ID)
         .int32("ClientID", &LinkRecord::ClientID)
-        .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "L:KeyClient"})
+        .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "Contact and Task"})
         .key({"KeySchedule", {"ID", "ClientID"}, true, true, false, "Schedule"});
     return b.build();
 }
@@ -349,7 +349,7 @@ TableDescriptor buildWindowLookup() {
     b.text("Title", &WindowLookupRecord::Title, 70)
         .date("Date", &WindowLookupRecord::Date)
         .time("Time", &WindowLookupRecord::Time)
-        .key({"KeyTitle", {"Title"}, true, false, false, "WL:KeyTitle"})
+        .key({"KeyTitle", {"Title"}, true, false, false, "Window Title"})
         .key({"KeyDate", {"Date", "Time", "Title"}, false, false, true});
     return b.build();
 }
@@ -373,7 +373,7 @@ TableDescriptor buildHolidays() {
     b.date("HolidayDate", &HolidaysRecord::HolidayDate)
         .text("Holiday", &HolidaysRecord::Holiday, 20)
         .byte("Annual", &HolidaysRecord::Annual)
-        .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "HOL:KeyHolidayDate"});
+        .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "Holiday Date"});
     return b.build();
 }
 

@@ -208,7 +208,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
     EXPECT_EQ(list->windowTitle(), "To Do List");
     std::vector<QString> tabs;
     for (int i = 0; i < list->tabBar()->count(); ++i) tabs.push_back(list->tabBar()->tabText(i));
-    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "&Priority", "To Do", "Cate&gory"}));
+    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "P&riority", "To Do", "Cate&gory"}));
 
     onModal([this](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a To Do Item");
@@ -224,7 +224,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
             prompter.expect(kButtonOk, "Range Error");
             buttonOf(form, "&Ok")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "The value of TDO:Priority must be between 1 and 10.");
+                      "The value of Priority must be between 1 and 10.");
         }
         priority->edit()->setText("3");
         fieldOf<FlagField>(form, "TDO:Done")->box()->click();
@@ -547,7 +547,7 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
             prompter.expect(kButtonOk, "Duplicate Key Error");
             buttonOf(link, "OK")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "Adding this record creates a duplicate entry for the key:L:KeyClient");
+                      "Adding this record creates a duplicate entry for the key:Contact and Task");
             buttonOf(link, "Cancel")->click();
         });
         links->button("&Insert")->click();

@@ -192,11 +192,13 @@ TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
 TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing) {
     TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
-    form->date()->edit()->setText("14.12.2026");
-    prompter.expect(kButtonOk, "Range Error");
+    form->date()->edit()->setText("12/32/26");
+    prompter.expect(kButtonOk, "Invalid Date");
     form->ok();
-    EXPECT_EQ(prompter.boxes().back().text,
-              "The value of SCH:Date must be between 01/01/01 and 12/31/99.");
+    EXPECT_EQ(prompter.boxes().back().text.rfind(
+                  "The value of Next Date to Perform Task is not a date: \"12/32/26\".", 0),
+              0u)
+        << prompter.boxes().back().text;
     EXPECT_TRUE(form->editing());
     EXPECT_EQ(stored(1).Description, "");  // still only the reserved record
 

@@ -273,6 +273,8 @@ void EditMacroWindow::startRecording() {
         std::lock_guard lock(recordingLock_);
         recording_ = MacroRecording();
     }
+    // The stop keys end the recording; the program that has the focus never gets them.
+    if (recorder) recorder->reserveKeys(kStopVirtualKey, kModifierControl | kModifierShift);
     const bool started = recorder && recorder->start([this](const InputEvent& input) {
         bool stop = false;
         {

@@ -131,7 +131,7 @@ void TaskForm::addCategoryBlock(QWidget* page, const QString& hint) {
     description_->edit()->setMinimumWidth(description_->edit()->fontMetrics().averageCharWidth() *
                                           42);
     if (!hint.isEmpty()) form->addRow(explanation(hint, page));
-    form->addRow("&Category:", category_->widget());
+    form->addRow("Cate&gory:", category_->widget());
     form->addRow("&Description:", description_->widget());
     static_cast<QBoxLayout*>(page->layout())->addLayout(form);
 }
@@ -141,11 +141,11 @@ void TaskForm::addCommandBlock(QWidget* page) {
     command_ = textField("SCH:Command", page);
     command_->edit()->setMinimumWidth(command_->edit()->fontMetrics().averageCharWidth() * 50);
     path_ = textField("SCH:Path", page);
-    commandLabel_ = new QLabel("Comma&nd:", page);
+    commandLabel_ = new QLabel("Comman&d:", page);
     commandLabel_->setBuddy(command_->edit());
     pathLabel_ = new QLabel("Start &in:", page);
     pathLabel_->setBuddy(path_->edit());
-    browseProgram_ = new QPushButton("&Browse", page);
+    browseProgram_ = new QPushButton("Brows&e", page);
     commandTip_ = explanation(
         "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.", page);
     scripting_ = new QPushButton("&Scripting", page);
@@ -163,7 +163,7 @@ void TaskForm::addCommandBlock(QWidget* page) {
 
 void TaskForm::addMessageBlock(QWidget* page) {
     message_ = memoField("SCH:Message", page);
-    auto* label = new QLabel("&Message:", page);
+    auto* label = new QLabel("M&essage:", page);
     label->setBuddy(message_->edit());
     page->layout()->addWidget(label);
     page->layout()->addWidget(message_->widget());
@@ -171,7 +171,7 @@ void TaskForm::addMessageBlock(QWidget* page) {
 
 void TaskForm::addScheduleBlock(QWidget* page) {
     auto* row = new QHBoxLayout;
-    scheduleType_ = optionField("SCH:ScheduleType", "Schedule &Type", kScheduleTypes, page);
+    scheduleType_ = optionField("SCH:ScheduleType", "Sc&hedule Type", kScheduleTypes, page);
     row->addWidget(scheduleType_->widget());
     everyGroup_ = new QGroupBox("&Every...", page);
     auto* grid = new QGridLayout(everyGroup_);
@@ -222,11 +222,11 @@ void TaskForm::addWhenBlock(QWidget* page) {
         skipLabel = "Skip next regular occurance of task being copied";
     skipNext_ = flagField("SCH:SkipNextTime", skipLabel, page);
     const bool fast = kind == TaskFormKind::FastAdd;
-    auto* dateLabel = new QLabel(fast ? "&Date:" : "&Next Date to Perform Task:", page);
+    auto* dateLabel = new QLabel(fast ? "&Date:" : "Next &Date to Perform Task:", page);
     dateLabel->setBuddy(date_->edit());
-    timeLabel_ = new QLabel("&Time:", page);
+    timeLabel_ = new QLabel("T&ime:", page);
     timeLabel_->setBuddy(time_->edit());
-    auto* warnLabel = new QLabel(fast ? "&Advance Date:" : "&Advance Warning Date:", page);
+    auto* warnLabel = new QLabel(fast ? "Ad&vance Date:" : "Ad&vance Warning Date:", page);
     warnLabel->setBuddy(warnDate_->edit());
     int r = 0;
     form->addWidget(dateLabel, r, 0);
@@ -256,7 +256,7 @@ void TaskForm::addAdvancedBlock(QWidget* page) {
     auto* box = static_cast<QBoxLayout*>(page->layout());
     alarm_ = flagField("SCH:Alarm", "Alarm", page);
     alarmFile_ = textField("SCH:AlarmFile", page);
-    browseSound_ = new QPushButton("&Browse", page);
+    browseSound_ = new QPushButton("Brows&e", page);
     play_ = new QPushButton("&Play", page);
     box->addWidget(alarm_->widget());
     auto* soundRow = new QHBoxLayout;

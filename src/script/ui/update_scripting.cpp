@@ -108,7 +108,7 @@ UpdateScripting::UpdateScripting(const ScriptingRecord& item, bool adding,
     setAccessibleName(QStringLiteral("Update the Scripting File"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* actionBox = new QGroupBox(QStringLiteral("Select &Action"), this);
+    auto* actionBox = new QGroupBox(QStringLiteral("Se&lect Action"), this);
     auto* actionLayout = new QVBoxLayout(actionBox);
     tabs_ = new QTabWidget(actionBox);
     actions_ = new QButtonGroup(this);

@@ -70,7 +70,9 @@ MemoField* RecordForm::memoField(std::string_view name, QWidget* parent) {
 }
 
 DateField* RecordForm::dateField(std::string_view name, QWidget* parent, bool calendarButton) {
-    return bind<DateField>(fieldNamed(name), pictures_, parent, calendarButton);
+    DateField* field = bind<DateField>(fieldNamed(name), pictures_, parent, calendarButton);
+    field->warnWhenLeft(&warnings_);
+    return field;
 }
 
 TimeField* RecordForm::timeField(std::string_view name, QWidget* parent) {
