@@ -58,6 +58,20 @@ expect 1 "Xvfb: fatal error after reporting the display" env PATH="$stubs/Xvfb:$
 expect 0 "starting the desktop again on a fresh display" \
     env PATH="$stubs/flaky:$PATH" "$script" xprop -root _NET_SUPPORTING_WM_CHECK
 
+# The second try runs on a display of its own, not on the one of the failed try.
+rm -f "$stubs/flaky/started"
+out=$(env PATH="$stubs/flaky:$PATH" "$script" sh -c 'echo "command on $DISPLAY"' 2>&1)
+failed_on=$(sed -n 's/.*Xvfb reports a display.*(\(:[0-9]*\)).*/\1/p' <<<"$out" | head -n1)
+ran_on=$(sed -n 's/^command on //p' <<<"$out")
+checks=$((checks + 1))
+if [ -n "$failed_on" ] && [ -n "$ran_on" ] && [ "$failed_on" != "$ran_on" ]; then
+    echo "ok: the retry ran on $ran_on, not on $failed_on"
+else
+    echo "FAILED: the retry's display '$ran_on' against the failed one's '$failed_on'"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+fi
+
 # Ended by a signal while its command runs: the X server it started must be gone.
 for signal in TERM HUP KILL; do
     rm -f "$stubs/display"
