@@ -82,11 +82,3 @@ bool X11Desktop::showWithoutFocus(WindowId window, WindowId previous) {
 }
 
 }  // namespace qv::x11
-
-namespace qv {
-
-std::unique_ptr<Desktop> openSystemDesktop() {
-    return x11::X11Desktop::open();
-}
-
-}  // namespace qv
