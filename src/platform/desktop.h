@@ -108,6 +108,10 @@ class Desktop {
     // False where no window can be reached at all (NullDesktop): callers that need windows
     // report that once instead of failing step by step.
     virtual bool hasWindowAccess() const { return true; }
+
+    // What reaches the windows, for the log and the About box: "X11", "X11 (XWayland)",
+    // "Wayland (wlroots)"; empty where nothing does.
+    virtual std::string backendName() const { return {}; }
 };
 
 // The desktop of the running session (X11 via $DISPLAY), or nullptr when there is none

@@ -32,6 +32,7 @@ class WaylandDesktop final : public Desktop {
     bool iconify(WindowId window) override;
     bool maximize(WindowId window) override;
     bool showWithoutFocus(WindowId window, WindowId previous) override;
+    std::string backendName() const override { return "Wayland (wlroots)"; }
 
     // The application id of a window (its program's name on Wayland), empty when unknown.
     std::string applicationId(WindowId window);

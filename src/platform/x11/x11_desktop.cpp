@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 namespace qv::x11 {
 
 std::unique_ptr<X11Desktop> X11Desktop::open(const char* displayName) {
@@ -79,6 +81,11 @@ bool X11Desktop::showWithoutFocus(WindowId window, WindowId previous) {
     if (!display_->exists(window) || !display_->exists(previous)) return false;
     // Activating the previous window raises it above the new one as well.
     return windows_.giveFocus(previous);
+}
+
+std::string X11Desktop::backendName() const {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "X11 (XWayland)" : "X11";
 }
 
 }  // namespace qv::x11

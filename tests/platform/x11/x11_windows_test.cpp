@@ -1,6 +1,8 @@
 // Window listing, focus, window modes and child texts against real target windows: under a
 // window manager on X11 and, where the test says so, on a headless sway as well.
 #include "desktop_fixture.h"
+#include "platform/null_desktop.h"
+#include "recording_log.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -42,6 +44,24 @@ TEST_P(AnyWindowsTest, ListsWindowsFrontToBackWithUtf8TitlesAndProcess) {
     ASSERT_TRUE(desktop->giveFocus(back->window()));
     const auto after = desktop->topLevelWindows();
     EXPECT_LT(*positionOf(after, back->window()), *positionOf(after, front->window()));
+}
+
+TEST_P(AnyWindowsTest, TheSessionsBackendIsChosenAndLogged) {
+    // Each backend's setup points the environment at its own session only.
+    test::RecordingLog log;
+    auto chosen = openDesktopOrNull(&log);
+    const std::string name = backend() == TestBackend::X11 ? "X11" : "Wayland (wlroots)";
+    EXPECT_EQ(chosen->backendName(), name);
+    EXPECT_EQ(log.data("Desktop"), std::vector<std::string>{"window access through " + name});
+
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    test::RecordingLog none;
+    EXPECT_FALSE(openDesktopOrNull(&none)->hasWindowAccess());
+    EXPECT_EQ(none.data("Desktop"), std::vector<std::string>{"no Wayland or X11 window access"});
+    setenv("DISPLAY", kept.c_str(), 1);
 }
 
 TEST_P(AnyWindowsTest, TitleChangesShowAtOnce) {
