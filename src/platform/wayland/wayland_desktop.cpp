@@ -50,6 +50,11 @@ std::vector<TopLevelWindow> WaylandDesktop::topLevelWindows() {
 std::vector<ChildText> WaylandDesktop::childTexts(WindowId window) {
     const Toplevel* toplevel = current(window);
     if (!toplevel) return {};
+    // The accessibility bus is searched by title alone (no process is known here): where
+    // another window has the same title, its texts could be taken for this one's.
+    for (const Toplevel& other : session_->toplevels()) {
+        if (other.id != window && other.complete && other.title == toplevel->title) return {};
+    }
     return atspi::readAccessibleTexts(0, toplevel->title).value_or(std::vector<ChildText>{});
 }
 

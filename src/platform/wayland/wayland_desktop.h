@@ -20,6 +20,7 @@ class WaylandDesktop final : public Desktop {
     // Windows come front-most first in the order they were last active (the protocol tells no
     // stacking order); the process id is not known (0).
     std::vector<TopLevelWindow> topLevelWindows() override;
+    // Empty for a window whose title another window shares (they cannot be told apart).
     std::vector<ChildText> childTexts(WindowId window) override;
     bool giveFocus(WindowId window) override;
     WindowId focusedWindow() override;
