@@ -29,6 +29,12 @@ std::vector<DesktopBackend> desktopBackendOrder(const char* waylandDisplay, cons
     return order;
 }
 
+bool isWaylandSession() {
+    const auto order = desktopBackendOrder(std::getenv("WAYLAND_DISPLAY"),
+                                           std::getenv("XDG_SESSION_TYPE"), nullptr);
+    return !order.empty() && order.front() == DesktopBackend::Wayland;
+}
+
 std::unique_ptr<Desktop> openSystemDesktop() {
     for (DesktopBackend backend :
          desktopBackendOrder(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),

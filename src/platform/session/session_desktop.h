@@ -15,4 +15,8 @@ enum class DesktopBackend { Wayland, X11 };
 std::vector<DesktopBackend> desktopBackendOrder(const char* waylandDisplay, const char* sessionType,
                                                 const char* display);
 
+// Whether the running session is a Wayland one ($WAYLAND_DISPLAY or $XDG_SESSION_TYPE say so,
+// and $XDG_SESSION_TYPE does not say "x11"), whatever XWayland offers beside it.
+bool isWaylandSession();
+
 }  // namespace qv
