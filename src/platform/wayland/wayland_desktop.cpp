@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 namespace qv::wayland {
 
@@ -30,6 +31,7 @@ const Toplevel* WaylandDesktop::current(WindowId window) {
 }
 
 std::vector<TopLevelWindow> WaylandDesktop::topLevelWindows() {
+    std::lock_guard guard(lock_);
     if (!session_->update()) return {};
     std::vector<const Toplevel*> open;
     for (const Toplevel& toplevel : session_->toplevels()) {
@@ -48,6 +50,7 @@ std::vector<TopLevelWindow> WaylandDesktop::topLevelWindows() {
 }
 
 std::vector<ChildText> WaylandDesktop::childTexts(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     if (!toplevel) return {};
     // The accessibility bus is searched by title alone (no process is known here): where
@@ -59,6 +62,7 @@ std::vector<ChildText> WaylandDesktop::childTexts(WindowId window) {
 }
 
 bool WaylandDesktop::giveFocus(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     if (!toplevel) return false;
     if (toplevel->minimized) zwlr_foreign_toplevel_handle_v1_unset_minimized(toplevel->handle);
@@ -72,6 +76,7 @@ bool WaylandDesktop::giveFocus(WindowId window) {
 }
 
 WindowId WaylandDesktop::focusedWindow() {
+    std::lock_guard guard(lock_);
     if (!session_->update()) return 0;
     for (const Toplevel& toplevel : session_->toplevels()) {
         if (toplevel.complete && !toplevel.closed && toplevel.activated) return toplevel.id;
@@ -80,27 +85,33 @@ WindowId WaylandDesktop::focusedWindow() {
 }
 
 std::string WaylandDesktop::focusedWindowTitle() {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(focusedWindow());
     return toplevel ? toplevel->title : std::string();
 }
 
 bool WaylandDesktop::keyEvent(int virtualKey, bool down) {
+    std::lock_guard guard(lock_);
     return input_.keyEvent(virtualKey, down);
 }
 
 bool WaylandDesktop::sendKeyCode(int keyCode) {
+    std::lock_guard guard(lock_);
     return input_.sendKeyCode(keyCode);
 }
 
 bool WaylandDesktop::typeText(const std::string& utf8) {
+    std::lock_guard guard(lock_);
     return input_.typeText(utf8);
 }
 
 bool WaylandDesktop::clickMouse(MouseButton button, int clicks) {
+    std::lock_guard guard(lock_);
     return input_.clickMouse(button, clicks);
 }
 
 bool WaylandDesktop::requestClose(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     if (!toplevel) return false;
     zwlr_foreign_toplevel_handle_v1_close(toplevel->handle);
@@ -108,6 +119,7 @@ bool WaylandDesktop::requestClose(WindowId window) {
 }
 
 bool WaylandDesktop::iconify(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     if (!toplevel) return false;
     zwlr_foreign_toplevel_handle_v1_set_minimized(toplevel->handle);
@@ -115,6 +127,7 @@ bool WaylandDesktop::iconify(WindowId window) {
 }
 
 bool WaylandDesktop::maximize(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     if (!toplevel) return false;
     zwlr_foreign_toplevel_handle_v1_set_maximized(toplevel->handle);
@@ -122,11 +135,13 @@ bool WaylandDesktop::maximize(WindowId window) {
 }
 
 bool WaylandDesktop::showWithoutFocus(WindowId window, WindowId previous) {
+    std::lock_guard guard(lock_);
     if (!current(window) || !session_->find(previous)) return false;
     return giveFocus(previous);
 }
 
 std::string WaylandDesktop::applicationId(WindowId window) {
+    std::lock_guard guard(lock_);
     const Toplevel* toplevel = current(window);
     return toplevel ? toplevel->appId : std::string();
 }

@@ -8,6 +8,7 @@
 #include "platform/wayland/wayland_session.h"
 
 #include <memory>
+#include <mutex>
 
 namespace qv::wayland {
 
@@ -43,6 +44,9 @@ class WaylandDesktop final : public Desktop {
     // Brings the session up to date; the window with this id, or nullptr when it is gone.
     const Toplevel* current(WindowId window);
 
+    // One connection serves every thread that asks (the FOCUS value is read beside a running
+    // script); the calls nest, hence recursive.
+    std::recursive_mutex lock_;
     std::unique_ptr<WaylandSession> session_;
     WaylandInput input_;
 };
