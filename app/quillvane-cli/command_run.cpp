@@ -18,8 +18,14 @@
 #include "core/data_folder.h"
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
+#include "core/shown_text.h"
 #include "messaging/event_log_file.h"
+#include "messaging/mail_login.h"
+#include "messaging/mail_sender.h"
+#include "messaging/ui/mail_password_dialog.h"
+#include "messaging/ui/mail_wait_window.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/keychain/keychain_secret_store.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/qt/qt_prompter.h"
@@ -41,11 +47,17 @@ class PrintingPrompter final : public Prompter {
   public:
     explicit PrintingPrompter(std::ostream& out) : out_(out) {}
     int ask(const MessageBoxRequest& request) override {
-        std::string text = request.text;
-        for (char& c : text) {
-            if (c == '\r') c = '\n';
+        // Its lines stay lines; any other control character is written escaped.
+        std::string text;
+        std::size_t from = 0;
+        for (std::size_t at = 0; at <= request.text.size(); ++at) {
+            if (at < request.text.size() && request.text[at] != '\r' && request.text[at] != '\n')
+                continue;
+            if (from > 0) text += '\n';
+            text += escapedText(std::string_view(request.text).substr(from, at - from));
+            from = at + 1;
         }
-        out_ << "[" << request.caption << "] " << text << std::endl;
+        out_ << "[" << escapedText(request.caption) << "] " << text << std::endl;
         return request.defaultButton;
     }
 
@@ -105,7 +117,8 @@ void printItem(std::ostream& out, const ScriptQueueEntry& entry) {
     const std::string_view action = withoutTrailingBlanks(entry.item.Action);
     if (action == kActionEndMarker) return;
     const std::string description = DescribeItem(entry);
-    out << action << (description.empty() ? "" : "\t") << description << std::endl;
+    out << escapedText(action) << (description.empty() ? "" : "\t") << escapedText(description)
+        << std::endl;
 }
 
 // The file starts as a "Start Script" item of type jump, due now.
@@ -175,9 +188,31 @@ int runRun(CliContext& context) {
             ++failures;
             // Items read from a file carry their line's number from 0.
             context.out << "FAILED (line " << entry.item.Sequence + 1
-                        << "): " << withoutTrailingBlanks(entry.item.Action) << ": " << why
-                        << std::endl;
+                        << "): " << escapedText(withoutTrailingBlanks(entry.item.Action)) << ": "
+                        << escapedText(why) << std::endl;
         });
+    // "Send Email" items send as the program does, with the data folder's messages and the
+    // passwords of its secret store (asked for on a display, else the login cannot be made).
+    Store store;
+    const std::string storePath = mainStorePath(context.dataFolder);
+    const bool withStore = ::access(storePath.c_str(), F_OK) == 0 &&
+                           store.open(storePath, StoreFileKind::Main) == StoreCode::Ok;
+    KeychainSecretStore secrets("Quillvane");
+    MailSenderParts mail{store, settings, values, clock, prompter, *log};
+    mail.password = mailPasswordSource(
+        &secrets, [withDisplay](const std::string& prompt) -> std::optional<std::string> {
+            if (!withDisplay) return std::nullopt;
+            return askMailPassword(nullptr, prompt);
+        });
+    mail.transcriptFolder = context.dataFolder;
+    if (withDisplay) mail.showWait = mailWaitWindows(nullptr);
+    if (withStore) {
+        runner.setMessageSender(scriptMailSender(mail));
+    } else {
+        runner.setMessageSender([&context](std::int32_t) -> std::optional<std::string> {
+            return "no store in " + context.dataFolder;
+        });
+    }
     queueStartScript(queue, clock, file);
 
     QTimer timer;
@@ -198,10 +233,13 @@ const bool kRegistered = registerCommand(
      "with their default button. Settings (ScriptingDelay, Debug, LogEvents...) come from the\n"
      "data folder; the event log is written there when LogEvents is on. Paths inside the\n"
      "script are taken from the current folder. An item that fails (no such action, no\n"
-     "matching window, no window access, a program that does not start) is reported on a\n"
-     "line \"FAILED (line N): action: reason\" (N the line of the file) and the script goes\n"
-     "on. Exits 0 when the script has ended with every item done, 3 when it ended with\n"
-     "failed items, 1 when it could not run.",
+     "matching window, no window access, a program that does not start, a message that is\n"
+     "not sent) is reported on a line \"FAILED (line N): action: reason\" (N the line of the\n"
+     "file) and the script goes on. \"Send Email\" sends the data folder's message with its\n"
+     "mail settings and the login's password from the secret store (asked for when a\n"
+     "display is there); its transcript \"inmail.log\" goes to the data folder. Exits 0\n"
+     "when the script has ended with every item done, 3 when it ended with failed items,\n"
+     "1 when it could not run.",
      runRun});
 
 }  // namespace
