@@ -48,6 +48,27 @@ TEST_P(AnyTypingTest, LongNonUsTextArrivesWhole) {
         << "got " << target->lineEditText().value_or("(nothing)").size() << " bytes";
 }
 
+// More different characters than one Wayland keymap holds: a keymap follows another between runs
+// of the text. (X11 binds each character the layout lacks by itself: nothing new to see there.)
+using WaylandTypingTest = BackendDesktopTest;
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandTypingTest, ::testing::Values(TestBackend::Wayland),
+                         ::testing::PrintToStringParamName());
+
+TEST_P(WaylandTypingTest, MoreDistinctCharactersThanKeysArriveInOrder) {
+    std::string text;
+    for (char32_t ideograph = 0x4E00; ideograph < 0x4E00 + 300; ++ideograph) {
+        text += static_cast<char>(0xE0 | (ideograph >> 12));
+        text += static_cast<char>(0x80 | ((ideograph >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (ideograph & 0x3F));
+    }
+    text += " and back to a";
+    auto target = startTarget("Many Keys Target");
+    ASSERT_TRUE(desktop->typeText(text));
+    EXPECT_TRUE(
+        eventually([&] { return target->lineEditText() == text; }, std::chrono::seconds(60)))
+        << "got " << target->lineEditText().value_or("(nothing)").size() << " bytes";
+}
+
 TEST_P(AnyTypingTest, CapsLockDoesNotChangeTypedText) {
     auto target = startTarget("Caps Target");
     ASSERT_TRUE(desktop->sendKeyCode(0x14));  // Caps Lock on
