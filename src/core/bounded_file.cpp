@@ -53,8 +53,9 @@ bool BoundedFile::open(const std::string& path, const FileBound& bound) {
     if (S_ISDIR(info.st_mode)) {
         refusal_ = "it is a folder, not a " + kind_;
     } else if (!S_ISREG(info.st_mode)) {
-        refusal_ = "it is not a regular file (a device, a pipe or a socket), so it is not read as a " +
-                   kind_;
+        refusal_ =
+            "it is not a regular file (a device, a pipe or a socket), so it is not read as a " +
+            kind_;
     } else if (static_cast<std::uint64_t>(info.st_size) > bound.maxBytes) {
         refusal_ = "it is larger than " + byteLimitText(bound.maxBytes) + ", the most a " + kind_ +
                    " may hold";
@@ -85,8 +86,8 @@ bool BoundedFile::readAll(std::string& bytes) {
         }
         if (got == 0) return true;
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes_) {
-            refusal_ = "it grew larger than " + byteLimitText(maxBytes_) + ", the most a " +
-                       kind_ + " may hold";
+            refusal_ = "it grew larger than " + byteLimitText(maxBytes_) + ", the most a " + kind_ +
+                       " may hold";
             return false;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));

@@ -33,11 +33,24 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A new file is its owner's alone; one that replaces a file keeps the permissions its owner
+// gave the old one.
+mode_t modeFor(const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 0777;
+    return kOwnerOnlyMode;
+}
+
 int makeTemporary(const std::string& target, std::string& name) {
     name = folderOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
     // mkstemp creates the file 0600 whatever the umask.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) name.clear();
+    if (fd < 0) {
+        name.clear();
+        return fd;
+    }
+    const mode_t mode = modeFor(target);
+    if (mode != kOwnerOnlyMode) ::fchmod(fd, mode);
     return fd;
 }
 
@@ -70,13 +83,19 @@ bool ReplacingFile::open(const std::string& path) {
 }
 
 bool ReplacingFile::write(std::string_view bytes) {
-    if (fd_ < 0 && !error_) error_ = EBADF;
-    if (error_) return false;
+    if (fd_ < 0) {
+        if (!error_) error_ = EBADF;
+        return false;
+    }
+    // A failed write is taken back whole, so the caller may try the same bytes again.
+    error_ = 0;
+    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
     while (!bytes.empty()) {
         const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
         if (wrote < 0) {
             if (errno == EINTR) continue;
             error_ = errno;
+            if (start >= 0 && ::ftruncate(fd_, start) == 0) ::lseek(fd_, start, SEEK_SET);
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(wrote));
@@ -116,10 +135,10 @@ int replaceWithTemporary(const std::string& temporary, const std::string& path) 
     int error = 0;
     const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) error = errno;
-    if (!error && ::fchmod(fd, kOwnerOnlyMode) != 0) error = errno;
+    const std::string target = resolvedTarget(path);
+    if (!error && ::fchmod(fd, modeFor(target)) != 0) error = errno;
     if (!error && ::fsync(fd) != 0) error = errno;
     if (fd >= 0 && ::close(fd) != 0 && !error) error = errno;
-    const std::string target = resolvedTarget(path);
     if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temporary.c_str());

@@ -1,5 +1,6 @@
 // Writing a file so the old one survives any failure: the new content goes to a temporary
-// file beside it (created owner-only), is flushed to the disk, and only a complete file is
+// file beside it (owner-only for a new file; a file replaced keeps the permissions its owner
+// gave it), is flushed to the disk, and only a complete file is
 // renamed over the old one; the folder is flushed too, so the rename outlives a crash.
 // Every failure is an errno; systemErrorText() gives the reason a user reads.
 #pragma once
@@ -22,7 +23,9 @@ class ReplacingFile {
     // Creates the temporary beside `path` (beside the file a symbolic link names). False
     // with error() set when it cannot be created.
     bool open(const std::string& path);
-    // Appends bytes; false (error() set) once any write failed. Later writes do nothing.
+    // Appends bytes; false with error() set when they could not all be written, and then
+    // none of them are kept: the same bytes may be written again (Retry). commit() refuses
+    // while the last write failed.
     bool write(std::string_view bytes);
     // Flushes, closes and renames the temporary over the target, then flushes the folder.
     // False with error() set; the old file is then untouched and the temporary gone.
@@ -45,8 +48,8 @@ class ReplacingFile {
 int writeFileReplacing(const std::string& path, std::string_view data);
 
 // Puts a complete temporary file written by someone else (a database, a PDF writer) in place
-// of `path`: makes it owner-only, flushes it, renames it and flushes the folder. On failure
-// the temporary is removed and `path` untouched. 0 or the errno.
+// of `path`: gives it the permissions above, flushes it, renames it and flushes the folder. On
+// failure the temporary is removed and `path` untouched. 0 or the errno.
 int replaceWithTemporary(const std::string& temporary, const std::string& path);
 
 // A temporary file's name beside `path` that nothing else uses, created empty and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixed_text.h"
+#include "core/replacing_file.h"
 #include "exchange/delimited_export.h"
 #include "store/identity.h"
 #include "store/open_table.h"
@@ -209,10 +210,8 @@ bool SyncSend::finish(bool cancelled) {
     tables_.reset();
     file_.close();
     if (complete) {
-        std::error_code error;
-        std::filesystem::rename(temporary_, path_, error);
-        if (error) {
-            prompter_.message("Cannot CREATE " + path_, errorNumberText(error.value()),
+        if (const int error = replaceWithTemporary(temporary_, path_)) {
+            prompter_.message("Cannot CREATE " + path_, errorNumberText(error),
                               BoxIcon::Exclamation);
             complete = false;
         }

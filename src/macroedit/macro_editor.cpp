@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "core/replacing_file.h"
 #include "macroedit/macro_export.h"
 #include "macroedit/macro_file.h"
 #include "script/script_file_format.h"

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/replacing_file.h"
+
 namespace qv {
 
 namespace {
@@ -21,12 +23,6 @@ std::uint32_t readLittle(const unsigned char* bytes) {
 
 void appendLittle(std::string& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -90,37 +86,6 @@ MacroFileRead readMacroFile(const std::string& path) {
     // After a read error the cut-off bytes are not the file's fault.
     if (result.readError) result.ignoredBytes = 0;
     return result;
-}
-
-int writeFileReplacing(const std::string& path, std::string_view data) {
-    std::string temp = folderOf(path) + "/.quilltape-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    // Keep the permissions an old file had; a new one gets the usual ones.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    int error = 0;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) ::unlink(temp.c_str());
-    return error;
 }
 
 int writeMacroFile(const std::string& path, const std::vector<MacroEvent>& events) {

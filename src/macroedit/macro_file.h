@@ -28,10 +28,6 @@ struct MacroFileRead {
 // Reads a macro file. Reading takes a shared lock so that a writer using locks waits.
 MacroFileRead readMacroFile(const std::string& path);
 
-// Writes the data to a temporary file in the target's folder, flushes it and renames it over
-// the target, so that a failure leaves any old file as it was. Returns 0 or the errno.
-int writeFileReplacing(const std::string& path, std::string_view data);
-
 // The events as a macro file, written through writeFileReplacing. Returns 0 or the errno.
 int writeMacroFile(const std::string& path, const std::vector<MacroEvent>& events);
 

@@ -39,14 +39,25 @@ unsigned modeOf(const std::string& path) {
     return info.st_mode & 07777;
 }
 
-TEST(ReplacingFile, ReplacesTheOldFileWithAnOwnerOnlyOne) {
+TEST(ReplacingFile, CreatesANewFileOwnerOnly) {
+    test::TempFolder folder;
+    const std::string path = folder.file("out.txt");
+    const mode_t mask = ::umask(0);
+    EXPECT_EQ(writeFileReplacing(path, "new content"), 0);
+    ::umask(mask);
+    EXPECT_EQ(contentOf(path), "new content");
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(ReplacingFile, ReplacesAnOldFileKeepingThePermissionsItsOwnerGaveIt) {
     test::TempFolder folder;
     const std::string path = folder.file("out.txt");
     writePlain(path, "old");
-    ::chmod(path.c_str(), 0644);
-    EXPECT_EQ(writeFileReplacing(path, "new content"), 0);
-    EXPECT_EQ(contentOf(path), "new content");
-    EXPECT_EQ(modeOf(path), 0600u);
+    ::chmod(path.c_str(), 0640);
+    EXPECT_EQ(writeFileReplacing(path, "new"), 0);
+    EXPECT_EQ(contentOf(path), "new");
+    EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
@@ -90,7 +101,6 @@ TEST(ReplacingFile, ADiscardedOrUncommittedFileLeavesTheOldOne) {
 TEST(ReplacingFile, ATemporaryWrittenElsewhereTakesThePlaceOwnerOnly) {
     test::TempFolder folder;
     const std::string path = folder.file("out.syn");
-    writePlain(path, "old");
     int error = -1;
     const std::string temporary = createTemporaryBeside(path, error);
     ASSERT_EQ(error, 0);
