@@ -109,7 +109,7 @@ ScriptFileAppender::~ScriptFileAppender() {
 
 int ScriptFileAppender::open(const std::string& path) {
     close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) return errno;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && info.st_size > 0) {
