@@ -30,6 +30,28 @@ BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+std::string refusalFor(const struct stat& info, const FileBound& bound) {
+    const std::string kind(bound.kind);
+    if (S_ISDIR(info.st_mode)) return "it is a folder, not a " + kind;
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file (a device, a pipe or a socket), so it is not read as a " +
+               kind;
+    if (static_cast<std::uint64_t>(info.st_size) > bound.maxBytes)
+        return "it is larger than " + byteLimitText(bound.maxBytes) + ", the most a " + kind +
+               " may hold";
+    return {};
+}
+
+}  // namespace
+
+std::string fileBoundRefusal(const std::string& path, const FileBound& bound) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    return refusalFor(info, bound);
+}
+
 bool BoundedFile::open(const std::string& path, const FileBound& bound) {
     close();
     error_ = 0;
@@ -50,16 +72,7 @@ bool BoundedFile::open(const std::string& path, const FileBound& bound) {
         close();
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        refusal_ = "it is a folder, not a " + kind_;
-    } else if (!S_ISREG(info.st_mode)) {
-        refusal_ =
-            "it is not a regular file (a device, a pipe or a socket), so it is not read as a " +
-            kind_;
-    } else if (static_cast<std::uint64_t>(info.st_size) > bound.maxBytes) {
-        refusal_ = "it is larger than " + byteLimitText(bound.maxBytes) + ", the most a " + kind_ +
-                   " may hold";
-    }
+    refusal_ = refusalFor(info, bound);
     if (!refusal_.empty()) {
         close();
         return false;
@@ -97,6 +110,10 @@ bool BoundedFile::readAll(std::string& bytes) {
 void BoundedFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+int BoundedFile::release() {
+    return std::exchange(fd_, -1);
 }
 
 std::string BoundedFile::reason() const {

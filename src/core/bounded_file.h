@@ -32,6 +32,8 @@ class BoundedFile {
     // False with error() or refusal() set; `bytes` then holds what was read before.
     bool readAll(std::string& bytes);
     void close();
+    // Hands the open descriptor over to the caller, who closes it.
+    int release();
 
     int fd() const { return fd_; }
     std::uint64_t size() const { return size_; }
@@ -48,6 +50,11 @@ class BoundedFile {
     int error_ = 0;
     std::string refusal_;
 };
+
+// The same check by the path alone, for a file another reader opens (SQLite): nothing is
+// opened, so no lock that reader holds on the file is touched. Empty when the file may be
+// read, else the refusal or the error's text.
+std::string fileBoundRefusal(const std::string& path, const FileBound& bound);
 
 // "16 MB", "1 GB": a limit as the messages and the manual pages state it.
 std::string byteLimitText(std::uint64_t bytes);

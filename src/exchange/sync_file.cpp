@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/fixed_text.h"
 #include "core/replacing_file.h"
 #include "exchange/delimited_export.h"
@@ -31,8 +32,13 @@ bool stampedEarlier(Date date, Time time, Date otherDate, Time otherTime, bool o
 bool openSyncFile(Store& file, const std::string& path, const StoreOptions& options,
                   Prompter& prompter) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!std::filesystem::exists(path, error)) {
         prompter.message("Cannot OPEN " + path, errorNumberText(ENOENT), BoxIcon::Exclamation);
+        return false;
+    }
+    if (const std::string refusal = fileBoundRefusal(path, kSyncFileBound); !refusal.empty()) {
+        prompter.message("Cannot OPEN " + path, "The file is not read: " + refusal + ".",
+                         BoxIcon::Exclamation);
         return false;
     }
     const StoreCode code = file.open(path, StoreFileKind::Sync, options);

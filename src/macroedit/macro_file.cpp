@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/bounded_file.h"
 #include "core/replacing_file.h"
 
 namespace qv {
@@ -56,32 +57,20 @@ std::string encodeMacroRecords(const std::vector<MacroEvent>& events) {
 
 MacroFileRead readMacroFile(const std::string& path) {
     MacroFileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.openError = errno;
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        result.openError = EISDIR;
+    BoundedFile file;
+    if (!file.open(path, kMacroFileBound)) {
+        result.openError = file.error();
+        result.refusal = file.refusal();
         return result;
     }
     // Others may read the file meanwhile but not write it.
-    ::flock(fd, LOCK_SH);
+    ::flock(file.fd(), LOCK_SH);
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result.readError = errno;
-            break;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    if (!file.readAll(bytes)) {
+        result.readError = file.error();
+        result.refusal = file.refusal();
+        if (!result.refusal.empty()) return result;
     }
-    ::close(fd);
     result.events = decodeMacroRecords(bytes, &result.ignoredBytes);
     // After a read error the cut-off bytes are not the file's fault.
     if (result.readError) result.ignoredBytes = 0;

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "bad_inputs.h"
 #include "runner_fakes.h"
+#include "script/script_file_io.h"
 #include "script/script_runner.h"
 #include "script/script_timing.h"
 #include "scripted_prompter.h"
@@ -143,6 +145,23 @@ TEST_F(StartScriptTest, AMissingFileWithInsertOnlyDropsTheItem) {
     load({setValue("ORDER", "a"), startScript(folder.file("none.qvs"), "Insert"), mark("b")});
     runUntilEmpty();
     EXPECT_EQ(order(), "ab");
+}
+
+// What the monitor would start unattended: a device, a FIFO, a folder or an over-size file
+// named by a "Start Script" item is refused at once with the reason, and nothing of it runs.
+TEST_F(StartScriptTest, AFileThatIsNotAScriptFileWithinTheBoundIsRefusedUnread) {
+    for (const test::BadInput& input : test::badInputs(folder, kScriptFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        prompter.clear();
+        prompter.expect(kButtonOk, "File Access Error");
+        load({setValue("ORDER", "a"), startScript(input.path, "Insert"), mark("b")});
+        runUntilEmpty();
+        EXPECT_EQ(order(), "ab");
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << prompter.boxes()[0].text;
+        values.SetValue("ORDER", "");
+    }
 }
 
 TEST_F(StartScriptTest, AnUnrecognisedLineIsReportedAndThenRunIntoTheInvalidOptionBox) {
