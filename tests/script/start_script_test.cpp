@@ -2,6 +2,7 @@
 // starts, and a file that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "bad_inputs.h"
@@ -9,6 +10,7 @@
 #include "script/script_file_io.h"
 #include "script/script_runner.h"
 #include "script/script_timing.h"
+#include "script/start_script.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
@@ -161,6 +163,28 @@ TEST_F(StartScriptTest, AFileThatIsNotAScriptFileWithinTheBoundIsRefusedUnread) 
         EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos)
             << prompter.boxes()[0].text;
         values.SetValue("ORDER", "");
+    }
+}
+
+// A file that starts itself would run for ever (the monitor would never stop it): the chain
+// stops at its stated depth with a log entry, and what follows it still runs.
+TEST_F(StartScriptTest, AScriptThatStartsItselfStopsAtTheLongestChain) {
+    for (const std::string type : {"Jump", "Insert", "Append"}) {
+        SCOPED_TRACE(type);
+        log.lines.clear();
+        const std::size_t before = order().size();
+        const std::string self = folder.file("self.qvs");
+        writeFile("self.qvs", {markLine("x"), startLine(self, type)});
+        load({startScript(self, type)});
+        load({mark("!")});
+        runUntilEmpty();
+        const std::string marks = order().substr(before);
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 'x'), kLongestScriptChain) << marks;
+        // A jump drops what was queued behind it; the others keep it.
+        EXPECT_EQ(marks.find('!') != std::string::npos, type != "Jump") << marks;
+        const auto logged = log.data("Script");
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Script chain stopped: 32 files deep"),
+                  1);
     }
 }
 
