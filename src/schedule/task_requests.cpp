@@ -10,6 +10,7 @@
 #include "core/iso_date_time.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/task_listing.h"
 #include "schedule/task_tables.h"
 #include "store/table.h"
 
@@ -137,7 +138,7 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
     for (const auto& [name, value] : fields) {
         const int fieldIndex = table.fieldIndex(name);
         const int memoIndex = table.memoIndex(name);
-        if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + name;
+        if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + cutForMessage(name);
         const std::string fullName =
             fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
         if (!given.insert(fullName).second) return fullName + " is given twice";
@@ -152,7 +153,7 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
             continue;
         }
         if (const auto problem = assignField(task, table.fields[fieldIndex], value))
-            return "bad value for " + fullName + " \"" + value + "\": " + *problem;
+            return "bad value for " + fullName + " " + quotedForMessage(value) + ": " + *problem;
     }
     return std::nullopt;
 }
@@ -208,20 +209,10 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
 
 std::optional<std::string> forEachTask(Store& store, bool all,
                                        const std::function<void(const ScheduleRecord&)>& line) {
-    if (!store.tableExists(scheduleTable())) return std::nullopt;
-    Table<ScheduleRecord> tasks(store);
-    if (tasks.open() != StoreCode::Ok ||
-        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
-        return "cannot read the tasks: " + store.lastError().describe();
-    StoreCode code;
-    while ((code = tasks.next()) == StoreCode::Ok) {
-        // The disabled ones follow the enabled ones in the date key.
-        if (tasks.record().Disabled && !all) return std::nullopt;
-        line(tasks.record());
+    TaskListing listing(store, all);
+    while (listing.readPage(1000, line)) {
     }
-    if (code != StoreCode::NoRecord)
-        return "cannot read the tasks: " + store.lastError().describe();
-    return std::nullopt;
+    return listing.error();
 }
 
 TaskSummary summarizeTask(const ScheduleRecord& task) {
