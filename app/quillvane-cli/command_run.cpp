@@ -20,7 +20,12 @@
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
 #include "messaging/event_log_file.h"
+#include "messaging/mail_login.h"
+#include "messaging/mail_sender.h"
+#include "messaging/ui/mail_password_dialog.h"
+#include "messaging/ui/mail_wait_window.h"
 #include "platform/dbus/session_bus.h"
+#include "platform/keychain/keychain_secret_store.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/qt/qt_prompter.h"
@@ -178,6 +183,28 @@ int runRun(CliContext& context) {
                         << "): " << withoutTrailingBlanks(entry.item.Action) << ": " << why
                         << std::endl;
         });
+    // "Send Email" items send as the program does, with the data folder's messages and the
+    // passwords of its secret store (asked for on a display, else the login cannot be made).
+    Store store;
+    const std::string storePath = mainStorePath(context.dataFolder);
+    const bool withStore = ::access(storePath.c_str(), F_OK) == 0 &&
+                           store.open(storePath, StoreFileKind::Main) == StoreCode::Ok;
+    KeychainSecretStore secrets("Quillvane");
+    MailSenderParts mail{store, settings, values, clock, prompter, *log};
+    mail.password = mailPasswordSource(
+        &secrets, [withDisplay](const std::string& prompt) -> std::optional<std::string> {
+            if (!withDisplay) return std::nullopt;
+            return askMailPassword(nullptr, prompt);
+        });
+    mail.transcriptFolder = context.dataFolder;
+    if (withDisplay) mail.showWait = mailWaitWindows(nullptr);
+    if (withStore) {
+        runner.setMessageSender(scriptMailSender(mail));
+    } else {
+        runner.setMessageSender([&context](std::int32_t) -> std::optional<std::string> {
+            return "no store in " + context.dataFolder;
+        });
+    }
     queueStartScript(queue, clock, file);
 
     QTimer timer;
@@ -198,10 +225,13 @@ const bool kRegistered = registerCommand(
      "with their default button. Settings (ScriptingDelay, Debug, LogEvents...) come from the\n"
      "data folder; the event log is written there when LogEvents is on. Paths inside the\n"
      "script are taken from the current folder. An item that fails (no such action, no\n"
-     "matching window, no window access, a program that does not start) is reported on a\n"
-     "line \"FAILED (line N): action: reason\" (N the line of the file) and the script goes\n"
-     "on. Exits 0 when the script has ended with every item done, 3 when it ended with\n"
-     "failed items, 1 when it could not run.",
+     "matching window, no window access, a program that does not start, a message that is\n"
+     "not sent) is reported on a line \"FAILED (line N): action: reason\" (N the line of the\n"
+     "file) and the script goes on. \"Send Email\" sends the data folder's message with its\n"
+     "mail settings and the login's password from the secret store (asked for when a\n"
+     "display is there); its transcript \"inmail.log\" goes to the data folder. Exits 0\n"
+     "when the script has ended with every item done, 3 when it ended with failed items,\n"
+     "1 when it could not run.",
      runRun});
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "messaging/mail_login.h"
 #include "messaging/ui/mail_password_dialog.h"
+#include "messaging/ui/mail_wait_window.h"
 #include "monitor_wiring.h"
 #include "platform/keychain/keychain_secret_store.h"
 #include "script/script_runner.h"
@@ -26,10 +27,17 @@ MailWindows::MailWindows(Store& store, Settings& settings, const Clock& clock, P
     parts_->password = mailPasswordSource(secrets_.get(), [&frame](const std::string& prompt) {
         return askMailPassword(&frame, prompt);
     });
-    if (monitor) {
-        monitor->runner().setMessageSender(
-            [this](std::int32_t emailId) { SendMailMessage(*parts_, emailId, false, true); });
-    }
+    parts_->showWait = mailWaitWindows(&frame);
+    parts_->keepCertificate = [&store, &prompter, &settings](MailKind kind, const std::string&,
+                                                             const std::string& fingerprint) {
+        allowCertificate(settings, kind, fingerprint);
+        const bool news = kind == MailKind::News;
+        writeSetting(store, prompter, news ? "NewsAllowCertificate" : "SmtpAllowCertificate",
+                     news ? settings.NewsAllowCertificate : settings.SmtpAllowCertificate);
+        writeSetting(store, prompter, news ? "NewsCertificateSha256" : "SmtpCertificateSha256",
+                     fingerprint);
+    };
+    if (monitor) monitor->runner().setMessageSender(scriptMailSender(*parts_));
     windows_ = std::make_unique<MessageWindowsParts>(MessageWindowsParts{
         store, prompter, settings, clock, parts_.get(), monitor ? &monitor->queue() : nullptr});
     windows_->statusFlash = parts_->statusFlash;

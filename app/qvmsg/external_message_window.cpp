@@ -30,7 +30,14 @@ QString ExternalMessageWindow::text() const {
 }
 
 QString messageTextFromArguments(const QStringList& arguments) {
+    if (!arguments.isEmpty() && arguments.front() == QLatin1String("--"))
+        return arguments.mid(1).join(QLatin1Char(' '));
     return arguments.join(QLatin1Char(' '));
+}
+
+bool asksForUsage(const QStringList& arguments) {
+    return arguments.size() == 1 && (arguments.front() == QLatin1String("--help") ||
+                                     arguments.front() == QLatin1String("-h"));
 }
 
 }  // namespace qv

@@ -10,12 +10,17 @@ int main(int argc, char** argv) {
     // like its own options ("-style", "-title", ...), and a message may well start that way.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    if (arguments.isEmpty()) {
-        std::fputs("usage: qvmsg \"message text\"\n", stderr);
+    // The usage needs no display: it is settled before the application starts.
+    if (qv::asksForUsage(arguments)) {
+        std::fputs(qv::kQvmsgUsage, stdout);
+        return 0;
+    }
+    if (arguments.isEmpty() || arguments == QStringList{QStringLiteral("--")}) {
+        std::fputs(qv::kQvmsgUsage, stderr);
         return 2;
     }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     qv::ExternalMessageWindow window(qv::messageTextFromArguments(arguments));
     window.show();
     return app.exec();

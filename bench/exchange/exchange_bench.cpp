@@ -150,18 +150,7 @@ ImportRun importFile(qv::Store& into, const std::string& file, const qv::Delimit
                 std::exit(1);
             }
             assignment = std::make_unique<qv::ImportAssignment>(in, op);
-            assignment->autoAssign();
-            for (std::size_t t = 0; t < assignment->targets().size(); ++t) {
-                const int column = assignment->assigned(t);
-                if (column < 0) continue;
-                for (const auto& offered : op.offered) {
-                    const auto kind = qv::pictureKind(offered.picture);
-                    if (offered.field == assignment->targets()[t] &&
-                        (kind == qv::PictureKind::Date || kind == qv::PictureKind::Time))
-                        assignment->columns()[static_cast<std::size_t>(column)].picture =
-                            offered.picture;
-                }
-            }
+            assignment->autoAssign();  // the export's own date and time pictures
             problem = assignment->checkValues(true);
             if (!problem.empty()) {
                 std::fprintf(stderr, "%s\n", problem.c_str());

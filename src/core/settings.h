@@ -31,7 +31,7 @@ struct Settings {
     // Messages tab.
     bool UseModalMessage = false;
     bool UseDesktopNotifications = false;  // modeless messages as desktop notifications
-    int RepeatAlarmInterval = 0;  // seconds; 0 = do not repeat
+    int RepeatAlarmInterval = 0;           // seconds; 0 = do not repeat
 
     // History tab.
     int HistoryExpires = 0;  // days; 0 = never, negative = at once
@@ -60,15 +60,18 @@ struct Settings {
     std::string NOrg;         // Text 255
     // How the mail and news servers are reached; passwords are kept in the desktop's secret
     // store, never here. *AllowCertificate holds the one host whose certificate the user
-    // allowed without verification (blank: none).
+    // allowed without verification (blank: none), *CertificateSha256 the fingerprint of that
+    // very certificate: no other is accepted from the host.
     int SmtpPort = 587;
     std::string SmtpSecurity = "STARTTLS";  // "None", "STARTTLS" or "TLS"
     std::string SmtpUser;
     std::string SmtpAllowCertificate;
+    std::string SmtpCertificateSha256;
     int NewsPort = 119;
     std::string NewsSecurity = "None";
     std::string NewsUser;
     std::string NewsAllowCertificate;
+    std::string NewsCertificateSha256;
     // The recipient rewrite of single e-mails (legacy address -> current); blank: none.
     std::string SupportAddressLegacy;
     std::string SupportAddressCurrent;

@@ -15,24 +15,6 @@ namespace qv {
 
 namespace {
 
-// The lines of the file's text, as views into it.
-std::vector<std::string_view> splitLines(std::string_view content) {
-    std::vector<std::string_view> lines;
-    std::size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (std::size_t i = start; i <= content.size(); ++i) {
-        if (i < content.size() && content[i] != '\n' && content[i] != '\r') continue;
-        if (i > start || (i < content.size())) lines.push_back(content.substr(start, i - start));
-        if (i < content.size() && content[i] == '\r' && i + 1 < content.size() &&
-            content[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
-    }
-    // A final line end leaves no empty record behind it.
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 // Bytes are never fewer than characters: only a text longer in bytes needs counting.
 bool moreCharactersThan(std::string_view utf8, std::size_t limit) {
     return utf8.size() > limit && characterCount(utf8) > limit;
@@ -47,6 +29,7 @@ bool blankLine(std::string_view line) {
 DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
                                                       std::string& problem) {
     records_.clear();
+    recordLines_.clear();
     columns_.clear();
     BoundedFile file;
     std::string content;
@@ -62,16 +45,23 @@ DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
     if (content.empty()) return Status::Empty;
 
     std::size_t expected = 0;
-    const std::vector<std::string_view> lines = splitLines(content);
-    records_.reserve(lines.size());
+    const std::string_view text =
+        std::string_view(content).substr(content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    const std::vector<DelimitedRecordText> texts = splitDelimitedRecords(text);
+    records_.reserve(texts.size());
+    recordLines_.reserve(texts.size());
     std::string converted;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string_view line = lines[n];
+    for (const DelimitedRecordText& record : texts) {
+        std::string_view line = record.text;
         if (!isValidUtf8(line)) {
             converted = lineAsUtf8(line);
             line = converted;
         }
-        const auto where = [n] { return "Line " + std::to_string(n + 1); };
+        const auto where = [&record] { return "Line " + std::to_string(record.line); };
+        if (record.unterminated) {
+            problem = where() + ": a quoted value has no closing quotation mark.";
+            return Status::Refused;
+        }
         if (moreCharactersThan(line, kDelimitedLineLimit)) {
             problem = where() + " holds more than " + std::to_string(kDelimitedLineLimit) +
                       " characters.";
@@ -105,6 +95,7 @@ DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
             return Status::Refused;
         }
         records_.push_back(std::move(fields));
+        recordLines_.push_back(record.line);
     }
     if (records_.empty()) return Status::Empty;
 
@@ -149,10 +140,32 @@ void ImportAssignment::autoAssign() {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (previewValue(c) == operation_.importTargets[t]) {
                 assigned_[t] = static_cast<int>(c);
+                readAsTarget(c, operation_.importTargets[t]);
                 break;
             }
         }
     }
+}
+
+void ImportAssignment::readAsTarget(std::size_t column, const std::string& target) {
+    // A column whose picture was only guessed reads a date or time field the way the export
+    // writes that field by default; a picture the user chose stays.
+    std::string& picture = columns_[column].picture;
+    const PictureKind kind = pictureKind(picture);
+    if (kind != PictureKind::Text && kind != PictureKind::Number) return;
+    const int index = operation_.table->fieldIndex(target);
+    if (index < 0) return;
+    const FieldKind field = operation_.table->fields[static_cast<std::size_t>(index)].kind;
+    if (field != FieldKind::Date && field != FieldKind::Time) return;
+    for (const DelimitedColumn& offered : operation_.offered) {
+        const PictureKind offeredKind = pictureKind(offered.picture);
+        if (offered.field == target &&
+            (offeredKind == PictureKind::Date || offeredKind == PictureKind::Time)) {
+            picture = offered.picture;
+            return;
+        }
+    }
+    picture = field == FieldKind::Date ? "@d19" : "@t3";
 }
 
 std::string ImportAssignment::checkValues(bool stripHeader) const {
@@ -182,8 +195,10 @@ std::string ImportAssignment::checkValues(bool stripHeader) const {
                 check.column < record.size() ? record[check.column].text : blank;
             if (!readDelimitedValue(scratch.get(), check.target, text)) {
                 const ImportColumn& column = columns_[check.column];
-                return "Record " + std::to_string(r + 1) + ", " + column.name + ": \"" + text +
-                       "\" does not fit the picture " + column.picture + ".";
+                return "Line " + std::to_string(file_.recordLine(r)) + ", " + column.name + ": \"" +
+                       text + "\" does not read as a " +
+                       (check.target.kind == PictureKind::Date ? "date" : "time") +
+                       " in the picture " + column.picture + ".";
             }
         }
     }

@@ -1,8 +1,9 @@
 // Reading a comma-delimited file into a table: the file's records with their columns and
 // previews, the assignment of columns to target fields, and the import pass in steps.
 //
-// Encoding: a file is read as UTF-8; a leading byte-order mark is skipped, and a line that is
-// not valid UTF-8 is read as Latin-1. Before anything is stored the whole file is checked
+// A record is one line, or several where a quoted value holds line ends. Encoding: a file is
+// read as UTF-8; a leading byte-order mark is skipped, and a record that is not valid UTF-8 is
+// read as Latin-1. Before anything is stored the whole file is checked
 // (line length, closing quotation marks, the number of fields of each record, every value an
 // assigned date or time column must convert): a file that fails is refused whole, with the
 // line named, and the table is not touched. Cancel keeps the records imported so far.
@@ -42,11 +43,14 @@ class DelimitedImportFile {
 
     std::size_t recordCount() const { return records_.size(); }
     const std::vector<DelimitedField>& record(std::size_t index) const { return records_[index]; }
+    // The number of the file line on which a record begins.
+    std::size_t recordLine(std::size_t index) const { return recordLines_[index]; }
     // The columns of the first record, with the pictures guessed from the second.
     const std::vector<ImportColumn>& guessedColumns() const { return columns_; }
 
   private:
     std::vector<std::vector<DelimitedField>> records_;
+    std::vector<std::size_t> recordLines_;
     std::vector<ImportColumn> columns_;
 };
 
@@ -66,7 +70,9 @@ class ImportAssignment {
     // The target a column is assigned to, -1 when none.
     int targetOf(int column) const;
     bool anyAssigned() const;
-    // Assigns every unassigned target to the column whose previewed value is its name.
+    // Assigns every unassigned target to the column whose previewed value is its name. A date
+    // or time target's column whose picture is still a text or number picture gets the
+    // picture the export writes that field in by default.
     void autoAssign();
 
     // The previewed record (1-based number shown as "Rec#").
@@ -79,13 +85,15 @@ class ImportAssignment {
     std::string previewValue(std::size_t column) const;
 
     // Checks every record that will be imported against the date and time pictures of the
-    // assigned columns; the text of the first problem, or empty.
+    // assigned columns; the text of the first problem, naming its line, or empty.
     std::string checkValues(bool stripHeader) const;
 
     const DelimitedImportFile& file() const { return file_; }
     const DelimitedOperation& operation() const { return operation_; }
 
   private:
+    void readAsTarget(std::size_t column, const std::string& target);
+
     const DelimitedImportFile& file_;
     const DelimitedOperation& operation_;
     std::vector<ImportColumn> columns_;

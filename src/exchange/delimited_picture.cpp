@@ -31,6 +31,16 @@ std::int64_t leadingNumber(const std::string& text) {
     return std::strtoll(begin, nullptr, 10);
 }
 
+// 1959-10-31: four digits of year, then month and day after dashes.
+bool isoDateForm(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos || text.size() < begin + 8) return false;
+    for (std::size_t i = begin; i < begin + 4; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return text[begin + 4] == '-' && text.find('-', begin + 5) != std::string_view::npos;
+}
+
 }  // namespace
 
 PictureKind pictureKind(std::string_view picture) {
@@ -148,12 +158,16 @@ bool readDelimitedValue(void* record, const PicturedField& pictured, const std::
         return true;
     }
     std::int64_t value = 0;
+    // Beside its picture a date reads in the ISO form 1959-10-31 and a time as 24-hour
+    // 17:05 or 17:05:30, the forms other programs write.
     if (pictured.kind == PictureKind::Date) {
-        const auto date = parseDatePicture(text, pictured.named);
+        auto date = parseDatePicture(text, pictured.named);
+        if (!date && isoDateForm(text)) date = parseDatePicture(text, "d19");
         if (!date) return false;
         value = *date;
     } else if (pictured.kind == PictureKind::Time) {
-        const auto time = parseTimePicture(text, pictured.named);
+        auto time = parseTimePicture(text, pictured.named);
+        if (!time) time = parseTimePicture(text, "t3");
         if (!time) return false;
         value = *time;
     } else {

@@ -38,7 +38,8 @@ std::string writeDelimitedValue(const void* record, const TableDescriptor& table
 
 // Stores a column's text in a field or memo. Text and number pictures store the text as it is
 // (a number field takes the number its leading digits spell); date and time pictures convert
-// the text first. False when a date or time text does not fit its picture.
+// the text first, reading the ISO date and the 24-hour time beside the picture. False when a
+// date or time text does not fit.
 bool readDelimitedValue(void* record, const PicturedField& field, const std::string& text);
 bool readDelimitedValue(void* record, const TableDescriptor& table, std::string_view fieldName,
                         std::string_view picture, const std::string& text);

@@ -98,6 +98,56 @@ std::vector<DelimitedField> splitDelimitedLine(std::string_view line) {
     return fields;
 }
 
+std::vector<DelimitedRecordText> splitDelimitedRecords(std::string_view content) {
+    std::vector<DelimitedRecordText> records;
+    std::size_t line = 1;
+    std::size_t start = 0;
+    std::size_t startLine = 1;
+    // A quotation mark opens a quoted value only where a field begins, as field parsing reads
+    // it; after the closing mark the rest of the field up to the comma is passed over.
+    enum class State { FieldStart, Unquoted, Quoted, AfterQuoted } state = State::FieldStart;
+    const auto endRecord = [&](std::size_t end) {
+        records.push_back({content.substr(start, end - start), startLine, false});
+    };
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        const bool lineEnd = c == '\n' || c == '\r';
+        const bool crlf = c == '\r' && i + 1 < content.size() && content[i + 1] == '\n';
+        if (state == State::Quoted) {
+            if (c == '"') {
+                if (i + 1 < content.size() && content[i + 1] == '"') {
+                    ++i;
+                } else {
+                    state = State::AfterQuoted;
+                }
+            } else if (lineEnd) {
+                if (crlf) ++i;
+                ++line;
+            }
+            continue;
+        }
+        if (lineEnd) {
+            endRecord(i);
+            if (crlf) ++i;
+            ++line;
+            start = i + 1;
+            startLine = line;
+            state = State::FieldStart;
+            continue;
+        }
+        if (c == ',') {
+            state = State::FieldStart;
+        } else if (state == State::FieldStart) {
+            state = c == '"' ? State::Quoted : State::Unquoted;
+        }
+    }
+    if (start < content.size()) {
+        endRecord(content.size());
+        records.back().unterminated = state == State::Quoted;
+    }
+    return records;
+}
+
 std::string quoteDelimited(std::string_view value) {
     const std::string_view trimmed = trimTrailingBlanks(value);
     std::string out;

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-// A record line holds at most this many characters, a value at most this many.
+// A record holds at most this many characters, a value at most this many.
 inline constexpr std::size_t kDelimitedLineLimit = 16000;
 inline constexpr std::size_t kDelimitedValueLimit = 4000;
 
@@ -27,6 +27,18 @@ struct DelimitedField {
 std::optional<DelimitedField> nextDelimitedField(std::string_view line, std::size_t& position,
                                                  bool* unterminated = nullptr);
 std::vector<DelimitedField> splitDelimitedLine(std::string_view line);
+
+// One record of a file's text: usually one line, more where a quoted value holds line ends
+// (which belong to the value). `line` is the 1-based number of its first line; `unterminated`
+// is set when a quoted value is still open at the end of the text.
+struct DelimitedRecordText {
+    std::string_view text;
+    std::size_t line = 1;
+    bool unterminated = false;
+};
+// The records of a file's text, in order; a record ends at a line end (LF, CR LF or CR) outside
+// quotation marks. The record after the last line end is left out when it is empty.
+std::vector<DelimitedRecordText> splitDelimitedRecords(std::string_view content);
 
 // The value without trailing blanks, in quotation marks, inner marks doubled.
 std::string quoteDelimited(std::string_view value);

@@ -58,6 +58,67 @@ struct RowMeasure {
     std::uint64_t wrapped = 0;
 };
 
+qreal widestLine(const QString& text, const QFontMetricsF& metrics) {
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The width of every column within `pageWidth`: its share of the width by characters, but at
+// least its heading's widest line; a fitWidest column exactly its widest text. A column that
+// would fall below its heading is held there and the others share what is left. When even
+// that cannot fit, the plain shares are kept.
+std::vector<qreal> columnWidths(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                                qreal pageWidth, qreal gap, const QFontMetricsF& headMetrics,
+                                const QFontMetricsF& textMetrics) {
+    const std::size_t n = report.columns.size();
+    std::vector<qreal> least(n);
+    std::vector<qreal> width(n, 0);
+    std::vector<bool> settled(n, false);
+    for (std::size_t c = 0; c < n; ++c) {
+        const ReportColumn& column = report.columns[c];
+        least[c] = widestLine(column.heading, headMetrics) + gap;
+        if (!column.fitWidest) continue;
+        qreal widest = least[c];
+        const auto cell = static_cast<qsizetype>(c);
+        for (const ReportRow& row : rows)
+            if (cell < row.size() && !row[cell].isEmpty())
+                widest = std::max(widest, widestLine(row[cell], textMetrics) + gap);
+        width[c] = widest;
+        settled[c] = true;
+    }
+    for (;;) {
+        qreal remaining = pageWidth;
+        int characters = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (settled[c])
+                remaining -= width[c];
+            else
+                characters += std::max(1, report.columns[c].characters);
+        }
+        if (remaining < 0) break;
+        if (characters == 0) return width;
+        bool held = false;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (settled[c]) continue;
+            width[c] = remaining * std::max(1, report.columns[c].characters) / characters;
+            if (width[c] < least[c]) {
+                width[c] = least[c];
+                settled[c] = true;
+                held = true;
+            }
+        }
+        if (!held) return width;
+    }
+    const int totalChars = std::accumulate(
+        report.columns.begin(), report.columns.end(), 0,
+        [](int sum, const ReportColumn& column) { return sum + std::max(1, column.characters); });
+    for (std::size_t c = 0; c < n; ++c)
+        width[c] = pageWidth * std::max(1, report.columns[c].characters) / totalChars;
+    return width;
+}
+
 }  // namespace
 
 struct ReportLayout::Data {
@@ -202,18 +263,15 @@ ReportLayout::ReportLayout(const ReportDefinition& report, const std::vector<Rep
     d.ascent = d.textMetrics.ascent();
     // The painter's origin is the top left corner of the printable area.
     d.page = QRectF(0, 0, device.width(), device.height());
-    const int totalChars = std::accumulate(
-        report.columns.begin(), report.columns.end(), 0,
-        [](int sum, const ReportColumn& column) { return sum + std::max(1, column.characters); });
-    qreal x = d.page.left();
-    for (const ReportColumn& column : report.columns) {
-        const qreal width = d.page.width() * std::max(1, column.characters) / totalChars;
-        d.columnX.push_back(x);
-        d.columnWidth.push_back(width);
-        x += width;
-    }
     // A fixed number of device units vanishes at printer resolutions: keep a character's width.
     d.gap = d.textMetrics.averageCharWidth();
+    d.columnWidth = columnWidths(report, rows, d.page.width(), d.gap,
+                                 QFontMetricsF(d.headFont, &device), d.textMetrics);
+    qreal x = d.page.left();
+    for (const qreal width : d.columnWidth) {
+        d.columnX.push_back(x);
+        x += width;
+    }
     d.detailX = d.page.left() + d.lineHeight * kDetailIndent;
     d.detailWidth = d.page.right() - d.detailX;
     // A heading may hold line breaks (one column for several fields); the band grows to it.
@@ -339,6 +397,11 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
     return painted;
 }
 
+QPageLayout reportPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 PdfWriteResult writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                               const QString& path) {
     if (rows.empty()) return {false, "the report has no rows"};
@@ -350,8 +413,7 @@ PdfWriteResult writeReportPdf(const ReportDefinition& report, const std::vector<
     {
         QPdfWriter writer(&device);
         writer.setTitle(report.title);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageLayout(reportPageLayout());
         pages = renderReport(report, rows, writer);
     }
     if (device.failed()) return {false, systemErrorText(file.error())};

@@ -13,14 +13,19 @@
 
 #include "platform/progress.h"
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
 namespace qv {
 
+// A column is never narrower than the widest line of its heading, so no heading is cut.
 struct ReportColumn {
     QString heading;      // may hold line breaks: a column that stacks several fields
     int characters = 10;  // the column's share of the page width
+    // As wide as the column's widest text instead, so that short values that must not wrap
+    // (a date, a time) never do; the other columns share the rest of the width.
+    bool fitWidest = false;
 };
 
 struct ReportDefinition {
@@ -70,6 +75,10 @@ class ReportLayout {
 int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                  QPagedPaintDevice& device, ProgressReport* progress = nullptr);
 
+// The page every report is previewed and saved as PDF on: A4 portrait with margins of 15 mm.
+// Printing lays the pages out again on the paper of the printer chosen.
+QPageLayout reportPageLayout();
+
 // What writing a report's PDF came to: true when the file is in place, else the reason.
 struct PdfWriteResult {
     bool written = false;
@@ -77,8 +86,9 @@ struct PdfWriteResult {
     explicit operator bool() const { return written; }
 };
 
-// Renders the report into a PDF file written beside `path` and put in its place only when
-// complete: a failure (a full disk) leaves any old file as it was and says why.
+// Renders the report on reportPageLayout() into a PDF file written beside `path` and put in
+// its place only when complete: a failure (a full disk) leaves any old file as it was and
+// says why.
 PdfWriteResult writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                               const QString& path);
 

@@ -27,30 +27,55 @@ QString dateAndTime(Date d, Time t, const std::string& dateFormat) {
     return (date(d, dateFormat) + QLatin1Char(' ') + time(t)).trimmed();
 }
 
-// The labels of a record's set flags, in the form's order, on one line.
+// Which of a task's repetition fields its schedule type reads, as the task form shows them.
+struct Repetition {
+    bool weekdays = false;
+    bool ordinals = false;
+    bool monthEnd = false;
+    bool every = false;
+};
+
+Repetition repetitionOf(const ScheduleRecord& task) {
+    const std::string_view type = withoutTrailingBlanks(task.ScheduleType);
+    Repetition r;
+    if (type == "Once" || type == "Monthly" || type == "Yearly") return r;
+    if (type == "Day of Week") {
+        r.weekdays = true;
+    } else if (type == "Day of Month") {
+        // Month End alone decides the day: the ordinals and weekdays are not consulted.
+        r.monthEnd = task.LastDayofMonth != 0;
+        r.weekdays = r.ordinals = !r.monthEnd;
+    } else {
+        r.every = true;  // every other type repeats by its interval
+    }
+    return r;
+}
+
+// The labels of a record's set flags, in the form's order, on one line: the repetition
+// fields its schedule type uses, then the flags every task has.
 QString setFlags(const ScheduleRecord& task) {
-    const std::pair<std::uint8_t, const char*> flags[] = {
-        {task.Sunday, "Sunday"},
-        {task.Monday, "Monday"},
-        {task.Tuesday, "Tuesday"},
-        {task.Wednesday, "Wednesday"},
-        {task.Thursday, "Thursday"},
-        {task.Friday, "Friday"},
-        {task.Saturday, "Saturday"},
-        {task.Every1st, "1st"},
-        {task.Every2nd, "2nd"},
-        {task.Every3rd, "3rd"},
-        {task.Every4th, "4th"},
-        {task.EveryLast, "Last"},
-        {task.SkipNextTime, "Skip Next Time"},
-        {task.Alarm, "Alarm"},
-        {task.Warn, "Warn if not run on specified date"},
-        {task.UserSkip, "Give option to skip before performing"},
-        {task.Disabled, "Disabled"},
-    };
+    const Repetition repetition = repetitionOf(task);
     QStringList set;
-    for (const auto& [value, label] : flags)
-        if (value) set << QString::fromLatin1(label);
+    const auto add = [&set](bool shown, std::uint8_t value, const char* label) {
+        if (shown && value) set << QString::fromLatin1(label);
+    };
+    const std::pair<std::uint8_t, const char*> weekdays[] = {
+        {task.Sunday, "Sunday"},       {task.Monday, "Monday"},     {task.Tuesday, "Tuesday"},
+        {task.Wednesday, "Wednesday"}, {task.Thursday, "Thursday"}, {task.Friday, "Friday"},
+        {task.Saturday, "Saturday"},
+    };
+    const std::pair<std::uint8_t, const char*> ordinals[] = {
+        {task.Every1st, "1st"}, {task.Every2nd, "2nd"},   {task.Every3rd, "3rd"},
+        {task.Every4th, "4th"}, {task.EveryLast, "Last"},
+    };
+    for (const auto& [value, label] : ordinals) add(repetition.ordinals, value, label);
+    add(repetition.monthEnd, task.LastDayofMonth, "Month End");
+    for (const auto& [value, label] : weekdays) add(repetition.weekdays, value, label);
+    add(true, task.SkipNextTime, "Skip Next Time");
+    add(true, task.Alarm, "Alarm");
+    add(true, task.Warn, "Warn if not run on specified date");
+    add(true, task.UserSkip, "Give option to skip before performing");
+    add(true, task.Disabled, "Disabled");
     return set.join(QStringLiteral(", "));
 }
 
@@ -88,8 +113,8 @@ std::optional<std::string> criteriaProblem(const ReportCriteria& criteria) {
 ReportDefinition scheduleReportDefinition() {
     return {QStringLiteral("Schedule"),
             {},
-            {{QStringLiteral("Date"), 12},
-             {QStringLiteral("Time"), 11},
+            {{QStringLiteral("Date"), 12, true},
+             {QStringLiteral("Time"), 11, true},
              {QStringLiteral("Task Type"), 16},
              {QStringLiteral("Category"), 15},
              {QStringLiteral("Description"), 27},
@@ -110,9 +135,10 @@ ReportRow scheduleReportRow(const ScheduleRecord& task, const std::string& dateF
     if (task.LastRunDate != 0 || task.LastRunTime != 0)
         when << QStringLiteral("Last Run: ") +
                     dateAndTime(task.LastRunDate, task.LastRunTime, dateFormat);
-    if (task.Every != 0)
-        when << (QStringLiteral("Every ") + QString::number(task.Every) + QLatin1Char(' ') +
-                 text(task.EveryType))
+    // A custom interval below 1 runs as 1 (the schedule rules correct it).
+    if (repetitionOf(task).every)
+        when << (QStringLiteral("Every ") + QString::number(std::max<std::int32_t>(1, task.Every)) +
+                 QLatin1Char(' ') + text(task.EveryType))
                     .trimmed();
     row << when.join(QStringLiteral("    "));
     row << setFlags(task);
@@ -126,8 +152,8 @@ ReportDefinition categoryListDefinition() {
 ReportDefinition oneCategoryDefinition(const std::string& category) {
     return {text(category),
             {},
-            {{QStringLiteral("Date"), 12},
-             {QStringLiteral("Time"), 9},
+            {{QStringLiteral("Date"), 12, true},
+             {QStringLiteral("Time"), 9, true},
              {QStringLiteral("Description"), 50}}};
 }
 
@@ -138,8 +164,8 @@ ReportRow oneCategoryRow(const ScheduleRecord& task, const std::string& dateForm
 ReportDefinition briefScheduleDefinition() {
     return {QStringLiteral("Schedule in Brief"),
             {},
-            {{QStringLiteral("Date"), 12},
-             {QStringLiteral("Time"), 9},
+            {{QStringLiteral("Date"), 12, true},
+             {QStringLiteral("Time"), 9, true},
              {QStringLiteral("Category"), 18},
              {QStringLiteral("Description"), 40},
              {QStringLiteral("Done"), 5}}};

@@ -58,6 +58,14 @@ bool openSyncFile(Store& file, const std::string& path, const StoreOptions& opti
     return false;
 }
 
+// A local task the incoming one replaces or yields to: exactly the same description, task type
+// and category, and both live or both completed history.
+bool isLocalCopy(const ScheduleRecord& local, const ScheduleRecord& incoming) {
+    return local.Description == incoming.Description && local.TaskType == incoming.TaskType &&
+           local.Category == incoming.Category &&
+           (local.Completed != 0) == (incoming.Completed != 0);
+}
+
 }  // namespace
 
 int SyncPass::percent() const {
@@ -314,15 +322,18 @@ bool SyncReceive::receiveTask() {
         return false;
     };
 
-    // Every local task with the same description and type, whatever its category.
+    // The local copies of this task: the same description, type and category, and live or
+    // history alike (a completed history copy never stands for a live task). A task this
+    // pass added is another incoming task, never a local copy.
     std::vector<std::int32_t> older;
     bool newerLocal = false;
-    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description});
+    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description, incoming.Category});
     while (t.schedule.next() == StoreCode::Ok) {
         const ScheduleRecord& local = t.schedule.record();
-        if (!sameTextNoCase(local.Description, incoming.Description)) break;
-        if (local.Description != incoming.Description || local.TaskType != incoming.TaskType)
-            continue;
+        if (!sameTextNoCase(local.Description, incoming.Description) ||
+            !sameTextNoCase(local.Category, incoming.Category))
+            break;
+        if (!isLocalCopy(local, incoming) || addedHere_.count(local.ID) != 0) continue;
         if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
                            incoming.LastChangeTime, true)) {
             older.push_back(local.ID);
@@ -374,6 +385,7 @@ bool SyncReceive::receiveTask() {
         }
     }
     if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
+    addedHere_.insert(newId);
     if (older.empty()) {
         ++added_;
     } else {
@@ -382,36 +394,65 @@ bool SyncReceive::receiveTask() {
     return true;
 }
 
-void SyncReceive::mergeTodos() {
+bool SyncReceive::mergeTodos() {
     SyncTables& t = *tables_;
     t.syncTodo.set(TodoKey::KeyDone);
-    main_.stream();
-    while (t.syncTodo.next() == StoreCode::Ok) {
-        const TodoRecord incoming = t.syncTodo.record();
-        std::vector<RecordPosition> older;
-        bool sameText = false;
-        t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
-        while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
-            sameText = true;
-            const TodoRecord& local = t.todo.record();
-            if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
-                               incoming.LastChangeTime, false)) {
-                older.push_back(t.todo.position());
-            }
-        }
-        for (const RecordPosition& position : older) {
-            if (t.todo.reget(position) == StoreCode::Ok) t.todo.remove();
-        }
-        if (!older.empty() || !sameText) t.todo.add(incoming);
+    StoreCode read = StoreCode::Ok;
+    while ((read = t.syncTodo.next()) == StoreCode::Ok) {
+        if (!mergeTodo(t.syncTodo.record())) return false;
     }
-    main_.flush();
+    if (read != StoreCode::NoRecord) {
+        StoreWarnings(prompter_, &file_).Warning(WarningKind::RecordFetchError, "SyncTodo");
+        return false;
+    }
+    return true;
+}
+
+bool SyncReceive::mergeTodo(const TodoRecord& incoming) {
+    SyncTables& t = *tables_;
+    // Each to-do in a transaction of its own: the local copies go only when the incoming one
+    // is in.
+    if (main_.beginTransaction({&todoTable()}) != StoreCode::Ok) {
+        StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+        return false;
+    }
+    std::vector<RecordPosition> older;
+    bool sameText = false;
+    t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
+    while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
+        sameText = true;
+        const TodoRecord& local = t.todo.record();
+        if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
+                           incoming.LastChangeTime, false)) {
+            older.push_back(t.todo.position());
+        }
+    }
+    StoreCode code = StoreCode::Ok;
+    WarningKind failure = WarningKind::DeleteError;
+    for (const RecordPosition& position : older) {
+        code = t.todo.reget(position);
+        if (code == StoreCode::Ok) code = t.todo.remove();
+        if (code != StoreCode::Ok) break;
+    }
+    if (code == StoreCode::Ok && (!older.empty() || !sameText)) {
+        failure = WarningKind::InsertError;
+        code = t.todo.add(incoming);
+    }
+    if (code != StoreCode::Ok) {
+        main_.rollback();  // keeps the error for the warning
+        StoreWarnings(prompter_, &main_).Warning(failure, "Todo");
+        return false;
+    }
+    if (main_.commit() == StoreCode::Ok) return true;  // rolled back when it fails
+    StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+    return false;
 }
 
 void SyncReceive::finish() {
     if (!tables_) return;
     // A cancelled pass keeps the tasks received so far.
     if (main_.inTransaction()) main_.flush();
-    mergeTodos();
+    if (!mergeTodos()) failed_ = true;
     tables_.reset();
     file_.close();
 }

@@ -6,12 +6,15 @@
 // Send writes a temporary file beside the chosen one and renames it into place only when
 // complete, so a cancelled or broken Send leaves the old file as it was. Receive replaces
 // each task all at once (the local copy, its items and the incoming copy's items together,
-// under a savepoint inside a short batch), matches regardless of category, and moves contacts'
-// links to the identity the incoming task gets.
+// under a savepoint inside a short batch) and moves contacts' links to the identity the
+// incoming task gets. A local copy has the same description, task type and category, is live
+// or history as the incoming task is, and was not added by the same Receive: two tasks that
+// differ in any of these both arrive.
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/bounded_file.h"
@@ -86,7 +89,8 @@ class SyncReceive final : public SyncPass {
     // has been told).
     bool begin(const std::string& path);
     bool step(int count = 25) override;
-    // Merges the to-dos (also after Cancel) and closes everything.
+    // Merges the to-dos (also after Cancel) and closes everything. A to-do that cannot be
+    // merged is reported, stays as it was locally, and ends the merge (failed()).
     void finish();
 
     std::int64_t replaced() const { return replaced_; }
@@ -95,7 +99,8 @@ class SyncReceive final : public SyncPass {
 
   private:
     bool receiveTask();
-    void mergeTodos();
+    bool mergeTodos();
+    bool mergeTodo(const TodoRecord& incoming);
 
     Store& main_;
     Prompter& prompter_;
@@ -103,6 +108,7 @@ class SyncReceive final : public SyncPass {
     Store file_;
     std::unique_ptr<SyncTables> tables_;
     std::chrono::steady_clock::time_point batchStart_;
+    std::set<std::int32_t> addedHere_;  // the identities this pass gave incoming tasks
     std::int64_t replaced_ = 0;
     std::int64_t added_ = 0;
     std::int64_t keptLocal_ = 0;

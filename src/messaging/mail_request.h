@@ -55,12 +55,26 @@ enum class MailSecurity {
     Tls,       // TLS from the first byte
 };
 
+// What an exchange that did not succeed leaves for the user, beside its result code.
+struct MailOutcome {
+    // Why it failed, in words (a timeout, a refused login, a certificate); never a credential.
+    std::string reason;
+    // The SHA-256 fingerprint of the certificate the server showed, when one was seen.
+    std::string certificate;
+    // The exchange ended because that certificate was not accepted.
+    bool certificateRefused = false;
+};
+
 struct MailConnection {
     int port = 587;
     MailSecurity security = MailSecurity::StartTls;
-    // The user ticked "allow this server's certificate" for this very host: a certificate
-    // that cannot be verified (self-signed) is accepted; nothing else is relaxed.
-    bool allowServerCertificate = false;
+    // The SHA-256 fingerprint of the one certificate the user allowed for this host: exactly
+    // that certificate is accepted, whether it verifies or not, and any other is refused.
+    // Blank: the certificate must verify (trust and host name) as usual.
+    std::string pinnedCertificate;
+    // Only the server's certificate is wanted: the exchange ends in the TLS handshake, once the
+    // certificate is seen (MailOutcome::certificate), before anything else is sent.
+    bool certificateOnly = false;
     // Seconds without progress (connect, or waiting for a reply) before giving up.
     int timeoutSeconds = 30;
     // Folder of the transcript log; blank: the current folder.
@@ -69,6 +83,8 @@ struct MailConnection {
     std::string caFile;
     // Set from another thread to give up at the next chance (result "User Cancel").
     const std::atomic<bool>* cancel = nullptr;
+    // Filled when given (may be null).
+    MailOutcome* outcome = nullptr;
 };
 
 // Security names as stored in the settings.

@@ -110,6 +110,24 @@ std::string TranslateBody(const ValueList& values, std::string_view text,
     return out;
 }
 
+std::optional<std::string> allowedCertificate(const Settings& s, MailKind kind) {
+    const bool news = kind == MailKind::News;
+    const std::string& allowedHost = news ? s.NewsAllowCertificate : s.SmtpAllowCertificate;
+    const std::string& host = news ? s.NHost : s.Host;
+    if (isBlank(allowedHost) || lower(trim(allowedHost)) != lower(trim(host))) return std::nullopt;
+    return trim(news ? s.NewsCertificateSha256 : s.SmtpCertificateSha256);
+}
+
+void allowCertificate(Settings& s, MailKind kind, const std::string& fingerprint) {
+    if (kind == MailKind::News) {
+        s.NewsAllowCertificate = trim(s.NHost);
+        s.NewsCertificateSha256 = fingerprint;
+    } else {
+        s.SmtpAllowCertificate = trim(s.Host);
+        s.SmtpCertificateSha256 = fingerprint;
+    }
+}
+
 MailConnection mailConnection(const Settings& s, MailKind kind) {
     MailConnection c;
     if (kind == MailKind::News) {
@@ -117,14 +135,11 @@ MailConnection mailConnection(const Settings& s, MailKind kind) {
         c.security = mailSecurityFromStored(s.NewsSecurity, MailSecurity::None);
         // News has no STARTTLS here: TLS means TLS from the start.
         if (c.security == MailSecurity::StartTls) c.security = MailSecurity::Tls;
-        c.allowServerCertificate = !isBlank(s.NewsAllowCertificate) &&
-                                   lower(trim(s.NewsAllowCertificate)) == lower(trim(s.NHost));
     } else {
         c.port = s.SmtpPort > 0 ? s.SmtpPort : 587;
         c.security = mailSecurityFromStored(s.SmtpSecurity, MailSecurity::StartTls);
-        c.allowServerCertificate = !isBlank(s.SmtpAllowCertificate) &&
-                                   lower(trim(s.SmtpAllowCertificate)) == lower(trim(s.Host));
     }
+    c.pinnedCertificate = allowedCertificate(s, kind).value_or(std::string());
     return c;
 }
 
@@ -194,7 +209,31 @@ MailRequest newsRequest(const MessagesRecord& m, const Settings& s, const ValueL
 
 namespace {
 
-std::uint32_t transmit(MailSenderParts& parts, MailRequest& request, const std::string& user) {
+std::uint32_t exchange(MailSenderParts& parts, const MailRequest& request,
+                       const MailConnection& connection, std::atomic<bool>* cancel) {
+    if (parts.transmit) return parts.transmit(request, connection);
+    return runOffThread([&request, &connection] { return transmitMail(request, connection); },
+                        cancel);
+}
+
+// The host allowed a certificate and shows another: the user is asked, with both
+// fingerprints, whether the new one is to be allowed instead.
+bool acceptChangedCertificate(MailSenderParts& parts, const MailRequest& request,
+                              const std::string& allowed, const std::string& shown) {
+    if (!parts.keepCertificate || shown.empty()) return false;
+    const int answer = parts.prompter.ask(
+        {std::string(kCertificateChangedCaption),
+         "The certificate of " + request.host + " is not the one allowed for it.\n\nAllowed:  " +
+             (allowed.empty() ? std::string("(no fingerprint kept)") : allowed) +
+             "\nNow:      " + shown + "\n\nAllow the new certificate for " + request.host + "?",
+         BoxIcon::Question, kButtonYes | kButtonNo, kButtonNo});
+    if (answer != kButtonYes) return false;
+    parts.keepCertificate(request.kind, request.host, shown);
+    return true;
+}
+
+std::uint32_t transmit(MailSenderParts& parts, MailRequest& request, const std::string& user,
+                       std::string& why) {
     MailConnection connection = mailConnection(parts.settings, request.kind);
     connection.timeoutSeconds = parts.timeoutSeconds;
     connection.transcriptFolder = parts.transcriptFolder;
@@ -202,20 +241,42 @@ std::uint32_t transmit(MailSenderParts& parts, MailRequest& request, const std::
     if (!isBlank(user)) {
         std::optional<std::string> password;
         if (parts.password) password = parts.password(request.kind, request.host, trim(user));
-        if (!password) return mail_result::kUserCancel;
+        if (!password) {
+            why = "No password was given for " + trim(user) + ".";
+            return mail_result::kUserCancel;
+        }
         request.loginName = trim(user);
         request.loginPassword = std::move(*password);
     }
     if (parts.statusFlash) parts.statusFlash(std::string(kSendingEmailText));
+    const std::shared_ptr<std::atomic<bool>> cancel =
+        parts.cancel ? parts.cancel : std::make_shared<std::atomic<bool>>(false);
+    connection.cancel = cancel.get();
     std::uint32_t result = 0;
-    if (parts.transmit) {
-        result = parts.transmit(request, connection);
-    } else {
-        std::atomic<bool> cancel{false};
-        connection.cancel = &cancel;
-        result = runOffThread([&request, &connection] { return transmitMail(request, connection); },
-                              &cancel);
+    {
+        std::unique_ptr<MailWaitDisplay> wait;
+        if (parts.showWait) wait = parts.showWait(std::string(kSendingEmailText), *cancel);
+        const std::optional<std::string> allowed = allowedCertificate(parts.settings, request.kind);
+        for (int attempt = 0;; ++attempt) {
+            MailOutcome outcome;
+            connection.outcome = &outcome;
+            result = exchange(parts, request, connection, cancel.get());
+            why = outcome.reason;
+            // Asked once per send, and only for the host whose certificate the user allowed.
+            if (mailResultIsSent(result) || attempt > 0 || !allowed ||
+                !outcome.certificateRefused || cancel->load() ||
+                !acceptChangedCertificate(parts, request, connection.pinnedCertificate,
+                                          outcome.certificate)) {
+                break;
+            }
+            connection.pinnedCertificate = outcome.certificate;
+        }
     }
+    if (cancel->load() && !mailResultIsSent(result)) {
+        result = mail_result::kUserCancel;
+        why = "Cancelled.";
+    }
+    if (why.empty() && !mailResultIsSent(result)) why = mailErrorText(result) + ".";
     request.loginPassword.assign(request.loginPassword.size(), '\0');
     if (parts.statusFlash) parts.statusFlash(std::string());
     return result;
@@ -227,10 +288,8 @@ std::string lines(std::initializer_list<std::string> parts) {
     return out + "\n";
 }
 
-}  // namespace
-
-int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormValues,
-                    bool fromScript, const MessagesRecord* formValues) {
+int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bool fromScript,
+            const MessagesRecord* formValues, std::string& why) {
     const bool stored = fromScript || !useFormValues;
     Table<MessagesRecord> messages(parts.store);
     MessagesRecord message;
@@ -238,6 +297,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
         if (messages.open() != StoreCode::Ok ||
             messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}}) != StoreCode::Ok) {
             parts.log.LogEvent("Script", "Error sending message");
+            why = "Message " + std::to_string(emailId) + " is not in the message list.";
             return 1;
         }
         message = messages.record();
@@ -250,10 +310,12 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
     const std::string type = rtrim(message.MailType);
     if (type != "News" && (isBlank(s.Host) || isBlank(s.Sender))) {
         parts.prompter.message("Error!", std::string(kEmailNotSetupText), BoxIcon::Exclamation);
+        why = "Email is not set up.";
         return 1;
     }
     if (type == "News" && (isBlank(s.NHost) || isBlank(s.NSender))) {
         parts.prompter.message("Error!", std::string(kNewsNotSetupText), BoxIcon::Exclamation);
+        why = "News is not set up.";
         return 1;
     }
 
@@ -261,7 +323,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
     const std::string to = rtrim(message.EmailTo);
     if (type == "News") {
         MailRequest request = newsRequest(message, s, parts.values, parts.statusFlash);
-        code = transmit(parts, request, s.NewsUser);
+        code = transmit(parts, request, s.NewsUser, why);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
         } else {
@@ -279,7 +341,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
         MailRequest request = massMailingRequest(
             message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup),
             parts.statusFlash);
-        code = transmit(parts, request, s.SmtpUser);
+        code = transmit(parts, request, s.SmtpUser, why);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
         } else {
@@ -295,7 +357,7 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
         }
     } else {
         MailRequest request = singleEmailRequest(message, s, parts.values, parts.statusFlash);
-        code = transmit(parts, request, s.SmtpUser);
+        code = transmit(parts, request, s.SmtpUser, why);
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
         } else {
@@ -312,6 +374,24 @@ int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormVa
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormValues,
+                    bool fromScript, const MessagesRecord* formValues, std::string* why) {
+    std::string reason;
+    const int result = sendOne(parts, emailId, useFormValues, fromScript, formValues, reason);
+    if (result != 0 && why) *why = reason;
+    return result;
+}
+
+std::function<std::optional<std::string>(std::int32_t)> scriptMailSender(MailSenderParts& parts) {
+    return [&parts](std::int32_t emailId) -> std::optional<std::string> {
+        std::string why;
+        if (SendMailMessage(parts, emailId, false, true, nullptr, &why) == 0) return std::nullopt;
+        return why;
+    };
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ inline constexpr std::string_view kNewsNotSetupText =
     "information.";
 inline constexpr std::size_t kMaxBodyLength = 10000;
 
+// Shows, while a send waits for its server, that it is waiting, with a Cancel that sets the
+// flag it was given; destroying it takes the display down.
+class MailWaitDisplay {
+  public:
+    virtual ~MailWaitDisplay() = default;
+};
+using MailWaitShower = std::function<std::unique_ptr<MailWaitDisplay>(const std::string& text,
+                                                                      std::atomic<bool>& cancel)>;
+
 struct MailSenderParts {
     Store& store;  // the store of the calling thread
     const Settings& settings;
@@ -50,13 +60,38 @@ struct MailSenderParts {
     int timeoutSeconds = 30;
     std::string transcriptFolder;  // where "inmail.log" and "inserver.log" go
     std::string caFile;            // extra trusted certificates; blank: the system's
+    // The wait for the server, with its Cancel; empty: nothing is shown.
+    MailWaitShower showWait;
+    // Set to give the send up (the window it was sent from closes); may be null. Shared so
+    // that it outlives whoever sets it.
+    std::shared_ptr<std::atomic<bool>> cancel;
+    // Keeps `fingerprint` as the certificate allowed for the host (the user accepted a changed
+    // certificate); empty: a changed certificate is refused without asking.
+    std::function<void(MailKind kind, const std::string& host, const std::string& fingerprint)>
+        keepCertificate;
 };
 
+// The certificate allowed for the kind's host: nullopt when none is allowed; a blank
+// fingerprint when the host was allowed before fingerprints were kept.
+std::optional<std::string> allowedCertificate(const Settings& settings, MailKind kind);
+
 // Sends message `emailId` (loaded from the Messages table) or, with useFormValues and not
-// fromScript, `formValues` as they stand. Returns 0 when sent, else nonzero. A send from a
-// script or of a stored message sets its LastDateSent to today.
+// fromScript, `formValues` as they stand. Returns 0 when sent, else nonzero, and then puts
+// the reason in words into `why` when given. A send from a script or of a stored message sets
+// its LastDateSent to today.
 int SendMailMessage(MailSenderParts& parts, std::int32_t emailId, bool useFormValues,
-                    bool fromScript, const MessagesRecord* formValues = nullptr);
+                    bool fromScript, const MessagesRecord* formValues = nullptr,
+                    std::string* why = nullptr);
+
+// The script runner's "Send Email": sends the stored message as from a script; nothing when
+// it was sent, else why not. `parts` must outlive it.
+std::function<std::optional<std::string>(std::int32_t emailId)> scriptMailSender(
+    MailSenderParts& parts);
+
+// Records in `settings` that `fingerprint` is the one certificate allowed for the kind's host.
+void allowCertificate(Settings& settings, MailKind kind, const std::string& fingerprint);
+
+inline constexpr std::string_view kCertificateChangedCaption = "Server Certificate Changed";
 
 // The body with every "[name]" that has a value replaced by the value; at most 10000
 // characters. Shows its progress ("NN%") through `flash` when given, and clears it.
@@ -78,6 +113,12 @@ MailRequest massMailingRequest(const MessagesRecord& message, const Settings& se
 
 // The connection options for a kind from the settings.
 MailConnection mailConnection(const Settings& settings, MailKind kind);
+
+// Connects to the kind's server as the settings say only to see its certificate (nothing is
+// sent before TLS but what the protocol needs to start it): its SHA-256 fingerprint, or
+// nullopt and why not (no TLS chosen, the server cannot be reached).
+std::optional<std::string> serverCertificate(const Settings& settings, MailKind kind,
+                                             std::string& why, int timeoutSeconds = 15);
 
 // Runs blocking work on a worker thread; on the application's main thread its event loop
 // keeps running meanwhile. Elsewhere the work runs right here. When the program quits

@@ -1,6 +1,7 @@
 // One exchange by the request's kind, and running it off the calling thread.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QString>
 #include <QThread>
 #include <thread>
 
@@ -34,6 +35,42 @@ std::uint32_t runOffThread(const std::function<std::uint32_t()>& work, std::atom
     if (!done && cancel) *cancel = true;
     worker.join();
     return result;
+}
+
+std::optional<std::string> serverCertificate(const Settings& settings, MailKind kind,
+                                             std::string& why, int timeoutSeconds) {
+    MailConnection connection = mailConnection(settings, kind);
+    if (connection.security == MailSecurity::None) {
+        why = "With security \"None\" the server shows no certificate.";
+        return std::nullopt;
+    }
+    connection.certificateOnly = true;
+    connection.pinnedCertificate.clear();
+    connection.timeoutSeconds = timeoutSeconds;
+    MailOutcome outcome;
+    connection.outcome = &outcome;
+    MailRequest probe;
+    probe.kind = kind;
+    probe.host = QString::fromStdString(kind == MailKind::News ? settings.NHost : settings.Host)
+                     .trimmed()
+                     .toStdString();
+    // Placeholders only: the exchange ends before any of them would be sent.
+    probe.senderAddress = "certificate@probe.invalid";
+    probe.to.push_back(
+        {std::string(), kind == MailKind::News ? "probe.invalid" : "certificate@probe.invalid"});
+    MailTranscript none({}, {});
+    std::atomic<bool> cancel{false};
+    connection.cancel = &cancel;
+    runOffThread(
+        [&] {
+            return kind == MailKind::News ? postNntp(probe, connection, none)
+                                          : sendSmtp(probe, connection, none);
+        },
+        &cancel);
+    if (!outcome.certificate.empty()) return outcome.certificate;
+    why =
+        outcome.reason.empty() ? std::string("The server showed no certificate.") : outcome.reason;
+    return std::nullopt;
 }
 
 }  // namespace qv

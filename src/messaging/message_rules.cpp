@@ -96,7 +96,13 @@ StoreCode AddMessageToDo(TodoTable& todos, const MessageSlots& copy) {
 RunProgramRequest externalMessageRequest(const std::string& program, std::string_view text) {
     RunProgramRequest request;
     request.command = program;
-    request.arguments = std::vector<std::string>{std::string(withoutTrailingBlanks(text))};
+    const std::string shown(withoutTrailingBlanks(text));
+    // qvmsg reads these alone as its own options; after "--" they are shown as they are.
+    if (shown == "--help" || shown == "-h" || shown == "--") {
+        request.arguments = std::vector<std::string>{"--", shown};
+    } else {
+        request.arguments = std::vector<std::string>{shown};
+    }
     request.createProcess = true;
     request.forceNormalWindow = true;
     return request;

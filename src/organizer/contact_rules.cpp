@@ -46,11 +46,11 @@ std::string ContactCard(const ContactRecord& c) {
     std::string card;
     for (std::string_view value : lines) {
         card += withoutTrailingBlanks(value);
-        card += '\r';
+        card += '\n';
     }
     for (const auto& [label, value] : labelled) {
         card += withoutTrailingBlanks(std::string(label) + std::string(value));
-        card += '\r';
+        card += '\n';
     }
     return card;
 }

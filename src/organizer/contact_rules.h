@@ -20,8 +20,9 @@ const std::array<ContactTabText, 7>& contactTabs();
 
 bool ContactInCategory(const ContactRecord& contact, std::string_view currentCategory);
 
-// The contact's card: thirteen lines, each ended by a carriage return alone, every value
-// without trailing blanks (an empty value leaves its label ending with the colon).
+// The contact's card: thirteen lines, each ended by a line feed as text on this system's
+// clipboard is, every value without trailing blanks (an empty value leaves its label ending
+// with the colon).
 std::string ContactCard(const ContactRecord& contact);
 
 // What "Email..." fills in a new message for the contact: its identity, address and name.

@@ -230,11 +230,12 @@ void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {
 
 void ScriptRunner::sendEmail(const ScriptQueueEntry& entry) {
     if (messageSender_) {
-        messageSender_(entry.item.EmailID);
+        if (const std::optional<std::string> why = messageSender_(entry.item.EmailID)) failed(*why);
         return;
     }
     // Log lines hold 50 characters of data: the identity and the reason fit.
     logScript("Send Email " + std::to_string(entry.item.EmailID) + ": mail is not set up");
+    failed("mail is not set up");
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,9 @@ class ScriptRunner {
   public:
     // Sets status zone 2 of the main frame.
     using StatusSink = std::function<void(std::string_view text)>;
-    // Sends a stored message (identity of its Messages row), marked as coming from a script.
-    using MessageSender = std::function<void(std::int32_t emailId)>;
+    // Sends a stored message (identity of its Messages row), marked as coming from a script:
+    // nothing when sent, else why it was not (the item then fails).
+    using MessageSender = std::function<std::optional<std::string>(std::int32_t emailId)>;
     // Called with each item just before it is first performed; an item that stays at the head
     // (a wait) is not announced again, unless it has changed its action.
     using ItemObserver = std::function<void(const ScriptQueueEntry& entry)>;

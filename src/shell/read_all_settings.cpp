@@ -94,10 +94,12 @@ void ReadAllSettings(Settings& s, SettingsStorage& storage, const SettingsFiles&
     s.SmtpSecurity = r.text("SmtpSecurity", "STARTTLS");
     s.SmtpUser = r.text("SmtpUser");
     s.SmtpAllowCertificate = r.text("SmtpAllowCertificate");
+    s.SmtpCertificateSha256 = r.text("SmtpCertificateSha256");
     s.NewsPort = r.number("NewsPort", "119");
     s.NewsSecurity = r.text("NewsSecurity", "None");
     s.NewsUser = r.text("NewsUser");
     s.NewsAllowCertificate = r.text("NewsAllowCertificate");
+    s.NewsCertificateSha256 = r.text("NewsCertificateSha256");
     s.SupportAddressLegacy = r.text("SupportAddressLegacy");
     s.SupportAddressCurrent = r.text("SupportAddressCurrent");
     s.LastEmail = r.text("LastEmail");

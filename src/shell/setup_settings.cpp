@@ -67,10 +67,12 @@ void writeMail(const Settings& s, SettingsStorage& st) {
     st.writeSetting("SmtpSecurity", s.SmtpSecurity);
     st.writeSetting("SmtpUser", s.SmtpUser);
     st.writeSetting("SmtpAllowCertificate", s.SmtpAllowCertificate);
+    st.writeSetting("SmtpCertificateSha256", s.SmtpCertificateSha256);
     st.writeSetting("NewsPort", std::to_string(s.NewsPort));
     st.writeSetting("NewsSecurity", s.NewsSecurity);
     st.writeSetting("NewsUser", s.NewsUser);
     st.writeSetting("NewsAllowCertificate", s.NewsAllowCertificate);
+    st.writeSetting("NewsCertificateSha256", s.NewsCertificateSha256);
 }
 
 }  // namespace

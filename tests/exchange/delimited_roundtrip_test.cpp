@@ -42,22 +42,13 @@ class DelimitedRoundTrip : public test::StoreFixture {
         exporter.finish();
     }
 
-    // Imports a file with A&uto on its header record into `target`.
+    // Imports a file with A&uto on its header record into `target`, the pictures as A&uto
+    // leaves them.
     std::size_t importAll(Store& target, DelimitedTable which, const std::string& path) {
         DelimitedImportFile file;
         std::string problem;
         EXPECT_EQ(file.open(path, problem), DelimitedImportFile::Status::Ok) << problem;
         ImportAssignment assignment(file, delimitedOperation(which));
-        // Pictures of the date and time columns follow the export's.
-        for (std::size_t c = 0; c < assignment.columns().size(); ++c) {
-            const auto& offered = delimitedOperation(which).offered;
-            for (const auto& column : offered) {
-                if (assignment.previewValue(c) == column.field &&
-                    (column.picture[1] == 'd' || column.picture[1] == 't')) {
-                    assignment.columns()[c].picture = column.picture;
-                }
-            }
-        }
         assignment.autoAssign();
         EXPECT_TRUE(assignment.anyAssigned());
         EXPECT_EQ(assignment.checkValues(true), "");
@@ -73,6 +64,12 @@ class DelimitedRoundTrip : public test::StoreFixture {
     ScriptedPrompter prompter;
 };
 
+// A value with everything a delimited file must carry: commas, quotation marks, line ends of
+// both kinds and letters beyond ASCII.
+std::string awkward(int i) {
+    return "Line \"one\", é " + std::to_string(i) + "\nline two\r\n€ three";
+}
+
 TEST_F(DelimitedRoundTrip, TodoListComesBackWhole) {
     Table<TodoRecord> todo(store);
     ASSERT_TRUE(OpenTable(todo, prompter).ok());
@@ -84,8 +81,8 @@ TEST_F(DelimitedRoundTrip, TodoListComesBackWhole) {
         r.ToDo = "Item \"" + std::to_string(i) + "\", with comma";
         r.CompletionDate = i % 4 ? dateFromYmd(2026, 12, 1 + i % 28) : 0;
         r.CompletionTime = i % 4 ? timeFromHms(9 + i % 8, i % 60) : 0;
-        r.Notes = "Notes é " + std::to_string(i);
-        r.Resolution = i % 5 ? "" : "Fixed";
+        r.Notes = awkward(i);
+        r.Resolution = i % 5 ? "" : "Fixed,\n\"twice\" ü";
         ASSERT_EQ(todo.add(r), StoreCode::Ok);
     }
     todo.close();
@@ -134,6 +131,14 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     t.ScheduleType = "Day of Week";
     t.Monday = 1;
     t.ExceptionLink = 0;
+    t.Category = "Wörk, \"main\"";
+    t.Command = "printf 'a\nb'";  // a line end inside a text field
+    t.LastRunDate = dateFromYmd(2026, 12, 28);
+    t.LastRunTime = timeFromHms(17, 45);
+    t.AdvanceWarnDate = dateFromYmd(2027, 1, 3);
+    t.AdvanceWarnTime = timeFromHms(0, 5);
+    t.ExceptTimeBegin = timeFromHms(12, 0);
+    t.ExceptTimeEnd = timeFromHms(23, 59);
     ASSERT_EQ(schedule.add(t), StoreCode::Ok);
     schedule.close();
     Table<ContactRecord> contacts(store);
@@ -142,7 +147,8 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     c.ClientID = 40;
     c.LastName = "O'Neil";
     c.Email = "on@example.org";
-    c.Notes = "likes \"tea\"";
+    c.Notes = "likes \"tea\"" + awkward(1);
+    c.AddressLine1 = "Straße 1, Hof";
     ASSERT_EQ(contacts.add(c), StoreCode::Ok);
     contacts.close();
 
@@ -162,15 +168,25 @@ TEST_F(DelimitedRoundTrip, TasksAndContactsGetNewIdentities) {
     ASSERT_EQ(s.open(), StoreCode::Ok);
     ASSERT_EQ(s.get(ScheduleKey::KeyID, {std::int64_t{8}}), StoreCode::Ok);
     EXPECT_EQ(s.record().Description, "Standup");
+    // Every date and time exactly as exported, through the pictures A&uto chose.
     EXPECT_EQ(s.record().Date, t.Date);
     EXPECT_EQ(s.record().Time, t.Time);
+    EXPECT_EQ(s.record().LastRunDate, t.LastRunDate);
+    EXPECT_EQ(s.record().LastRunTime, t.LastRunTime);
+    EXPECT_EQ(s.record().AdvanceWarnDate, t.AdvanceWarnDate);
+    EXPECT_EQ(s.record().AdvanceWarnTime, t.AdvanceWarnTime);
+    EXPECT_EQ(s.record().ExceptTimeBegin, t.ExceptTimeBegin);
+    EXPECT_EQ(s.record().ExceptTimeEnd, t.ExceptTimeEnd);
     EXPECT_EQ(s.record().Monday, 1);
     EXPECT_EQ(s.record().ScheduleType, "Day of Week");
+    EXPECT_EQ(s.record().Category, t.Category);
+    EXPECT_EQ(s.record().Command, t.Command);
     Table<ContactRecord> k(store);
     ASSERT_EQ(k.open(), StoreCode::Ok);
     ASSERT_EQ(k.get(ContactKey::KeyClientID, {std::int64_t{41}}), StoreCode::Ok);
     EXPECT_EQ(k.record().LastName, "O'Neil");
-    EXPECT_EQ(k.record().Notes, "likes \"tea\"");
+    EXPECT_EQ(k.record().Notes, c.Notes);
+    EXPECT_EQ(k.record().AddressLine1, c.AddressLine1);
 }
 
 TEST_F(DelimitedRoundTrip, GuessesPicturesFromTheSecondRecord) {
@@ -230,6 +246,13 @@ TEST_F(DelimitedRoundTrip, RefusesBadFilesWholeNamingTheLine) {
          "Line 2 has 1 fields where the first record has 2."},
         {"\"a\"\n\"" + std::string(16001, 'x') + "\"\n", DelimitedImportFile::Status::Refused,
          "Line 2 holds more than 16000 characters."},
+        // The limit is per record, however many lines it runs over.
+        {"\"a\",\"b\",\"c\",\"d\",\"e\"\n\"" + std::string(3500, 'x') + "\n\",\"" +
+             std::string(3500, 'x') + "\n\",\"" + std::string(3500, 'x') + "\",\"" +
+             std::string(3500, 'x') + "\",\"" + std::string(3500, 'x') + "\"\n",
+         DelimitedImportFile::Status::Refused, "Line 2 holds more than 16000 characters."},
+        {"\"a\"\n\"b\"\n\"open\nand never closed\n", DelimitedImportFile::Status::Refused,
+         "Line 3: a quoted value has no closing quotation mark."},
     };
     const std::string path = folder.file("bad.csv");
     for (const Bad& bad : cases) {
@@ -249,7 +272,7 @@ TEST_F(DelimitedRoundTrip, RefusesBadFilesWholeNamingTheLine) {
 TEST_F(DelimitedRoundTrip, DateInTheWrongPictureRefusesBeforeAnythingIsStored) {
     const std::string path = folder.file("w.csv");
     // A byte-order mark, Windows line ends and a Latin-1 line.
-    writeFile(path, "\xEF\xBB\xBF\"Caf\xE9\",\"31/10/1959\"\r\n\"Tea\",\"1959-10-31\"\r\n");
+    writeFile(path, "\xEF\xBB\xBF\"Caf\xE9\",\"31/10/1959\"\r\n\"Tea\",\"10/31/1959\"\r\n");
     DelimitedImportFile file;
     std::string problem;
     ASSERT_EQ(file.open(path, problem), DelimitedImportFile::Status::Ok);
@@ -259,9 +282,63 @@ TEST_F(DelimitedRoundTrip, DateInTheWrongPictureRefusesBeforeAnythingIsStored) {
     assignment.assign(4, 1);
     assignment.columns()[1].picture = "@d6";
     EXPECT_EQ(assignment.checkValues(false),
-              "Record 2, Field_2: \"1959-10-31\" does not fit the picture @d6.");
+              "Line 2, Field_2: \"10/31/1959\" does not read as a date in the picture @d6.");
     EXPECT_EQ(assignment.checkValues(true),
-              "Record 2, Field_2: \"1959-10-31\" does not fit the picture @d6.");
+              "Line 2, Field_2: \"10/31/1959\" does not read as a date in the picture @d6.");
+}
+
+TEST_F(DelimitedRoundTrip, AutoReadsDatesAndTimesAsDatesAndRefusesWhatIsNone) {
+    const std::string path = folder.file("auto.csv");
+    const std::string header = "\"TDO:ToDo\",\"TDO:CompletionDate\",\"TDO:CompletionTime\"\n";
+    // The ISO forms beside the export's pictures; the bad date on line 4, after a record
+    // that runs over two lines.
+    writeFile(path, header + "\"Two\nlines\",\"2027-01-05\",\"17:30\"\n" +
+                        "\"Bad\",\"someday\",\"9:00AM\"\n");
+    DelimitedImportFile file;
+    std::string problem;
+    ASSERT_EQ(file.open(path, problem), DelimitedImportFile::Status::Ok) << problem;
+    {
+        ImportAssignment assignment(file, delimitedOperation(DelimitedTable::Todo));
+        assignment.autoAssign();
+        EXPECT_EQ(assignment.columns()[0].picture, "@S1000");
+        EXPECT_EQ(assignment.columns()[1].picture, "@d3");
+        EXPECT_EQ(assignment.columns()[2].picture, "@t3");
+        EXPECT_EQ(assignment.checkValues(true),
+                  "Line 4, Field_2: \"someday\" does not read as a date in the picture @d3.");
+        // A picture the user chose before A&uto stays.
+        ImportAssignment chosen(file, delimitedOperation(DelimitedTable::Todo));
+        chosen.columns()[1].picture = "@d19";
+        chosen.autoAssign();
+        EXPECT_EQ(chosen.columns()[1].picture, "@d19");
+    }
+
+    writeFile(path, header + "\"Two\nlines\",\"2027-01-05\",\"17:30\"\n" +
+                        "\"Good\",\"JAN 06,2027\",\"9:00AM\"\n" + "\"Time\",\"\",\"no time\"\n");
+    ASSERT_EQ(file.open(path, problem), DelimitedImportFile::Status::Ok) << problem;
+    ImportAssignment bad(file, delimitedOperation(DelimitedTable::Todo));
+    bad.autoAssign();
+    EXPECT_EQ(bad.checkValues(true),
+              "Line 5, Field_3: \"no time\" does not read as a time in the picture @t3.");
+
+    writeFile(path, header + "\"Two\nlines\",\"2027-01-05\",\"17:30\"\n" +
+                        "\"Good\",\"JAN 06,2027\",\"9:00AM\"\n");
+    ASSERT_EQ(file.open(path, problem), DelimitedImportFile::Status::Ok) << problem;
+    ImportAssignment assignment(file, delimitedOperation(DelimitedTable::Todo));
+    assignment.autoAssign();
+    ASSERT_EQ(assignment.checkValues(true), "");
+    DelimitedImport importer(store, assignment, true, prompter);
+    ASSERT_TRUE(importer.begin());
+    while (importer.step()) {
+    }
+    importer.finish();
+    Table<TodoRecord> todo(store);
+    ASSERT_EQ(todo.open(), StoreCode::Ok);
+    ASSERT_EQ(todo.get(TodoKey::KeyToDo, {std::string("Two\nlines")}), StoreCode::Ok);
+    EXPECT_EQ(todo.record().CompletionDate, dateFromYmd(2027, 1, 5));
+    EXPECT_EQ(todo.record().CompletionTime, timeFromHms(17, 30));
+    ASSERT_EQ(todo.get(TodoKey::KeyToDo, {std::string("Good")}), StoreCode::Ok);
+    EXPECT_EQ(todo.record().CompletionDate, dateFromYmd(2027, 1, 6));
+    EXPECT_EQ(todo.record().CompletionTime, timeFromHms(9, 0));
 }
 
 TEST_F(DelimitedRoundTrip, ExportToAFolderThatCannotHoldItSaysSo) {

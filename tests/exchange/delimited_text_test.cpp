@@ -34,9 +34,42 @@ TEST(DelimitedText, SplitsLinesAsTheFormatSays) {
     }
 }
 
+TEST(DelimitedText, ARecordRunsOnAcrossLineEndsInsideQuotes) {
+    struct Case {
+        std::string content;
+        std::vector<std::pair<std::string, std::size_t>> records;  // text, first line
+        bool unterminated = false;
+    };
+    const Case cases[] = {
+        {"a,b\nc,d\n", {{"a,b", 1}, {"c,d", 2}}},
+        {"\"x\ny\",1\r\n2,3", {{"\"x\ny\",1", 1}, {"2,3", 3}}},
+        {"\"x\r\ny\r\nz\"\rnext", {{"\"x\r\ny\r\nz\"", 1}, {"next", 4}}},
+        {"\"say \"\"\n\"\"\",2\n3", {{"\"say \"\"\n\"\"\",2", 1}, {"3", 3}}},
+        {"ab\"c\nd", {{"ab\"c", 1}, {"d", 2}}},          // a mark inside an unquoted field is text
+        {"\"a\"x\"y\nb", {{"\"a\"x\"y", 1}, {"b", 2}}},  // after the closing mark: passed over
+        {"1,\"a,\n\nb\"", {{"1,\"a,\n\nb\"", 1}}},
+        {"\n\n1\n", {{"", 1}, {"", 2}, {"1", 3}}},
+        {"1\n\"open\nto the end", {{"1", 1}, {"\"open\nto the end", 2}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto records = splitDelimitedRecords(c.content);
+        ASSERT_EQ(records.size(), c.records.size()) << c.content;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].text, c.records[i].first) << c.content;
+            EXPECT_EQ(records[i].line, c.records[i].second) << c.content;
+            EXPECT_EQ(records[i].unterminated, c.unterminated && i + 1 == records.size())
+                << c.content;
+        }
+    }
+    // The quoted value comes back with its line ends.
+    const auto fields = splitDelimitedLine(splitDelimitedRecords("\"x\ny\",1\n")[0].text);
+    ASSERT_EQ(fields.size(), 2U);
+    EXPECT_EQ(fields[0].text, "x\ny");
+}
+
 TEST(DelimitedText, QuotesAndReadsBackEveryValue) {
     for (const std::string value :
-         {"plain", "with \"quotes\" inside", "comma, inside", "\"", "äöü € 😀"}) {
+         {"plain", "with \"quotes\" inside", "comma, inside", "\"", "äöü € 😀", "two\nlines"}) {
         const std::string quoted = quoteDelimited(value);
         const auto fields = splitDelimitedLine(quoted + "," + quoted);
         ASSERT_EQ(fields.size(), 2U) << value;

@@ -115,7 +115,8 @@ TEST_F(ExchangeWindows, ImportWindowAsksAgainForAnEmptyFileThenAssignsAndImports
     const std::string empty = folder.file("empty.csv");
     std::ofstream(empty).close();
     const std::string good = folder.file("in.csv");
-    std::ofstream(good) << "\"TDO:ToDo\",\"TDO:Priority\"\n\"Water plants\",7\n\"Read\",1\n";
+    std::ofstream(good) << "\"TDO:ToDo\",\"TDO:Priority\",\"TDO:CompletionDate\"\n"
+                           "\"Water plants\",7,\"DEC 15,2026\"\n\"Read\",1,\"\"\n";
     answers = {QString::fromStdString(empty), QString::fromStdString(good)};
     prompter.expect(kButtonOk, "Attention!");
     std::unique_ptr<ImportFieldsWindow> w(
@@ -125,7 +126,7 @@ TEST_F(ExchangeWindows, ImportWindowAsksAgainForAnEmptyFileThenAssignsAndImports
     EXPECT_EQ(prompter.boxes().back().text, "That file is empty!  Please pick another file.");
     EXPECT_EQ(titles, (std::vector<QString>{"Import File", "Import File"}));
     EXPECT_EQ(w->windowTitle(), "Assign fields for Import...");
-    ASSERT_EQ(w->columnList()->topLevelItemCount(), 2);
+    ASSERT_EQ(w->columnList()->topLevelItemCount(), 3);
     EXPECT_EQ(w->columnList()->topLevelItem(1)->text(0), "Field_2");
     EXPECT_EQ(w->columnList()->topLevelItem(1)->text(1), "Numeric");
     EXPECT_EQ(w->columnList()->topLevelItem(0)->text(2), "TDO:ToDo");
@@ -135,6 +136,8 @@ TEST_F(ExchangeWindows, ImportWindowAsksAgainForAnEmptyFileThenAssignsAndImports
     w->button("A&uto")->click();
     EXPECT_EQ(w->targetList()->topLevelItem(3)->text(2), "Field_1");  // TDO:ToDo
     EXPECT_EQ(w->targetList()->topLevelItem(1)->text(2), "Field_2");  // TDO:Priority
+    // The date column now reads dates as the export writes them.
+    EXPECT_EQ(w->columnList()->topLevelItem(2)->text(1), "@d3");
     // Selecting a target selects its column.
     w->targetList()->setCurrentItem(w->targetList()->topLevelItem(1));
     EXPECT_EQ(w->columnList()->currentIndex().row(), 1);
@@ -150,6 +153,7 @@ TEST_F(ExchangeWindows, ImportWindowAsksAgainForAnEmptyFileThenAssignsAndImports
     ASSERT_EQ(todo.open(), StoreCode::Ok);
     ASSERT_EQ(todo.get(TodoKey::KeyToDo, {std::string("Water plants")}), StoreCode::Ok);
     EXPECT_EQ(todo.record().Priority, 7);
+    EXPECT_EQ(todo.record().CompletionDate, dateFromYmd(2026, 12, 15));
     EXPECT_EQ(todo.count(), 4);
 }
 

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "exchange/organizer_reports.h"
@@ -277,6 +279,58 @@ TEST_F(OrganizerReports, ContactsPrintEveryFieldInCategoryOrderOverSeveralPages)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(text.contains("Page 1 of 1")) << "forty-two contacts fit on one page?";
     expectInOrder(text, {"Zeller00", "Zeller39", "Brandt", "Okafor"});
+}
+
+// The saved file has the preview's pages, and on them every line of every column head ends
+// before the next column begins: no head is cut or runs into its neighbour.
+TEST_F(OrganizerReports, ContactHeadsFitTheirColumnsAndThePdfHasThePreviewsPages) {
+    for (int i = 0; i < 80; ++i)
+        add(contact(10 + i, QStringLiteral("Zeller%1").arg(i, 2, 10, QChar('0')).toUtf8().data(),
+                    "Kim", "Clients"));
+    int previewPages = 0;
+    prompter.expect(kButtonYes, "Preview");
+    onModal<ReportPreviewWindow>([&previewPages](ReportPreviewWindow* preview) {
+        previewPages = preview->pageCount();
+        preview->action(QStringLiteral("Save as PDF…"))->trigger();
+        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
+    });
+    EXPECT_EQ(ReportContacts(parts), ReportRunResult::Previewed);
+    ASSERT_GT(previewPages, 1);
+    EXPECT_TRUE(printed().contains(QStringLiteral("Page 1 of %1").arg(previewPages)))
+        << previewPages << " pages in the preview\n"
+        << printed().toStdString();
+
+    // The heads' three lines: the columns start where the first line's words do.
+    const std::vector<test::PdfWord> words = test::pdfFirstPageWords(pdf);
+    const auto lineOf = [&words](const QString& first) {
+        std::vector<test::PdfWord> line;
+        for (const auto& w : words)
+            if (w.text == first) {
+                for (const auto& other : words)
+                    if (std::abs(other.yMin - w.yMin) < 1) line.push_back(other);
+                break;
+            }
+        std::sort(line.begin(), line.end(),
+                  [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        return line;
+    };
+    const auto first = lineOf("Last");
+    std::vector<double> columnStarts;
+    for (const char* head : {"Last", "Address", "Postal", "Work/Day", "Email"})
+        for (const auto& w : first)
+            if (w.text == head) columnStarts.push_back(w.xMin);
+    ASSERT_EQ(columnStarts.size(), 5u);
+    for (const char* lineStart : {"Last", "First", "Category"}) {
+        const auto line = lineOf(lineStart);
+        ASSERT_FALSE(line.empty()) << lineStart;
+        for (const auto& w : line) {
+            const auto next =
+                std::upper_bound(columnStarts.begin(), columnStarts.end(), w.xMin + 0.5);
+            if (next == columnStarts.end()) continue;
+            // A character's width apart, at least: the column gap is left free.
+            EXPECT_LT(w.xMax, *next - 3) << w.text.toStdString() << " runs into the next column";
+        }
+    }
 }
 
 TEST_F(OrganizerReports, AnEmptyTableHasNothingToPreviewOrPrint) {

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -86,7 +87,8 @@ class ScheduleReports : public test::StoreFixture {
         ScheduleRecord& backup = tasks.record();
         ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{1}}), StoreCode::Ok);
         backup.Command = "/usr/bin/backup-tool --all";
-        backup.Sunday = backup.Wednesday = 1;
+        backup.ScheduleType = "Custom";
+        backup.Sunday = backup.Wednesday = 1;  // not read by a custom repetition
         backup.Every = 2;
         backup.EveryType = "day(s)";
         backup.LastRunDate = kDay - 2;
@@ -152,16 +154,17 @@ TEST_F(ScheduleReports, TheScheduleReportPrintsEveryFieldInDateOrCategoryOrder) 
                                     QString("Run Program"),
                                     QString("Office"),
                                     QString("Nightly backup"),
-                                    QString("Once"),
+                                    QString("Custom"),
                                     QString("Command: /usr/bin/backup-tool --all"),
                                     QString("Message: word0 word1"),
                                     QString::fromStdString(kLongEnd),
                                     QString("Last Run: ") + date(kDay - 2) + " 1:00AM",
                                     QString("Every 2 day(s)"),
-                                    QString("Sunday, Wednesday, Alarm, Disabled"),
+                                    QString("Alarm, Disabled"),
                                     QString("Page 1 of 1")})
         EXPECT_TRUE(byDate.contains(expected)) << expected.toStdString() << "\n"
                                                << byDate.toStdString();
+    EXPECT_FALSE(byDate.contains("Sunday")) << byDate.toStdString();
     const QStringList tasks{"Nightly backup", "Water the plants", "Send invoice", "Dentist"};
     const auto inDate = positions(byDate, tasks);
     EXPECT_TRUE(std::is_sorted(inDate.begin(), inDate.end()) && inDate[0] >= 0)
@@ -175,6 +178,75 @@ TEST_F(ScheduleReports, TheScheduleReportPrintsEveryFieldInDateOrCategoryOrder) 
         positions(byCategory, {"Water the plants", "Nightly backup", "Send invoice", "Dentist"});
     EXPECT_TRUE(std::is_sorted(inCategory.begin(), inCategory.end()) && inCategory[0] >= 0)
         << byCategory.toStdString();
+}
+
+TEST_F(ScheduleReports, TheRepetitionPrintedIsWhatTheScheduleTypeMeans) {
+    struct Case {
+        const char* type;
+        bool monthEnd;
+        const char* when;   // the detail line with the interval
+        const char* flags;  // the detail line with the repetition fields and the flags
+    };
+    // Every repetition field is set; each type prints only the ones it reads.
+    const Case cases[] = {
+        {"Once", false, "", "Alarm"},
+        {"Monthly", false, "", "Alarm"},
+        {"Yearly", false, "", "Alarm"},
+        {"Day of Week", false, "", "Monday, Thursday, Alarm"},
+        {"Day of Month", false, "", "1st, Last, Monday, Thursday, Alarm"},
+        {"Day of Month", true, "", "Month End, Alarm"},
+        {"Custom", false, "Every 1 hour(s)", "Alarm"},
+    };
+    std::vector<ReportRow> rows;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.monthEnd ? " (Month End)" : ""));
+        ScheduleRecord r = task(9, kDay, timeFromHms(7, 0), "Repeat");
+        r.ScheduleType = c.type;
+        r.Every = 1;
+        r.EveryType = "hour(s)";
+        r.Monday = r.Thursday = 1;
+        r.Every1st = r.EveryLast = 1;
+        r.LastDayofMonth = c.monthEnd;
+        r.Alarm = 1;
+        const ReportRow row = scheduleReportRow(r, "d6");
+        ASSERT_EQ(row.size(), 8);
+        EXPECT_EQ(row[5], c.type);
+        EXPECT_EQ(row[6], c.when);
+        EXPECT_EQ(row[7], c.flags);
+        rows.push_back(row);
+    }
+    // Read back from the page: the "Once" task shows no interval and no weekday.
+    const QString path = QString::fromStdString(folder.path()) + "/types.pdf";
+    ASSERT_TRUE(writeReportPdf(scheduleReportDefinition(), {rows[0]}, path));
+    const QString once = pdfText(path);
+    EXPECT_TRUE(once.contains("Once") && once.contains("Alarm")) << once.toStdString();
+    for (const char* absent : {"Every", "Monday", "Thursday", "1st"})
+        EXPECT_FALSE(once.contains(absent)) << absent << "\n" << once.toStdString();
+}
+
+TEST_F(ScheduleReports, DatesAndTimesStayOnOneLineInEveryDatePicture) {
+    // A date and its time on one line of the page, as the layout text shows it.
+    const auto oneLine = [](const QString& text, Date d, const char* picture, const char* time) {
+        const QString date = QString::fromStdString(FormatDate(d, picture));
+        return text.contains(QRegularExpression(QRegularExpression::escape(date) + " +" + time));
+    };
+    for (const char* picture : {"d3", "d4", "d8"}) {
+        SCOPED_TRACE(picture);
+        const QString schedule =
+            render(scheduleReportDefinition(),
+                   scheduleReportRows(store, prompter, ScheduleKey::KeyDate, picture, progress),
+                   "wide.pdf");
+        EXPECT_TRUE(oneLine(schedule, kDay + 40, picture, "2:15PM")) << schedule.toStdString();
+        EXPECT_TRUE(oneLine(schedule, kDay, picture, "1:00AM")) << schedule.toStdString();
+        const QString office =
+            render(oneCategoryDefinition("Office"),
+                   oneCategoryRows(store, prompter, "Office", picture, progress), "wide1.pdf");
+        EXPECT_TRUE(oneLine(office, kDay + 10, picture, "9:00AM")) << office.toStdString();
+        const QString brief = render(
+            briefScheduleDefinition(),
+            briefScheduleRows(store, prompter, ReportCriteria{}, picture, progress), "wide2.pdf");
+        EXPECT_TRUE(oneLine(brief, kDay + 40, picture, "2:15PM")) << brief.toStdString();
+    }
 }
 
 TEST_F(ScheduleReports, CategoryListAndOneCategory) {

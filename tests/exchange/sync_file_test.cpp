@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -187,12 +188,12 @@ TEST(SyncFile, TheSentFileHoldsEveryTaskWithItsItemsAndEveryKey) {
     sqlite3_close(file);
 }
 
-TEST(SyncFile, NewerCopyWinsWhateverTheCategoryAndLinksFollow) {
+TEST(SyncFile, NewerCopyWinsAndLinksFollow) {
     Station a;
     Station b;
-    a.addTask("Backup", "Zeta", kMonday, timeFromHms(10, 0), 2);  // newer than b's
+    a.addTask("Backup", "Home", kMonday, timeFromHms(10, 0), 2);  // newer than b's
     a.addTask("Water plants", "Home", kMonday - 1, 0, 1);         // older than b's
-    const std::int32_t older = b.addTask("Backup", "Alpha", kMonday, timeFromHms(9, 0), 5);
+    const std::int32_t older = b.addTask("Backup", "Home", kMonday, timeFromHms(9, 0), 5);
     b.addTask("Water plants", "Home", kMonday, 0, 4);
     ASSERT_EQ(b.link.add(LinkRecord{older, 77}), StoreCode::Ok);
 
@@ -200,18 +201,120 @@ TEST(SyncFile, NewerCopyWinsWhateverTheCategoryAndLinksFollow) {
     ASSERT_TRUE(a.send(path));
     ASSERT_TRUE(b.receive(path));
     const auto tasks = b.tasks();
-    // b's Backup sorted before the incoming category and was still found and replaced.
-    EXPECT_EQ(tasks.count("Backup/Alpha"), 0U);
-    ASSERT_EQ(tasks.count("Backup/Zeta"), 1U);
-    EXPECT_EQ(tasks.at("Backup/Zeta").size(), 2U);
+    ASSERT_EQ(tasks.count("Backup/Home"), 1U);
+    EXPECT_EQ(tasks.at("Backup/Home").size(), 2U);  // the incoming copy with its own items
     // b's newer Water plants stays with its own items; the incoming one is not added.
     ASSERT_EQ(tasks.count("Water plants/Home"), 1U);
     EXPECT_EQ(tasks.at("Water plants/Home").size(), 4U);
+    EXPECT_EQ(b.schedule.count(), 2);
     // The contact's link moved to the identity the received task got.
     ASSERT_EQ(b.schedule.set(ScheduleKey::KeyTaskName, {std::string("Backup")}), StoreCode::Ok);
     ASSERT_EQ(b.schedule.next(), StoreCode::Ok);
     ASSERT_EQ(b.link.get(LinkKey::KeyClient, {std::int64_t{77}}), StoreCode::Ok);
     EXPECT_EQ(b.link.record().ID, b.schedule.record().ID);
+}
+
+// One task of a station in a table of cases: who has it, how its copy looks.
+struct SyncTask {
+    std::string description;
+    std::string category;
+    int minute = 0;  // the change stamp: kMonday at 09:00 plus this many minutes
+    int items = 0;   // tells the copies apart
+    bool history = false;
+};
+
+// Every task of a station as "description/category/live|history/items", sorted, so that
+// two tasks that share a description and category both show.
+std::vector<std::string> taskList(Station& s) {
+    std::vector<std::string> out;
+    s.schedule.set(ScheduleKey::KeyID);
+    while (s.schedule.next() == StoreCode::Ok) {
+        const ScheduleRecord r = s.schedule.record();
+        int items = 0;
+        s.scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}});
+        while (s.scripting.next() == StoreCode::Ok && s.scripting.record().ID == r.ID) ++items;
+        out.push_back(r.Description + "/" + r.Category + "/" + (r.Completed ? "history" : "live") +
+                      "/" + std::to_string(items));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(SyncFile, ReceiveMatchesDescriptionTypeCategoryAndHistoryAndLosesNothing) {
+    struct Case {
+        std::string name;
+        std::vector<SyncTask> sent;
+        std::vector<SyncTask> local;
+        int receives;
+        std::vector<std::string> expected;
+    };
+    const SyncTask home{"Backup", "Home", 10, 1};
+    const SyncTask work{"Backup", "Work", 10, 2};
+    const Case cases[] = {
+        {"same name in two categories into an empty folder",
+         {home, work},
+         {},
+         1,
+         {"Backup/Home/live/1", "Backup/Work/live/2"}},
+        {"same name in two categories into a folder that has both, older",
+         {home, work},
+         {{"Backup", "Home", 0, 5}, {"Backup", "Work", 0, 6}},
+         1,
+         {"Backup/Home/live/1", "Backup/Work/live/2"}},
+        {"the same file received twice",
+         {home, work},
+         {},
+         2,
+         {"Backup/Home/live/1", "Backup/Work/live/2"}},
+        {"a newer local copy of one of them",
+         {home, work},
+         {{"Backup", "Home", 20, 5}, {"Backup", "Work", 0, 6}},
+         1,
+         {"Backup/Home/live/5", "Backup/Work/live/2"}},
+        {"two identical tasks in one category, received twice",
+         {home, home},
+         {},
+         2,
+         {"Backup/Home/live/1", "Backup/Home/live/1"}},
+        {"the category changed on the sending side",
+         {{"Backup", "Work", 20, 2}},
+         {{"Backup", "Home", 0, 5}},
+         1,
+         {"Backup/Home/live/5", "Backup/Work/live/2"}},
+        {"a history copy beside its live task, into an empty folder and again",
+         {home, {"Backup", "Home", 30, 3, true}},
+         {},
+         2,
+         {"Backup/Home/history/3", "Backup/Home/live/1"}},
+        {"a newer history copy never replaces the live task, nor the reverse",
+         {{"Backup", "Home", 30, 3, true}, {"Water", "Home", 30, 4}},
+         {{"Backup", "Home", 0, 5}, {"Water", "Home", 0, 6, true}},
+         1,
+         {"Backup/Home/history/3", "Backup/Home/live/5", "Water/Home/history/6",
+          "Water/Home/live/4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station sender;
+        Station receiver;
+        auto fill = [](Station& s, const std::vector<SyncTask>& tasks) {
+            for (const SyncTask& t : tasks) {
+                const std::int32_t id = s.addTask(t.description, t.category, kMonday,
+                                                  timeFromHms(9, t.minute), t.items);
+                if (!t.history) continue;
+                ASSERT_EQ(s.schedule.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
+                s.schedule.record().Completed = 1;
+                s.schedule.record().Disabled = 1;
+                ASSERT_EQ(s.schedule.put(), StoreCode::Ok);
+            }
+        };
+        fill(sender, c.sent);
+        fill(receiver, c.local);
+        const std::string path = sender.folder.file("t.SYN");
+        ASSERT_TRUE(sender.send(path));
+        for (int i = 0; i < c.receives; ++i) ASSERT_TRUE(receiver.receive(path));
+        EXPECT_EQ(taskList(receiver), c.expected);
+    }
 }
 
 TEST(SyncFile, CancelledSendLeavesThePreviousFile) {
@@ -341,6 +444,31 @@ TEST(SyncFile, AFailureInTheMiddleOfAReplacementUndoesThatTaskOnly) {
     EXPECT_EQ(tasks.size(), 2U);
     EXPECT_EQ(tasks.at("First/C").size(), 1U);   // received before the failure, kept
     EXPECT_EQ(tasks.at("Backup/C").size(), 3U);  // the local copy, whole
+}
+
+TEST(SyncFile, AToDoThatCannotBeAddedLeavesTheLocalOneInPlace) {
+    Station a;
+    Station b;
+    a.addTodo("Answer mail", kMonday + 1, "sent");
+    a.addTodo("Buy milk", kMonday + 1, "incoming");
+    b.addTodo("Buy milk", kMonday, "local");  // older: the incoming copy would replace it
+    const std::string path = a.folder.file("todo.SYN");
+    ASSERT_TRUE(a.send(path));
+    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON ToDo WHEN NEW.ToDo = 'Buy milk' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+              StoreCode::Ok);
+    b.prompter.expect(kButtonOk, "Record Insert Error");
+    EXPECT_FALSE(b.receive(path));
+    EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Answer mail", "sent;"},
+                                                             {"Buy milk", "local;"}}));
+    ASSERT_TRUE(b.prompter.allAnswersUsed());
+    EXPECT_NE(b.prompter.boxes().back().text.find("injected"), std::string::npos);
+
+    // Once the add works again the newer copy replaces the local one.
+    ASSERT_EQ(b.store.exec("DROP TRIGGER boom"), StoreCode::Ok);
+    ASSERT_TRUE(b.receive(path));
+    EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Answer mail", "sent;"},
+                                                             {"Buy milk", "incoming;"}}));
 }
 
 TEST(SyncFile, TwoProcessesSynchroniseBothWaysThroughOneFile) {

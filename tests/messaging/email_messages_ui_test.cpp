@@ -6,16 +6,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/date_time.h"
 #include "loopback_servers.h"
 #include "messaging/ui/email_messages.h"
+#include "messaging/ui/mail_wait_window.h"
 #include "messaging/ui/update_messages_form.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
@@ -38,6 +43,11 @@ class EmailMessages : public ::testing::Test {
         parts.remember = [this](std::string_view key, const std::string& value) {
             remembered.emplace_back(std::string(key), value);
         };
+    }
+    // Windows closed by a test go while their store is still there, not in a later test's
+    // event loop.
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void addMessage(std::int32_t id, std::string type, std::string to, std::string subject) {
         Table<MessagesRecord> messages(store);
@@ -204,11 +214,116 @@ TEST_F(EmailMessages, SendNowSendsTheFormsValuesWithoutStoringThem) {
     settings.SmtpPort = SilentListener().port();  // nobody listens there now
     prompter.expect(kButtonOk, "Mail Error");
     form->sendNowButton()->click();
-    EXPECT_EQ(prompter.boxes().back().text, "Could not send:  dest@example.org");
+    EXPECT_EQ(prompter.boxes().back().text,
+              "Could not send:  dest@example.org\n\n"
+              "The server could not be reached (connection refused or no route).");
     form->reject();
     Table<MessagesRecord> messages(store);
     ASSERT_EQ(messages.open(), StoreCode::Ok);
     EXPECT_EQ(messages.count(), 0) << "Cancel removes the reserved record; Send Now stored nothing";
+}
+
+// A server that accepts the connection and never answers: the form waits with the wait
+// window, and every way of leaving the wait ends it long before the send's timeout.
+class SendNowWait : public EmailMessages {
+  protected:
+    void SetUp() override {
+        EmailMessages::SetUp();
+        ASSERT_GT(silent.port(), 0);
+        settings.Host = "127.0.0.1";
+        settings.Sender = "me@sender.example";
+        settings.SmtpSecurity = "None";
+        settings.SmtpPort = silent.port();
+        sender.timeoutSeconds = kTimeoutSeconds;
+        sender.transcriptFolder = folder.path();
+        parts.sender = &sender;
+    }
+    UpdateMessagesForm* openForm() {
+        UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+        if (form) edit(*form, "M_:EmailTo")->setText("dest@example.org");
+        return form;
+    }
+    // Calls `step` once the wait window shows while the send waits (with null when none has
+    // shown within two seconds).
+    static void whenWaiting(UpdateMessagesForm* form, std::function<void(QDialog*)> step) {
+        auto* poll = new QTimer(form);
+        auto* since = new QElapsedTimer;
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [form, poll, step, since] {
+            auto* wait = form->findChild<QDialog*>(kMailWaitObjectName);
+            const bool shown = wait && wait->isVisible();
+            if (!shown && since->elapsed() < 2000) return;
+            poll->stop();
+            delete since;
+            step(shown ? wait : nullptr);
+        });
+        poll->start(20);
+    }
+    // Clicks "&Send Now" and returns how long the click took, in seconds.
+    static double sendNow(UpdateMessagesForm* form) {
+        QElapsedTimer clock;
+        clock.start();
+        form->sendNowButton()->click();
+        return clock.elapsed() / 1000.0;
+    }
+
+    static constexpr int kTimeoutSeconds = 40;
+    SilentListener silent;
+    ValueList values{clock};
+    NoLog log;
+    MailSenderParts sender{store, settings, values, clock, prompter, log};
+};
+
+TEST_F(SendNowWait, ClosingTheFormGivesTheSendUpAndTheFormClosesOnceItHasEnded) {
+    const std::vector<std::pair<std::string, std::function<void(UpdateMessagesForm*)>>> closes = {
+        {"Cancel", [](UpdateMessagesForm* f) { f->cancelButton()->click(); }},
+        {"the window's close", [](UpdateMessagesForm* f) { f->close(); }},
+    };
+    for (const auto& [how, close] : closes) {
+        UpdateMessagesForm* form = openForm();
+        ASSERT_NE(form, nullptr);
+        const QPointer<UpdateMessagesForm> alive(form);
+        bool closedWhileSending = false;
+        whenWaiting(form, [form, &close, &closedWhileSending](QDialog*) {
+            closedWhileSending = form->sending();
+            close(form);
+        });
+        const double seconds = sendNow(form);
+        EXPECT_TRUE(closedWhileSending) << how;
+        EXPECT_LT(seconds, kTimeoutSeconds / 2.0) << how << ": the send was given up with the form";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << how << ": the form closed once the send had ended";
+        EXPECT_TRUE(prompter.boxes().empty()) << how << ": nothing to say about a given-up send";
+    }
+    Table<MessagesRecord> messages(store);
+    ASSERT_EQ(messages.open(), StoreCode::Ok);
+    EXPECT_EQ(messages.count(), 0) << "each close was a Cancel: the reserved records are gone";
+}
+
+TEST_F(SendNowWait, TheWaitWindowsCancelKeepsTheFormAndATimeoutSaysWhy) {
+    UpdateMessagesForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    whenWaiting(form, [](QDialog* wait) {
+        ASSERT_NE(wait, nullptr) << "the wait shows its window";
+        EXPECT_TRUE(wait->isModal());
+        for (QPushButton* b : wait->findChildren<QPushButton*>()) {
+            if (b->text() == "Cancel") b->click();
+        }
+    });
+    EXPECT_LT(sendNow(form), kTimeoutSeconds / 2.0);
+    EXPECT_FALSE(form->sending());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(prompter.boxes().empty());
+    EXPECT_EQ(form->findChild<QDialog*>(kMailWaitObjectName), nullptr) << "the wait is over";
+
+    // Left to wait, the send runs out of time and the box says so.
+    sender.timeoutSeconds = 1;
+    prompter.expect(kButtonOk, "Mail Error");
+    sendNow(form);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "Could not send:  dest@example.org\n\nThe server did not answer within 1 second.");
+    form->reject();
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QSslCertificate>
 #include <QTimer>
 #include <fstream>
 
 #include "core/date_time.h"
 #include "loopback_servers.h"
+#include "messaging/mail_certificate.h"
 #include "messaging/mail_message.h"
 #include "messaging/mail_result.h"
 #include "messaging/mail_transcript.h"
@@ -32,6 +35,15 @@ class RecordingLog final : public EventLogSink {
 };
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
+
+// The fingerprint of a PEM certificate as the user is shown it.
+std::string fingerprintOf(const TestCertificate& certificate) {
+    const QList<QSslCertificate> read =
+        QSslCertificate::fromPath(QString::fromStdString(certificate.cert));
+    if (read.isEmpty()) return {};
+    const QByteArray digest = read.front().digest(QCryptographicHash::Sha256);
+    return fingerprintOfDigest(std::string_view(digest.constData(), digest.size()));
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -270,18 +282,21 @@ TEST_F(MailSender, StartTlsWithLoginVerifiesTheCertificateAndKeepsThePasswordOut
     m.Message = "Secret body";
     const std::int32_t id = addMessage(m);
 
-    // A self-signed certificate is refused...
-    EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+    // A self-signed certificate is refused, and says why...
+    std::string why;
+    EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why), 6);
+    EXPECT_EQ(why, "The server's certificate could not be verified (SHA-256 " +
+                       fingerprintOf(certificate) + ").");
     EXPECT_EQ(log.lines, (Lines{{"Mail Error", "Error:  Failed to connect"},
                                 {"Mail Error", "Could not send dest@example.org"}}));
-    // ...unless the user allowed it for this host (a different host's permission does not count)...
-    settings.SmtpAllowCertificate = "mail.elsewhere.example";
-    EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+    // ...unless the user allowed exactly that certificate for this host...
     settings.SmtpAllowCertificate = "127.0.0.1";
+    settings.SmtpCertificateSha256 = fingerprintOf(certificate);
     log.lines.clear();
     EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
     // ...or it is trusted as an authority.
     settings.SmtpAllowCertificate.clear();
+    settings.SmtpCertificateSha256.clear();
     parts.caFile = certificate.cert;
     EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
     ASSERT_EQ(server->received().size(), 2u);
@@ -343,6 +358,52 @@ TEST_F(MailSender, AServerThatNeverAnswersTimesOutWhileTheEventLoopKeepsRunning)
     EXPECT_EQ(log.lines, (Lines{{"Mail Error", "Error:  Failed to receive"},
                                 {"Mail Error", "Could not send dest@example.org"}}));
     EXPECT_EQ(lastDateSent(id), 0);
+}
+
+// A server that accepts and never answers, for mail and news: the wait is shown, its Cancel
+// or the sender's own cancel ends the send at once, and a timeout says how long it waited.
+TEST_F(MailSender, ACancelEndsTheWaitAtOnceAndATimeoutSaysSo) {
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    settings.SmtpPort = silent.port();
+    settings.NHost = "127.0.0.1";
+    settings.NewsPort = silent.port();
+    MessagesRecord mail;
+    mail.EmailTo = "dest@example.org";
+    MessagesRecord news;
+    news.MailType = "News";
+    news.EmailTo = "local.test";
+    const std::int32_t ids[] = {addMessage(mail), addMessage(news)};
+    std::vector<std::string> waits;
+    std::atomic<bool>* waitCancel = nullptr;
+    parts.showWait = [&](const std::string& text, std::atomic<bool>& cancel) {
+        waits.push_back(text);
+        waitCancel = &cancel;
+        return std::unique_ptr<MailWaitDisplay>();
+    };
+    for (const std::int32_t id : ids) {
+        for (const bool fromWait : {true, false}) {
+            SCOPED_TRACE(std::to_string(id) + (fromWait ? " wait's Cancel" : " sender's cancel"));
+            parts.timeoutSeconds = 40;
+            parts.cancel = fromWait ? nullptr : std::make_shared<std::atomic<bool>>(false);
+            QTimer::singleShot(300, [&] { *(fromWait ? waitCancel : parts.cancel.get()) = true; });
+            if (id == ids[1]) prompter.expect(kButtonOk, "Error Sending News Article");
+            QElapsedTimer clock;
+            clock.start();
+            std::string why;
+            EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why), 14);
+            EXPECT_LT(clock.elapsed(), 20000);
+            EXPECT_EQ(why, "Cancelled.");
+        }
+        parts.cancel.reset();
+        parts.timeoutSeconds = 1;
+        if (id == ids[1]) prompter.expect(kButtonOk, "Error Sending News Article");
+        std::string why;
+        EXPECT_NE(SendMailMessage(parts, id, false, true, nullptr, &why), 0);
+        EXPECT_EQ(why, "The server did not answer within 1 second.");
+    }
+    EXPECT_EQ(waits, std::vector<std::string>(6, std::string(kSendingEmailText)));
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
 TEST_F(MailSender, RefusalsBeforeSendingAndTheDeletedMessageOfAScript) {
@@ -427,10 +488,146 @@ TEST_F(MailSender, NewsOverTlsNeedsTheServersCertificateAllowed) {
     m.Subject = "Encrypted";
     const std::int32_t id = addMessage(m);
     prompter.expect(kButtonOk, "Error Sending News Article");
-    EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+    std::string why;
+    EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why), 6);
+    EXPECT_EQ(why, "The server's certificate could not be verified (SHA-256 " +
+                       fingerprintOf(certificate) + ").");
     settings.NewsAllowCertificate = "127.0.0.1";
+    settings.NewsCertificateSha256 = fingerprintOf(certificate);
     EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
     EXPECT_EQ(server->received().size(), 1u);
+}
+
+// Two self-signed certificates for the same host: the one allowed is accepted and the other
+// is not, whether or not it could be verified; when it changes the user is asked with both
+// fingerprints, and nothing (no login) is sent to a server before its certificate is accepted.
+TEST_F(MailSender, OnlyTheAllowedCertificateIsAcceptedAndAChangeIsAsked) {
+    const TestCertificate first = makeTestCertificate(folder.file("first"));
+    const TestCertificate second = makeTestCertificate(folder.file("second"));
+    ASSERT_FALSE(first.cert.empty());
+    ASSERT_FALSE(second.cert.empty());
+    ASSERT_NE(fingerprintOf(first), fingerprintOf(second));
+    std::vector<std::string> kept;
+    parts.keepCertificate = [&kept](MailKind kind, const std::string& host,
+                                    const std::string& fingerprint) {
+        kept.push_back((kind == MailKind::News ? "news " : "mail ") + host + " " + fingerprint);
+    };
+    settings.SmtpUser = "mailuser";
+    password = "s3cret-pass";
+    settings.SmtpAllowCertificate = "127.0.0.1";
+    settings.SmtpCertificateSha256 = fingerprintOf(first);
+    MessagesRecord m;
+    m.EmailTo = "dest@example.org";
+    m.Subject = "Pinned";
+    const std::int32_t id = addMessage(m);
+    int servers = 0;
+    const auto serve = [&](const TestCertificate& c, const std::string& mode) {
+        auto server = std::make_unique<LoopbackServer>(
+            "smtp_server.py", folder.file("smtp-" + std::to_string(++servers)),
+            QStringList{"--mode", QString::fromStdString(mode), "--cert",
+                        QString::fromStdString(c.cert), "--key", QString::fromStdString(c.key),
+                        "--login", "mailuser:s3cret-pass"});
+        settings.SmtpPort = server->port();
+        return server;
+    };
+    const std::string changedText =
+        "The certificate of 127.0.0.1 is not the one allowed for it.\n\nAllowed:  " +
+        fingerprintOf(first) + "\nNow:      " + fingerprintOf(second) +
+        "\n\nAllow the new certificate for 127.0.0.1?";
+
+    for (const std::string mode : {"starttls", "smtps"}) {
+        SCOPED_TRACE(mode);
+        settings.SmtpSecurity = mode == "starttls" ? "STARTTLS" : "TLS";
+        settings.SmtpCertificateSha256 = fingerprintOf(first);
+        {
+            auto server = serve(first, mode);
+            ASSERT_TRUE(server->started()) << server->errors();
+            EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
+            EXPECT_EQ(server->received().size(), 1u);
+        }
+        auto server = serve(second, mode);
+        ASSERT_TRUE(server->started()) << server->errors();
+        // Refused: asked once, nothing sent, not even the login.
+        prompter.clear();
+        prompter.expect(kButtonNo, std::string(kCertificateChangedCaption));
+        std::string why;
+        EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why), 6);
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_EQ(prompter.boxes()[0].text, changedText);
+        EXPECT_EQ(prompter.boxes()[0].defaultButton, kButtonNo);
+        EXPECT_EQ(why, "The server's certificate is not the one allowed for it (SHA-256 " +
+                           fingerprintOf(second) + ").");
+        EXPECT_TRUE(kept.empty());
+        EXPECT_TRUE(server->received().empty());
+        EXPECT_EQ(readFile(folder.file("inmail.log")).find("> AUTH"), std::string::npos);
+        // Even when it could be verified as an authority's.
+        parts.caFile = second.cert;
+        prompter.expect(kButtonNo, std::string(kCertificateChangedCaption));
+        EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+        parts.caFile.clear();
+        // Accepted: kept for the host, and the send goes through with it.
+        prompter.expect(kButtonYes, std::string(kCertificateChangedCaption));
+        EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
+        EXPECT_EQ(kept, (std::vector<std::string>{"mail 127.0.0.1 " + fingerprintOf(second)}));
+        EXPECT_EQ(server->received().size(), 1u);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        kept.clear();
+    }
+
+    // A permission kept before fingerprints were: the certificate is shown and asked for.
+    settings.SmtpCertificateSha256.clear();
+    auto server = serve(first, "starttls");
+    settings.SmtpSecurity = "STARTTLS";
+    prompter.clear();
+    prompter.expect(kButtonNo, std::string(kCertificateChangedCaption));
+    EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+    EXPECT_NE(prompter.boxes()[0].text.find("Allowed:  (no fingerprint kept)\nNow:      " +
+                                            fingerprintOf(first)),
+              std::string::npos)
+        << prompter.boxes()[0].text;
+    // Another host's permission counts for nothing: no question.
+    settings.SmtpAllowCertificate = "mail.elsewhere.example";
+    settings.SmtpCertificateSha256 = fingerprintOf(first);
+    prompter.clear();
+    EXPECT_EQ(SendMailMessage(parts, id, false, true), 6);
+    EXPECT_TRUE(prompter.boxes().empty());
+
+    // News over TLS: the same pin on the other client.
+    for (const auto* c : {&first, &second}) {
+        auto tls = std::make_unique<LoopbackServer>(
+            "nntp_server.py", folder.file(c == &first ? "news-first" : "news-second"),
+            QStringList{"--tls", "--cert", QString::fromStdString(c->cert), "--key",
+                        QString::fromStdString(c->key)});
+        ASSERT_TRUE(tls->started()) << tls->errors();
+        settings.NHost = "127.0.0.1";
+        settings.NewsPort = tls->port();
+        settings.NewsSecurity = "TLS";
+        settings.NewsAllowCertificate = "127.0.0.1";
+        settings.NewsCertificateSha256 = fingerprintOf(first);
+        MessagesRecord article;
+        article.MailType = "News";
+        article.EmailTo = "local.tls";
+        article.Subject = "Pinned news";
+        const std::int32_t articleId = addMessage(article);
+        prompter.clear();
+        if (c == &second) {
+            prompter.expect(kButtonNo, std::string(kCertificateChangedCaption));
+            prompter.expect(kButtonOk, "Error Sending News Article");
+            std::string why;
+            EXPECT_EQ(SendMailMessage(parts, articleId, false, true, nullptr, &why), 6);
+            EXPECT_EQ(prompter.boxes()[0].text,
+                      "The certificate of 127.0.0.1 is not the one allowed for it.\n\nAllowed:  " +
+                          fingerprintOf(first) + "\nNow:      " + fingerprintOf(second) +
+                          "\n\nAllow the new certificate for 127.0.0.1?");
+            EXPECT_TRUE(tls->received().empty());
+            prompter.expect(kButtonYes, std::string(kCertificateChangedCaption));
+            EXPECT_EQ(SendMailMessage(parts, articleId, false, true), 0);
+            EXPECT_EQ(kept, (std::vector<std::string>{"news 127.0.0.1 " + fingerprintOf(second)}));
+        } else {
+            EXPECT_EQ(SendMailMessage(parts, articleId, false, true), 0);
+        }
+        EXPECT_EQ(tls->received().size(), 1u);
+    }
 }
 
 TEST_F(MailSender, MassMailingFailureShowsItsBox) {

@@ -18,7 +18,7 @@
 namespace qv::test {
 namespace {
 
-TEST(ContactCard, LinesEndWithCarriageReturnsAndEmptyValuesKeepTheirColon) {
+TEST(ContactCard, LinesEndWithLineFeedsAndEmptyValuesKeepTheirColon) {
     ContactRecord c;
     c.LastName = "Lovelace  ";
     c.FirstName = "Ada";
@@ -29,9 +29,9 @@ TEST(ContactCard, LinesEndWithCarriageReturnsAndEmptyValuesKeepTheirColon) {
     c.WebSite = "https://example.org/ada";
     c.ContactCategory = "Friends";
     EXPECT_EQ(ContactCard(c),
-              "Lovelace\rAda\r12 St James's Square\r\r\rSW1Y 4JH\r"
-              "Work Phone: +44 20 7946 0018\rHome Phone:\rFax:\rOther Phone:\r"
-              "Email: ada@example.org\rWeb Site: https://example.org/ada\rCategory: Friends\r");
+              "Lovelace\nAda\n12 St James's Square\n\n\nSW1Y 4JH\n"
+              "Work Phone: +44 20 7946 0018\nHome Phone:\nFax:\nOther Phone:\n"
+              "Email: ada@example.org\nWeb Site: https://example.org/ada\nCategory: Friends\n");
 }
 
 TEST(ContactCard, MessageForAContactNamesItAndItsAddress) {

@@ -346,8 +346,8 @@ TEST_F(OrganizerWindows, ContactCardAndTypedCategoryAddedOnYes) {
     highlight(list, 0);
     list->button("&Copy to Clipboard")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              "Lovelace\rAda\r\r\r\r\rWork Phone: 555 0100\rHome Phone:\rFax:\rOther Phone:\r"
-              "Email:\rWeb Site:\rCategory: Friends\r");
+              "Lovelace\nAda\n\n\n\n\nWork Phone: 555 0100\nHome Phone:\nFax:\nOther Phone:\n"
+              "Email:\nWeb Site:\nCategory: Friends\n");
     // "Email..." waits for the message form.
     QAction* email = nullptr;
     for (QAction* a : list->contextMenu()->actions())

@@ -2,6 +2,8 @@
 // the stored task is checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +30,10 @@
 #include "schedule/ui/task_forms_for_lists.h"
 #include "script/script_files.h"
 #include "scripted_prompter.h"
+#include "store/configuration.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
+#include "store/ui/list/record_list_window.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -709,10 +713,92 @@ TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
     ASSERT_EQ(replies.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
     EXPECT_EQ(replies.record().Description, "Answer");
     EXPECT_EQ(replies.record().Path, "Reply to: /home/alice/qv");
+}
 
-    prompter.expect(kButtonOk, "File Access Error");
-    EXPECT_FALSE(ReplyWithFastAdd(parts, nullptr, replyFolder.file("missing/folder")));
-    EXPECT_TRUE(prompter.allAnswersUsed());
+// A reply folder that is blank or not there is the program's own folder: the reply is added
+// to its store, without a word about a disk.
+TEST_F(TaskFormsTest, AReplyWithoutAReplyFolderIsAddedInTheProgramsOwnFolder) {
+    TempFolder elsewhere;
+    const std::vector<std::string> folders = {"", "   ", elsewhere.file("missing/folder")};
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string description = "Answer " + std::to_string(i + 1);
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->description()->edit()->setText(QString::fromStdString(description));
+            form->ok();
+        });
+        EXPECT_TRUE(ReplyWithFastAdd(parts, nullptr, folders[i])) << "'" << folders[i] << "'";
+        EXPECT_EQ(stored(static_cast<std::int32_t>(i + 1)).Description, description);
+    }
+    EXPECT_TRUE(prompter.boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.file("missing")));
+}
+
+// The reply form reads and writes the reply folder's store (its task, the holidays its
+// "Define Holidays..." lists), and keeps the program's own settings (LastWAVFile) in the
+// program's store.
+TEST_F(TaskFormsTest, TheReplyFormWorksOnTheReplyStoreAndKeepsItsSettingsInTheProgramsOwn) {
+    TempFolder replyFolder;
+    {
+        Store there;
+        ASSERT_EQ(there.open(mainStorePath(replyFolder.path()), StoreFileKind::Main),
+                  StoreCode::Ok);
+        Table<HolidaysRecord> holidays(there);
+        ASSERT_EQ(holidays.open(), StoreCode::Ok);
+        ASSERT_EQ(holidays.add({dateFromYmd(2026, 12, 24), "Their holiday", 0}), StoreCode::Ok);
+    }
+    Table<HolidaysRecord> ours(store);
+    ASSERT_EQ(ours.open(), StoreCode::Ok);
+    ASSERT_EQ(ours.add({dateFromYmd(2026, 12, 25), "Our holiday", 0}), StoreCode::Ok);
+    bool programsListOpened = false;
+    parts.openHolidays = [&programsListOpened](QWidget*) { programsListOpened = true; };
+    bool programsScriptsOpened = false;
+    parts.openScript = [&programsScriptsOpened](QWidget*, std::int32_t) {
+        programsScriptsOpened = true;
+    };
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->description()->edit()->setText("Answer");
+        ASSERT_NE(form->alarmFile(), nullptr);
+        type(form->alarmFile()->edit(), "/sounds/reply.wav");
+        emit form->alarmFile()->accepted();
+        QTimer::singleShot(0, [&] {
+            auto* exceptions =
+                qobject_cast<ScheduleExceptionsWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(exceptions, nullptr);
+            ASSERT_TRUE(exceptions->defineHolidays()->isEnabled());
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                auto* list = dialog->findChild<RecordListWindow*>();
+                ASSERT_NE(list, nullptr);
+                for (int row = 0; row < list->model()->rowCount(); ++row)
+                    listed << list->model()->index(row, 1).data().toString().trimmed();
+                dialog->reject();
+            });
+            exceptions->defineHolidays()->click();
+            static_cast<QDialog*>(exceptions)->reject();
+        });
+        form->exceptButton()->click();
+        form->ok();
+    });
+    EXPECT_TRUE(ReplyWithFastAdd(parts, nullptr, replyFolder.path()));
+    EXPECT_EQ(listed, QStringList{"Their holiday"});
+    EXPECT_FALSE(programsListOpened);
+    EXPECT_FALSE(programsScriptsOpened);
+    EXPECT_EQ(readSetting(store, prompter, "LastWAVFile", {}, folder.file("none.INI")),
+              "/sounds/reply.wav");
+    Store there;
+    ASSERT_EQ(there.open(mainStorePath(replyFolder.path()), StoreFileKind::Main), StoreCode::Ok);
+    EXPECT_EQ(readSetting(there, prompter, "LastWAVFile", {}, folder.file("none.INI")), "");
+    ScheduleTable replies(there);
+    ASSERT_EQ(replies.open(), StoreCode::Ok);
+    ASSERT_EQ(replies.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
+    EXPECT_EQ(replies.record().AlarmFile, "/sounds/reply.wav");
+    EXPECT_EQ(tasks.count(), 0);
 }
 
 }  // namespace

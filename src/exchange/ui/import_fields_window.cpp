@@ -67,6 +67,7 @@ ImportFieldsWindow::ImportFieldsWindow(Store& store, Prompter& prompter,
     makeButton("&Assign", [this] { assignSelected(); });
     makeButton("A&uto", [this] {
         assignment_.autoAssign();
+        fillColumns();  // A&uto may give date and time columns their pictures
         fillTargets();
     });
     makeButton("&Unassign", [this] { unassignSelected(); });

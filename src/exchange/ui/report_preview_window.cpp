@@ -372,6 +372,8 @@ void showReportPreview(const ReportDefinition& report, const std::vector<ReportR
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(report.title);
+    // The pages as "Save as PDF…" writes them.
+    printer->setPageLayout(reportPageLayout());
     std::unique_ptr<ReportLayout> layout;
     {
         ProgressWindow progress(parent);

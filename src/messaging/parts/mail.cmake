@@ -1,6 +1,7 @@
 # Mail and news: the request, its MIME text, SMTP through libcurl, NNTP posting on Qt's
 # sockets, transcript logs, and SendMailMessage with the body translation.
 find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Network)
 target_sources(qv_messaging PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_request.h
@@ -8,6 +9,7 @@ target_sources(qv_messaging PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_message.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_message.h
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_transcript.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_transcript.h
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_protocols.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_certificate.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_certificate.h
     ${CMAKE_CURRENT_SOURCE_DIR}/smtp_client.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/nntp_client.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_transmit.cpp
@@ -15,9 +17,12 @@ target_sources(qv_messaging PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/mail_login.cpp ${CMAKE_CURRENT_SOURCE_DIR}/mail_login.h
 )
 target_link_libraries(qv_messaging PUBLIC qv_script qv_store Qt6::Network CURL::libcurl)
+# The certificate check inside libcurl's handshake works on its OpenSSL context.
+target_link_libraries(qv_messaging PRIVATE OpenSSL::SSL OpenSSL::Crypto)
 target_sources(qv_messaging_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_password_dialog.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_wait_window.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/mail_wait_window.h
 )
 # The message list and form, on the shared record list and record form.
 target_sources(qv_messaging PRIVATE

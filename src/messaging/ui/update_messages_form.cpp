@@ -5,15 +5,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
-#include "messaging/message_form_rules.h"
-#include "messaging/ui/message_picks.h"
 #include "core/window_placement.h"
+#include "messaging/message_form_rules.h"
+#include "messaging/ui/mail_wait_window.h"
+#include "messaging/ui/message_picks.h"
 
 namespace qv {
 
@@ -121,7 +123,9 @@ UpdateMessagesForm::UpdateMessagesForm(MessageWindowsParts& parts,
     connect(type_, &BoundField::accepted, this, [this] { act([] {}); });
 }
 
-UpdateMessagesForm::~UpdateMessagesForm() = default;
+UpdateMessagesForm::~UpdateMessagesForm() {
+    if (sending_) *sending_ = true;
+}
 
 void UpdateMessagesForm::opened() {
     MessagesRecord& m = record();
@@ -148,19 +152,61 @@ bool UpdateMessagesForm::beforeComplete() {
 }
 
 void UpdateMessagesForm::sendNow() {
-    if (!parts_.sender) return;
+    if (!parts_.sender || sending_) return;
     collect(false);
     const MessagesRecord values = record();
     const std::string recipient(withoutTrailingBlanks(values.EmailTo));
+    MailSenderParts sender = *parts_.sender;
+    sending_ = std::make_shared<std::atomic<bool>>(false);
+    sender.cancel = sending_;
+    sender.showWait = mailWaitWindows(this);
+    Prompter& prompter = parts_.prompter;
+    const QPointer<UpdateMessagesForm> self(this);
     sendNow_->setEnabled(false);
-    const int result = SendMailMessage(*parts_.sender, 0, true, false, &values);
+    std::string why;
+    const int result = SendMailMessage(sender, 0, true, false, &values, &why);
+    // Nothing below may assume the form is still there.
+    if (!self) return;
+    const bool cancelled = *sending_;
+    sending_.reset();
     sendNow_->setEnabled(true);
-    if (result == 0) {
-        parts_.prompter.message("Mail", "Mail sent:  " + recipient);
-    } else {
-        parts_.prompter.message("Mail Error", "Could not send:  " + recipient,
-                                BoxIcon::Exclamation);
+    if (pendingClose_ != PendingClose::None) {
+        const PendingClose close = pendingClose_;
+        pendingClose_ = PendingClose::None;
+        if (close == PendingClose::Reject) {
+            reject();
+        } else {
+            done(pendingResult_);
+        }
+        return;
     }
+    if (result == 0) {
+        prompter.message("Mail", "Mail sent:  " + recipient);
+    } else if (!cancelled) {
+        prompter.message("Mail Error", "Could not send:  " + recipient + "\n\n" + why,
+                         BoxIcon::Exclamation);
+    }
+}
+
+void UpdateMessagesForm::reject() {
+    if (sending_) {
+        *sending_ = true;
+        if (pendingClose_ == PendingClose::None) pendingClose_ = PendingClose::Reject;
+        return;
+    }
+    RecordForm::reject();
+}
+
+void UpdateMessagesForm::done(int result) {
+    if (sending_) {
+        *sending_ = true;
+        if (pendingClose_ == PendingClose::None) {
+            pendingClose_ = PendingClose::Done;
+            pendingResult_ = result;
+        }
+        return;
+    }
+    RecordForm::done(result);
 }
 
 void UpdateMessagesForm::pickContact() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <atomic>
 #include <memory>
 
 #include "messaging/ui/email_messages.h"
@@ -35,8 +36,14 @@ class UpdateMessagesForm : public RecordForm {
     QToolButton* categoryButton() const { return categoryButton_; }
     QToolButton* fileButton() const { return fileButton_; }
     QLabel* recipientLabel() const { return recipientLabel_; }
-    // "&Send Now": sends the values on the form as they stand, then says how it went.
+    // "&Send Now": sends the values on the form as they stand, then says how it went (with the
+    // reason when it failed). While it waits, closing the form gives the send up, and the form
+    // closes once the send has ended.
     void sendNow();
+    bool sending() const { return sending_ != nullptr; }
+
+    void reject() override;
+    void done(int result) override;
 
   protected:
     void opened() override;
@@ -59,6 +66,11 @@ class UpdateMessagesForm : public RecordForm {
     QToolButton* categoryButton_ = nullptr;
     QToolButton* fileButton_ = nullptr;
     QPushButton* sendNow_ = nullptr;
+    // The cancel flag of the send in progress; null when none is.
+    std::shared_ptr<std::atomic<bool>> sending_;
+    // How the form was closed during the send: Cancel, or done() with its result.
+    enum class PendingClose { None, Reject, Done } pendingClose_ = PendingClose::None;
+    int pendingResult_ = 0;
 };
 
 }  // namespace qv

@@ -43,7 +43,7 @@ TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<Task
       parts_(parts),
       tables_(std::move(tables)),
       rules_(kind, parts.clock, parts.prompter, parts.settings.UserID, parts.settingsIni,
-             &parts.store, parts.startFolder) {
+             parts.settingsStore ? parts.settingsStore : &parts.store, parts.startFolder) {
     switch (kind) {
         case TaskFormKind::UpdateSchedule:
             setWindowTitle("Update the Schedule");

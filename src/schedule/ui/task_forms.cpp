@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QString>
+#include <filesystem>
 
+#include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
 #include "store/open_table.h"
 #include "store/ui/form/form_pager.h"
@@ -134,19 +137,47 @@ bool FastAdd(TaskFormParts& parts) {
 }
 
 bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::string& replyFolder) {
+    const std::string folder = QString::fromStdString(replyFolder).trimmed().toStdString();
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        // No reply folder to go to: the reply is added in the program's own folder.
+        TaskFormParts here = parts;
+        here.area = nullptr;
+        return runFastAdd(here, parent);
+    }
     // The reply folder comes from a task: its store is opened by path and never replaces the
     // program's own, and a failure only ends the reply.
     Store replyStore;
-    const std::string path = mainStorePath(replyFolder);
-    if (replyFolder.empty() || replyStore.open(path, StoreFileKind::Main) != StoreCode::Ok) {
+    const std::string path = mainStorePath(folder);
+    if (replyStore.open(path, StoreFileKind::Main) != StoreCode::Ok) {
         StoreWarnings(parts.prompter, &replyStore).Warning(WarningKind::DiskError, path);
         return false;
     }
-    TaskFormParts there{replyStore,         parts.prompter,    parts.clock,
-                        parts.settings,     parts.sound,       parts.settingsIni,
-                        parts.placementIni, parts.startFolder, nullptr,
-                        parts.calendar,     parts.openScript,  parts.scriptingAvailable,
-                        parts.openHolidays, parts.chooseFile,  {}};
+    // The holidays the form's exceptions are checked against are the ones it lets the user
+    // define. The program's script windows work on its own store, not on this one: the reply
+    // form has no "&Scripting".
+    ScheduleWindows replyLists(ScheduleWindowParts{replyStore, parts.prompter, parts.settings,
+                                                   parts.clock, folder, nullptr,
+                                                   parts.placementIni});
+    TaskFormParts there{replyStore,
+                        parts.prompter,
+                        parts.clock,
+                        parts.settings,
+                        parts.sound,
+                        parts.settingsIni,
+                        parts.placementIni,
+                        parts.startFolder,
+                        nullptr,
+                        parts.calendar,
+                        {},
+                        {},
+                        {},
+                        parts.chooseFile,
+                        {}};
+    if (parts.openHolidays) {
+        there.openHolidays = [&replyLists](QWidget* window) { replyLists.BrowseHolidays(window); };
+    }
+    there.settingsStore = parts.settingsStore ? parts.settingsStore : &parts.store;
     return runFastAdd(there, parent);
 }
 

@@ -52,6 +52,9 @@ struct TaskFormParts {
     std::function<QString(QWidget*, const QString&, const QString&, const QStringList&)> chooseFile;
     // Told after a form has stored its task (the schedule lists refresh on it).
     std::function<void(std::int32_t taskId)> taskStored;
+    // Where the forms keep the program's own settings (LastWAVFile); null: `store`. A reply
+    // form works on another user's store but keeps its settings in the program's.
+    Store* settingsStore = nullptr;
 };
 
 // What UpdateSchedule is opened for. Insert: `copy` (may be null) is a task prepared by the
@@ -87,7 +90,9 @@ std::int32_t execSpecialEventWizard(TaskFormParts& parts, std::int32_t taskId, Q
 bool FastAdd(TaskFormParts& parts);
 // "&Reply" of a message window: FastAdd on the store in `replyFolder`, opened there by its
 // path for as long as the form is open (the program's own store and current folder stay as
-// they are). A store that cannot be opened is reported and nothing is added.
+// they are); the form's holidays are that store's too, its settings the program's. A blank
+// reply folder, or one that does not exist, is the program's own folder. A store that cannot
+// be opened is reported and nothing is added.
 bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::string& replyFolder);
 
 }  // namespace qv

@@ -1,14 +1,19 @@
 // Setup's "Email" tab: the senders and hosts, and for each server its port, security, login
-// and whether its certificate is allowed unverified. Passwords go to the secret store on OK,
+// and the one certificate allowed unverified. Ticking "Allow this server's certificate"
+// fetches the server's certificate and asks, showing its SHA-256 fingerprint; only that
+// certificate is then accepted from the host. With security "None" and a login, the tab says
+// that the password goes over the network in clear. Passwords go to the secret store on OK,
 // never into the settings; the password fields always open empty.
 #pragma once
 
 #include <QWidget>
 
 #include "core/settings.h"
+#include "platform/prompter.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace qv {
@@ -19,7 +24,7 @@ class SetupEmailTab : public QWidget {
     Q_OBJECT
   public:
     // `secrets` may be null or unavailable: the tab then says no password can be kept.
-    SetupEmailTab(Settings& settings, SecretStore* secrets, QWidget* parent);
+    SetupEmailTab(Settings& settings, SecretStore* secrets, Prompter& prompter, QWidget* parent);
 
     // OK: keeps entered passwords and records which hosts' certificates are allowed.
     void commit();
@@ -30,15 +35,21 @@ class SetupEmailTab : public QWidget {
 
   private:
     struct Server {
+        bool news = false;
         QComboBox* security = nullptr;
         QCheckBox* allowCertificate = nullptr;
+        QLabel* clearText = nullptr;
+        std::string fingerprint;  // of the certificate allowed (blank: none seen yet)
     };
     QWidget* serverRows(const QString& prefix, int& port, std::string& security, std::string& user,
-                        QLineEdit*& password, Server& server, const std::string& allowedHost,
-                        const std::string& host);
+                        QLineEdit*& password, Server& server);
+    // The box was ticked: fetch the certificate, show it and ask; unticked when refused.
+    void allowCertificate(Server& server);
+    static void showClearTextNote(Server& server, const std::string& user);
 
     Settings& settings_;
     SecretStore* secrets_;
+    Prompter& prompter_;
     bool secretsAvailable_ = false;
     QLineEdit* smtpPassword_ = nullptr;
     QLineEdit* newsPassword_ = nullptr;

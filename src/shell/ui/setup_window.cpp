@@ -211,7 +211,7 @@ QWidget* SetupWindow::clipboardTab() {
 }
 
 QWidget* SetupWindow::emailTab() {
-    emailTab_ = new SetupEmailTab(settings_, secrets_, this);
+    emailTab_ = new SetupEmailTab(settings_, secrets_, prompter_, this);
     return emailTab_;
 }
 

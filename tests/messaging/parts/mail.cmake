@@ -34,3 +34,21 @@ qv_add_test(email_messages_ui_test LABEL ui
 target_include_directories(email_messages_ui_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(email_messages_ui_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
+# "quillvane-cli run" sends a script's "Send Email" item to aiosmtpd on loopback.
+qv_add_test(mail_cli_run_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_cli_run_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_store Qt6::Core)
+target_include_directories(mail_cli_run_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(mail_cli_run_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"
+    QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>")
+add_dependencies(mail_cli_run_test quillvane-cli)
+# Setup's Email tab fetches the certificate of a loopback server when "Allow" is ticked.
+qv_add_test(setup_certificate_ui_test LABEL ui
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/setup_certificate_ui_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
+    LIBS qv_shell_ui qv_messaging)
+target_include_directories(setup_certificate_ui_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
+target_compile_definitions(setup_certificate_ui_test PRIVATE
+    QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")

@@ -8,7 +8,7 @@ target_compile_definitions(message_windows_test PRIVATE
 add_dependencies(message_windows_test qv_process_probe)
 qv_add_test(external_message_window_test LABEL ui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/external_message_window_test.cpp
-    LIBS qvmsg_window)
+    LIBS qvmsg_window qv_messaging)
 target_compile_definitions(external_message_window_test PRIVATE
     QVMSG_PROGRAM="$<TARGET_FILE:qvmsg>")
 add_dependencies(external_message_window_test qvmsg)
