@@ -62,18 +62,4 @@ std::string padText(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::string cutForMessage(std::string_view value) {
-    const std::size_t characters = characterCount(value);
-    if (characters <= kQuotedCharacters) return std::string(value);
-    return firstCharacters(value, kQuotedCharacters) + "... (" + std::to_string(characters) +
-           " characters)";
-}
-
-std::string quotedForMessage(std::string_view value) {
-    const std::size_t characters = characterCount(value);
-    if (characters <= kQuotedCharacters) return "\"" + std::string(value) + "\"";
-    return "\"" + firstCharacters(value, kQuotedCharacters) + "...\" (" +
-           std::to_string(characters) + " characters)";
-}
-
 }  // namespace qv

@@ -24,12 +24,4 @@ bool sameTextNoCase(std::string_view a, std::string_view b);
 // The text padded with blanks to exactly `width` characters (cut when longer).
 std::string padText(std::string_view text, std::size_t width);
 
-// A value quoted for a message a user reads: "value", or, for a value longer than
-// kQuotedCharacters, its beginning, "..." and how long the whole is, so a refusal never
-// echoes a huge value back.
-inline constexpr std::size_t kQuotedCharacters = 60;
-std::string quotedForMessage(std::string_view value);
-// The same without the quotation marks (a name the user gave).
-std::string cutForMessage(std::string_view value);
-
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dbus/program_bus_types.h"
 #include "platform/dbus/single_instance.h"
 #include "store/store.h"
@@ -200,6 +201,27 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// A task added over the bus is filed under a listed category and stamped as a form's save
+// stamps it.
+TEST_F(ProgramBus, AddTaskRegistersTheCategoryAndStampsTheTask) {
+    const qv::Moment before = qv::SystemClock().moment();
+    const Outcome added = gdbus("AddTask", {"[('SCH:Description', 'Backup'), "
+                                            "('SCH:Category', 'Errands')]"});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    qv::Store store;
+    ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
+    qv::Table<qv::CategoriesRecord> categories(store);
+    ASSERT_EQ(categories.open(), qv::StoreCode::Ok);
+    EXPECT_EQ(categories.get(qv::CategoriesKey::KeyCategory, {"Errands"}), qv::StoreCode::Ok);
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+    ASSERT_EQ(tasks.get(qv::ScheduleKey::KeyID, {std::int64_t{1}}), qv::StoreCode::Ok);
+    EXPECT_EQ(tasks.record().OriginalID, 1);
+    EXPECT_GE(qv::CompareDateTime(tasks.record().LastChangeDate, tasks.record().LastChangeTime,
+                                  before.date, before.time),
+              0);
+}
+
 TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAWindow) {
     const std::string marker = dir.path() + "/ran";
     const Outcome added =
@@ -310,7 +332,7 @@ TEST_F(ProgramBus, ShowMessageStopsAtTheMostOpenWindowsAndAHugeValueIsNotEchoed)
     const QDBusMessage reply = bus.call(callOf("AddTask", {QVariant::fromValue(fields)}));
     EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_LT(reply.errorMessage().size(), 400);
-    EXPECT_TRUE(reply.errorMessage().contains("(1048576 characters): not a time"))
+    EXPECT_TRUE(reply.errorMessage().contains("(1048576 bytes): not a time"))
         << reply.errorMessage().left(200).toStdString();
     const QList<qv::BusFieldValue> named{{huge, "1"}};
     const QDBusMessage unknown = bus.call(callOf("AddTask", {QVariant::fromValue(named)}));
