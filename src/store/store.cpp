@@ -108,8 +108,8 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
 
 void Store::close() {
     if (!db_) return;
-    if (transaction_ || streaming_) exec("ROLLBACK");
-    transaction_ = streaming_ = false;
+    if (transaction_ || streaming_ || reading_) exec("ROLLBACK");
+    transaction_ = streaming_ = reading_ = false;
     finalizeStatements();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -236,6 +236,21 @@ StoreCode Store::failSqlite(int rc) {
         lastError_.text = storeCodeText(StoreCode::DuplicateKey);
     }
     return lastError_.code;
+}
+
+std::int64_t Store::changeSignature() {
+    if (!db_) return 0;
+    // Commits of other connections move data_version, changes through this one total_changes.
+    std::int64_t version = 0;
+    if (sqlite3_stmt* statement = prepare("PRAGMA data_version")) {
+        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement);
+    }
+    return (version << 32) ^ sqlite3_total_changes64(db_);
+}
+
+StoreCode Store::checkpoint() {
+    return exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void Store::captureError() {

@@ -1,6 +1,10 @@
 // One store file opened by one thread: the main store QV97, a synchronisation file or a tag
 // file. Holds the SQLite connection, the owner-password check, the use counts of the tables
 // opened through it, transactions and streams, and the last and captured errors.
+//
+// The connection and its SQL stay inside the store: the table engine (TableCursor), the
+// attached copy and the scopes of store_scopes.h reach them as friends; every other part of
+// the program works through the operations below.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +102,14 @@ class Store {
     // lock is held meanwhile: other stations' writes wait, so keep streams short.
     StoreCode stream();
     StoreCode flush();
+    // Read snapshots and savepoints: see ReadSnapshot and Savepoint (store_scopes.h).
+
+    // --- changes ---
+    // A value that moves whenever a transaction was committed to the file, through this
+    // connection or any other one; read without touching a table. 0 when the store is closed.
+    std::int64_t changeSignature();
+    // Writes the committed log back into the store file and empties the log.
+    StoreCode checkpoint();
 
     // --- errors ---
     const StoreError& lastError() const { return lastError_; }
@@ -106,20 +118,35 @@ class Store {
     const StoreError& capturedError() const { return captured_; }
     void clearCapturedError() { captured_ = {}; }
 
-    // --- for the table engine ---
+    // Records an error of an operation built on the store's own (Ok clears it).
+    StoreCode fail(StoreCode code, std::string text = {});
+    void succeed() { lastError_ = {}; }
+
+  private:
+    friend class TableCursor;
+    friend class AttachedCopy;
+    friend class ReadSnapshot;
+    friend class Savepoint;
+    // tests/support/store_sql.h: raw SQL for tests that stage faults inside the file.
+    friend struct StoreTestAccess;
+
     sqlite3* handle() const { return db_; }
     // A prepared statement, cached for the life of the connection; nullptr on error.
     sqlite3_stmt* prepare(const std::string& sql);
     // Changes whenever cached statements are released; statements kept elsewhere must be
     // prepared again once it has moved on.
     std::uint64_t generation() const { return generation_; }
-    StoreCode fail(StoreCode code, std::string text = {});
     StoreCode failSqlite(int rc);
-    void succeed() { lastError_ = {}; }
     // Runs SQL without results; Ok or StoreSpecific.
     StoreCode exec(const std::string& sql);
 
-  private:
+    // What ReadSnapshot and Savepoint call.
+    StoreCode beginRead();
+    void endRead();
+    StoreCode beginSavepoint();
+    StoreCode releaseSavepoint();
+    StoreCode rollbackToSavepoint();
+
     StoreCode checkOwner(const std::string& password);
     StoreCode ensureMetadata();
     // Runs statements that change the file's structure in a transaction of their own, or
@@ -135,6 +162,7 @@ class Store {
     std::map<std::string, sqlite3_stmt*> statements_;
     bool transaction_ = false;
     bool streaming_ = false;
+    bool reading_ = false;
     std::uint64_t generation_ = 1;
     StoreError lastError_;
     StoreError captured_;

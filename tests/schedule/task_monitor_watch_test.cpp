@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/inotify_file_watch.h"
 #include "schedule_test_support.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -34,7 +35,7 @@ class TaskMonitorWatchTest : public MonitorFixture<ManualClock> {
         for (int counter : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
             int current = 0;
             int highest = 0;
-            sqlite3_db_status(store.handle(), counter, &current, &highest, 0);
+            sqlite3_db_status(StoreTestAccess::handle(store), counter, &current, &highest, 0);
             total += current;
         }
         return total;

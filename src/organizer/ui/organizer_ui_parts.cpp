@@ -1,7 +1,5 @@
 #include "organizer/ui/organizer_ui_parts.h"
 
-#include <sqlite3.h>
-
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,17 +33,8 @@ void StoreChangeWatch::seen() {
     last_ = signature();
 }
 
-// Changes made through this connection (total_changes) and commits of other connections
-// (data_version) each move the signature; both are read without touching any table.
 std::int64_t StoreChangeWatch::signature() const {
-    sqlite3* db = store_.handle();
-    if (!db) return 0;
-    std::int64_t version = 0;
-    if (sqlite3_stmt* statement = store_.prepare("PRAGMA data_version")) {
-        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
-        sqlite3_reset(statement);
-    }
-    return (version << 32) ^ sqlite3_total_changes64(db);
+    return store_.changeSignature();
 }
 
 RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& context,
