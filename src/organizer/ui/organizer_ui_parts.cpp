@@ -12,31 +12,6 @@
 
 namespace qv {
 
-namespace {
-constexpr int kWatchIntervalMs = 1500;
-}  // namespace
-
-StoreChangeWatch::StoreChangeWatch(Store& store, std::function<void()> changed, QObject* parent)
-    : QObject(parent), store_(store), changed_(std::move(changed)) {
-    last_ = signature();
-    timer_.setInterval(kWatchIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        const std::int64_t now = signature();
-        if (now == last_) return;
-        last_ = now;
-        changed_();
-    });
-    timer_.start();
-}
-
-void StoreChangeWatch::seen() {
-    last_ = signature();
-}
-
-std::int64_t StoreChangeWatch::signature() const {
-    return store_.changeSignature();
-}
-
 RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& context,
                                     const char* tableLabel) {
     if (window->open() != StoreCode::Ok) {
@@ -45,9 +20,8 @@ RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& 
         delete window;
         return nullptr;
     }
-    // The watch also sees the list's own writes; the refresh after them costs one page.
-    new StoreChangeWatch(
-        context.store, [window] { window->refresh(); }, window);
+    // The notifier also tells of the list's own writes; the refresh after them costs one page.
+    if (context.changes) window->followStoreChanges(*context.changes);
     // The list's own size is its first placement inside the frame; a saved one wins.
     const QSize wanted = window->size();
     window->setAttribute(Qt::WA_DeleteOnClose);
