@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/sqlite_statement.h"
 #include "store/table_sql.h"
 
 #ifndef QV_OWNER_PASSWORD
@@ -117,7 +118,6 @@ void Store::close() {
 }
 
 void Store::finalizeStatements() {
-    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     statements_.clear();
     ++generation_;
 }
@@ -195,9 +195,9 @@ StoreCode Store::checkOwner(const std::string& password) {
     return checkOwner(password);
 }
 
-sqlite3_stmt* Store::prepare(const std::string& sql) {
+StoreStatement* Store::statement(const std::string& sql) {
     auto found = statements_.find(sql);
-    if (found != statements_.end()) return found->second;
+    if (found != statements_.end()) return found->second.get();
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -205,8 +205,21 @@ sqlite3_stmt* Store::prepare(const std::string& sql) {
         failSqlite(rc);
         return nullptr;
     }
-    statements_.emplace(sql, statement);
-    return statement;
+    return statements_.emplace(sql, std::make_unique<SqliteStatement>(statement))
+        .first->second.get();
+}
+
+sqlite3_stmt* Store::prepare(const std::string& sql) {
+    StoreStatement* found = statement(sql);
+    return found ? static_cast<SqliteStatement*>(found)->handle() : nullptr;
+}
+
+std::int64_t Store::lastInsertedRow() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t Store::changedRows() const {
+    return sqlite3_changes64(db_);
 }
 
 StoreCode Store::exec(const std::string& sql) {

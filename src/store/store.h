@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_statement.h"
 #include "store/store_status.h"
 #include "store/table_descriptor.h"
 
@@ -20,6 +21,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qv {
+
+class SqliteStatement;
 
 enum class StoreFileKind {
     Main,  // QV97: owner password, every main table
@@ -132,11 +135,19 @@ class Store {
 
     sqlite3* handle() const { return db_; }
     // A prepared statement, cached for the life of the connection; nullptr on error.
+    StoreStatement* statement(const std::string& sql);
     sqlite3_stmt* prepare(const std::string& sql);
+    // The row identity of the record the last insert added, and how many rows the last
+    // insert, update or delete touched.
+    std::int64_t lastInsertedRow() const;
+    std::int64_t changedRows() const;
     // Changes whenever cached statements are released; statements kept elsewhere must be
     // prepared again once it has moved on.
     std::uint64_t generation() const { return generation_; }
     StoreCode failSqlite(int rc);
+    StoreCode failStatement(const StoreStatement& statement) {
+        return failSqlite(statement.failure());
+    }
     // Runs SQL without results; Ok or StoreSpecific.
     StoreCode exec(const std::string& sql);
 
@@ -159,7 +170,7 @@ class Store {
     StoreFileKind kind_ = StoreFileKind::Main;
     StoreOptions options_;
     std::map<std::string, int> useCounts_;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
     bool transaction_ = false;
     bool streaming_ = false;
     bool reading_ = false;

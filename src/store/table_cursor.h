@@ -89,15 +89,15 @@ class TableCursor {
     const StoreError& lastError() const { return store_.lastError(); }
 
   private:
-    void readRow(sqlite3_stmt* statement);
+    void readRow(StoreStatement* statement);
     void rememberPlace(int key);
     StoreCode step(bool forward);
     StoreCode requireOpen();
     StoreCode requireKey(int key);
     StoreCode requireCurrent();
-    int bindRecord(sqlite3_stmt* statement);
-    int bindKeyValues(sqlite3_stmt* statement, int firstIndex, int key, const KeyValues& values);
-    StoreCode finishWrite(sqlite3_stmt* statement, bool removing);
+    int bindRecord(StoreStatement* statement);
+    int bindKeyValues(StoreStatement* statement, int firstIndex, int key, const KeyValues& values);
+    StoreCode finishWrite(StoreStatement* statement, bool removing);
 
     Store& store_;
     const TableDescriptor& table_;
@@ -113,11 +113,11 @@ class TableCursor {
     // Statements of this cursor by what they do, prepared once per store generation.
     struct CachedStatement {
         std::string sql;
-        sqlite3_stmt* statement = nullptr;
+        StoreStatement* statement = nullptr;
         std::uint64_t generation = 0;
     };
     template <class Build>
-    sqlite3_stmt* prepared(std::uint64_t id, Build build);
+    StoreStatement* prepared(std::uint64_t id, Build build);
     std::map<std::uint64_t, CachedStatement> statements_;
     KeyValues startValues_;     // the values of set(key, values) until the first read
     KeyValues lastValues_;      // the key values of the record last read in this order

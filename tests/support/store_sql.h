@@ -15,6 +15,12 @@ struct StoreTestAccess {
     static sqlite3_stmt* prepare(Store& store, const std::string& sql) {
         return store.prepare(sql);
     }
+    static StoreStatement* statement(Store& store, const std::string& sql) {
+        return store.statement(sql);
+    }
+    static StoreCode failStatement(Store& store, const StoreStatement& statement) {
+        return store.failStatement(statement);
+    }
 };
 
 inline StoreCode execSql(Store& store, const std::string& sql) {
