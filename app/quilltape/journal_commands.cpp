@@ -38,6 +38,8 @@ int recordMacroCommand(const std::string& path) {
     std::mutex lock;
     MacroRecording recording;
     bool byKeys = false;
+    // The stop keys end the recording; the program that has the focus never gets them.
+    if (recorder) recorder->reserveKeys(kStopVirtualKey, kModifierControl | kModifierShift);
     const bool started = recorder && recorder->start([&](const InputEvent& input) {
         bool stop = false;
         {

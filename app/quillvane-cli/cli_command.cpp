@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/data_folder.h"
+#include "core/shown_text.h"
 #include "store/store_check.h"
 #include "store/table.h"
 
@@ -49,23 +50,44 @@ int CliContext::fail(int code, const std::string& message) const {
     return code;
 }
 
-bool CliContext::openExistingStore(Store& store) const {
-    const std::string path = mainStorePath(dataFolder);
+namespace {
+
+bool openStore(const CliContext& context, Store& store, bool readOnly) {
+    const std::string path = mainStorePath(context.dataFolder);
     if (access(path.c_str(), F_OK) != 0) {
-        fail(kExitFailure, "no store in " + dataFolder);
+        context.fail(kExitFailure, "no store in " + context.dataFolder);
+        return false;
+    }
+    if (!readOnly && storeFolderReadOnly(path)) {
+        context.fail(kExitFailure, "the data folder " + context.dataFolder +
+                                       " cannot be written: its store can only be read (tasks, "
+                                       "next, export --ics)");
         return false;
     }
     const StoreCheck check = quickCheckStore(path);
     if (check.result == StoreCheck::Result::Damaged) {
-        fail(kExitFailure, "the store " + path + " is damaged (" + check.problem +
-                               "); start quillvane to recover what can be read");
+        context.fail(kExitFailure, "the store " + path + " is damaged (" + check.problem +
+                                       "); start quillvane to recover what can be read");
         return false;
     }
-    if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) {
-        fail(kExitFailure, "cannot open the store " + path + ": " + store.lastError().describe());
+    StoreOptions options;
+    options.readOnly = readOnly;
+    if (store.open(path, StoreFileKind::Main, options) != StoreCode::Ok) {
+        context.fail(kExitFailure,
+                     "cannot open the store " + path + ": " + store.lastError().describe());
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CliContext::openExistingStore(Store& store) const {
+    return openStore(*this, store, false);
+}
+
+bool CliContext::openStoreForReading(Store& store) const {
+    return openStore(*this, store, storeFolderReadOnly(mainStorePath(dataFolder)));
 }
 
 bool CliContext::openOrCreateStore(Store& store) const {
@@ -142,7 +164,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const CliCommand* command = findCommand(args[i]);
     if (command == nullptr) {
-        err << "quillvane-cli: unknown command \"" << args[i] << "\" (see --help)\n";
+        err << "quillvane-cli: unknown command " << quotedValue(args[i]) << " (see --help)\n";
         return kExitUsage;
     }
     CliContext context{resolveDataFolder(dataOption),

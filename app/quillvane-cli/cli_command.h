@@ -39,6 +39,9 @@ struct CliContext {
     int fail(int code, const std::string& message) const;
     // Opens the main store of the data folder; an error line (and false) when there is none.
     bool openExistingStore(Store& store) const;
+    // The same for a command that only reads: in a data folder this user cannot write, the
+    // store is opened for reading only.
+    bool openStoreForReading(Store& store) const;
     // Opens the main store, creating the data folder and the store as the program does at
     // start when they are missing; an error line (and false) when that fails.
     bool openOrCreateStore(Store& store) const;

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli_command.h"
+#include "core/shown_text.h"
 #include "platform/clock.h"
 #include "platform/dbus/program_bus_types.h"
 #include "running_program.h"
@@ -18,7 +19,7 @@ std::optional<std::vector<TaskFieldValue>> splitAssignments(CliContext& context)
     for (const std::string& arg : context.args) {
         const std::size_t equals = arg.find('=');
         if (equals == std::string::npos || equals == 0) {
-            context.fail(kExitUsage, "\"" + arg + "\" is not FIELD=VALUE");
+            context.fail(kExitUsage, quotedValue(arg) + " is not FIELD=VALUE");
             return std::nullopt;
         }
         fields.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));
@@ -78,9 +79,11 @@ int runAdd(CliContext& context) {
 std::string addHelp() {
     std::string help =
         "Fields are named as in the Schedule table (letter case ignored) and written\n"
-        "FIELD=VALUE. Texts may not exceed their width (trailing blanks are cut); flags are 0\n"
-        "or 1; dates YYYY-MM-DD; times HH:MM or HH:MM:SS; a choice is one of its options,\n"
-        "written exactly. Fields not given take the defaults of a new task in the wizards:\n"
+        "FIELD=VALUE. Texts may not exceed their width (trailing blanks are cut) and hold valid\n"
+        "UTF-8 without control characters (a memo may hold tabs and line ends); flags are 0 or\n"
+        "1; dates YYYY-MM-DD from 1801-01-01 to 2099-12-31; times HH:MM or HH:MM:SS; a choice\n"
+        "is one of its options, written exactly; a \"Custom\" task repeats every 1 to 999999\n"
+        "units (SCH:Every). Fields not given take the defaults of a new task in the wizards:\n"
         "SCH:Date today, SCH:Time now, SCH:ScheduleType \"Day of Week\" with all seven days and\n"
         "SCH:EveryLast set, SCH:Warn 1, SCH:Every 1, SCH:EveryType \"hour(s)\", SCH:Category\n"
         "\"General\", SCH:TaskType \"None\"; everything else blank or zero. Naming one of the\n"

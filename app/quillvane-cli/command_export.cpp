@@ -8,6 +8,7 @@
 #include "cli_command.h"
 #include "core/fixed_text.h"
 #include "ical_occurrences.h"
+#include "ical_uids.h"
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
@@ -252,9 +253,10 @@ struct ExportedTask {
     std::int32_t foldedCopy = 0;
 };
 
-ExportedTask exportTask(Store& store, const ScheduleRecord& task, const Clock& clock) {
+ExportedTask exportTask(Store& store, ImportedUids& uids, const ScheduleRecord& task,
+                        const Clock& clock) {
     icalcomponent* event = icalcomponent_new_vevent();
-    const std::string uid = "task-" + std::to_string(task.ID) + "@quillvane";
+    const std::string uid = uids.uidOfTask(task.ID);
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(
         event,
@@ -334,20 +336,33 @@ int runExport(CliContext& context) {
         return context.fail(kExitUsage, "export --ics FILE");
     const std::string path = context.args[1];
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     std::vector<ScheduleRecord> tasks;
     if (const auto failed =
             forEachTask(store, false, [&](const ScheduleRecord& task) { tasks.push_back(task); }))
         return context.fail(kExitFailure, *failed);
+    // A date the store's range does not hold (kept from before it was checked) has no
+    // DTSTART: such a task is named and left out.
+    const auto outOfRange =
+        std::stable_partition(tasks.begin(), tasks.end(),
+                              [](const ScheduleRecord& t) { return isStoredDateRange(t.Date); });
+    const bool leftOut = outOfRange != tasks.end();
+    for (auto task = outOfRange; task != tasks.end(); ++task)
+        context.err << "quillvane-cli: not exported task " << task->ID << ": its date "
+                    << isoDate(task->Date) << " lies outside 1801-01-01 to 2099-12-31\n";
+    tasks.erase(outOfRange, tasks.end());
     icalcomponent* calendar = icalcomponent_new_vcalendar();
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar,
                                icalproperty_new_prodid("-//Quillvane//Quillvane 1.7//EN"));
+    // Without its mark (a folder that cannot be written) a task's UID is "task-<id>@quillvane".
+    ImportedUids uids(store);
+    uids.prepare();
     SystemClock clock;
     std::string approximate;
     std::vector<ExportedTask> events;
     for (const ScheduleRecord& task : tasks) {
-        events.push_back(exportTask(store, task, clock));
+        events.push_back(exportTask(store, uids, task, clock));
         if (!events.back().exact)
             approximate += (approximate.empty() ? "" : ",") + std::to_string(task.ID);
     }
@@ -371,7 +386,7 @@ int runExport(CliContext& context) {
     if (!approximate.empty())
         context.err << "quillvane-cli: approximate (occurrences listed, no exact rule): tasks "
                     << approximate << "\n";
-    return kExitOk;
+    return leftOut ? kExitFailure : kExitOk;
 }
 
 const bool kRegistered = registerCommand(
@@ -384,7 +399,10 @@ const bool kRegistered = registerCommand(
      "holidays, monthly steps from the 29th-31st, yearly from 29 February) is marked\n"
      "X-QUILLVANE-APPROXIMATE with its next 50 occurrences as RDATE, and listed on standard\n"
      "error. An advance warning becomes a VALARM. The task's type, schedule fields and\n"
-     "command are kept as X-QUILLVANE- properties.",
+     "command are kept as X-QUILLVANE- properties. Each event's UID is the one its task was\n"
+     "imported under, else task-ID@MARK.quillvane with this data folder's own mark, so import\n"
+     "here updates the tasks it names. A task dated outside 1801-01-01 to 2099-12-31 is\n"
+     "named on standard error and left out; the exit status is then 1.",
      runExport});
 
 }  // namespace

@@ -4,35 +4,104 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
-#include <sstream>
+#include <set>
 
 #include "cli_command.h"
 #include "core/fixed_text.h"
+#include "core/shown_text.h"
+#include "ical_file_reader.h"
 #include "ical_occurrences.h"
+#include "ical_uids.h"
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_requests.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv::cli {
 namespace {
 
-constexpr std::size_t kDescriptionWidth = 40;
 constexpr std::size_t kToDoWidth = 80;
+constexpr std::size_t kNotesBytes = 4096;
 
-std::string xValue(icalcomponent* component, const char* name) {
+icalproperty* xProperty(icalcomponent* component, const char* name) {
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(component, ICAL_X_PROPERTY))
-        if (std::string(icalproperty_get_x_name(p)) == name) return icalproperty_get_x(p);
-    return {};
+        if (std::string(icalproperty_get_x_name(p)) == name) return p;
+    return nullptr;
 }
 
 std::string text(const char* value) {
     return value ? std::string(value) : std::string();
+}
+
+std::string xValue(icalcomponent* component, const char* name) {
+    icalproperty* property = xProperty(component, name);
+    return property ? text(icalproperty_get_x(property)) : std::string();
+}
+
+bool hasX(icalcomponent* component, const char* name) {
+    return xProperty(component, name) != nullptr;
+}
+
+// libical's note on a part it could not read (an X-LIC-ERROR property), in our words.
+std::string unreadable(const std::string& note) {
+    const auto after = [&](const std::string& marker) {
+        const std::size_t at = note.find(marker);
+        return at == std::string::npos ? std::string() : note.substr(at + marker.size());
+    };
+    const auto between = [&](const std::string& from, const std::string& to) {
+        const std::size_t start = note.find(from);
+        if (start == std::string::npos) return std::string();
+        const std::size_t end = note.find(to, start + from.size());
+        return end == std::string::npos
+                   ? std::string()
+                   : note.substr(start + from.size(), end - start - from.size());
+    };
+    if (const std::string name = between(" value in ", " property"); !name.empty())
+        return "the " + name + " cannot be read: " + quotedValue(after("property: "));
+    if (const std::string name = between("No value for ", " property"); !name.empty())
+        return "the " + name + " has no value";
+    if (note.rfind("Got a data line", 0) == 0)
+        return "a line that is no property: " + quotedValue(after("begin tag: "));
+    return "a part that cannot be read: " + quotedValue(note);
+}
+
+// The first part of the component or its own components (alarms) that libical could not read
+// and left out; nothing when it read all of it.
+std::optional<std::string> unreadablePart(icalcomponent* component) {
+    if (icalproperty* error = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY))
+        return unreadable(text(icalproperty_get_xlicerror(error)));
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
+         inner; inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        if (const auto why = unreadablePart(inner)) return why;
+    return std::nullopt;
+}
+
+// Why a date-time value cannot be a task's: a date that does not exist or lies outside the
+// years every format here carries, a time past the day's end.
+std::optional<std::string> impossibleTime(icalproperty* property, const icaltimetype& value,
+                                          const std::string& what) {
+    const std::string written =
+        property ? quotedValue(text(icalproperty_get_value_as_string(property))) : "";
+    if (value.year < 1801 || value.year > 2099)
+        return what + " outside the years 1801 to 2099: " + written;
+    if (value.month < 1 || value.month > 12 || value.day < 1 ||
+        value.day > daysInMonth(value.year, value.month))
+        return what + " on a day that does not exist: " + written;
+    if (!value.is_date && (value.hour > 23 || value.minute > 59 || value.second > 59))
+        return what + " at a time that does not exist: " + written;
+    return std::nullopt;
+}
+
+// Sets a task's field from an event's property with the checks of "add".
+std::optional<std::string> assignFrom(ScheduleRecord& task, const std::string& property,
+                                      const char* field, const std::string& value) {
+    if (const auto problem = assignTaskField(task, field, value)) return property + ": " + *problem;
+    return std::nullopt;
 }
 
 // The start as a local date and time; false when its time zone is unknown.
@@ -165,28 +234,92 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
     }
 }
 
-// Our own export: the schedule fields it kept as X- properties.
-void scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
-    task.ScheduleType = xValue(event, "X-QUILLVANE-SCHEDULETYPE");
-    const std::string every = xValue(event, "X-QUILLVANE-EVERY");
-    if (!every.empty()) {
-        task.Every = std::atoi(every.c_str());
-        task.EveryType = every.substr(every.find(' ') + 1);
+// Why a rule libical read names what does not exist (it takes BYMONTH=13 and BYHOUR=24);
+// nothing when every part is in range.
+std::optional<std::string> ruleProblem(const icalrecurrencetype& rule) {
+    struct Part {
+        const short* values;
+        int size;
+        int low, high;
+        bool negative;  // counted from the end as well
+        const char* what;
+        const char* name;
+    };
+    const Part parts[] = {
+        {rule.by_second, ICAL_BY_SECOND_SIZE, 0, 60, false, "a second", "BYSECOND"},
+        {rule.by_minute, ICAL_BY_MINUTE_SIZE, 0, 59, false, "a minute", "BYMINUTE"},
+        {rule.by_hour, ICAL_BY_HOUR_SIZE, 0, 23, false, "an hour", "BYHOUR"},
+        {rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, 1, 31, true, "a day of the month", "BYMONTHDAY"},
+        {rule.by_year_day, ICAL_BY_YEARDAY_SIZE, 1, 366, true, "a day of the year", "BYYEARDAY"},
+        {rule.by_week_no, ICAL_BY_WEEKNO_SIZE, 1, 53, true, "a week", "BYWEEKNO"},
+        {rule.by_month, ICAL_BY_MONTH_SIZE, 1, 12, false, "a month", "BYMONTH"},
+        {rule.by_set_pos, ICAL_BY_SETPOS_SIZE, 1, 366, true, "a position", "BYSETPOS"},
+    };
+    for (const Part& part : parts) {
+        for (int i = 0; i < part.size && part.values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int value = part.values[i];
+            const int magnitude = part.negative && value < 0 ? -value : value;
+            if (magnitude < part.low || magnitude > part.high)
+                return std::string("the RRULE names ") + part.what + " that does not exist (" +
+                       part.name + "=" + std::to_string(value) + ")";
+        }
     }
+    return std::nullopt;
+}
+
+// Our own export: the schedule fields it kept as X- properties, each with the checks of
+// "add"; the reason when one of them does not hold.
+std::optional<std::string> scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
+    for (const auto& [property, field] : {std::pair{"X-QUILLVANE-TASKTYPE", "SCH:TaskType"},
+                                          {"X-QUILLVANE-SCHEDULETYPE", "SCH:ScheduleType"},
+                                          {"X-QUILLVANE-COMMAND", "SCH:Command"},
+                                          {"X-QUILLVANE-SHIFT", "SCH:ShiftType"}}) {
+        if (!hasX(event, property)) continue;
+        if (const auto problem = assignFrom(task, property, field, xValue(event, property)))
+            return problem;
+    }
+    if (hasX(event, "X-QUILLVANE-EVERY")) {
+        // "90 minute(s)"
+        const std::string every = xValue(event, "X-QUILLVANE-EVERY");
+        const std::size_t space = every.find(' ');
+        if (space == std::string::npos)
+            return "X-QUILLVANE-EVERY: " + quotedValue(every) +
+                   " is not a number and a unit (\"90 minute(s)\")";
+        if (const auto problem =
+                assignFrom(task, "X-QUILLVANE-EVERY", "SCH:Every", every.substr(0, space)))
+            return problem;
+        if (const auto problem =
+                assignFrom(task, "X-QUILLVANE-EVERY", "SCH:EveryType", every.substr(space + 1)))
+            return problem;
+    }
+    if (const auto problem = checkTaskFields(task)) return "X-QUILLVANE-EVERY: " + *problem;
     const std::string excepted = xValue(event, "X-QUILLVANE-EXCEPT");
-    task.ExceptWeekends = excepted.find("weekends") != std::string::npos;
-    task.ExceptWeekdays = excepted.find("weekdays") != std::string::npos;
-    task.ExceptHolidays = excepted.find("holidays") != std::string::npos;
-    task.ExceptTime = excepted.find("time range") != std::string::npos;
-    task.ShiftType = xValue(event, "X-QUILLVANE-SHIFT");
+    for (std::size_t at = 0; !excepted.empty() && at <= excepted.size();) {
+        const std::size_t end = std::min(excepted.find(',', at), excepted.size());
+        const std::string name = excepted.substr(at, end - at);
+        if (name == "weekends")
+            task.ExceptWeekends = 1;
+        else if (name == "weekdays")
+            task.ExceptWeekdays = 1;
+        else if (name == "holidays")
+            task.ExceptHolidays = 1;
+        else if (name == "time range")
+            task.ExceptTime = 1;
+        else
+            return "X-QUILLVANE-EXCEPT: " + quotedValue(name) +
+                   " is not one of weekends, weekdays, holidays or time range";
+        at = end + 1;
+    }
     // The rule before excepted weekends or weekdays limited its days, when they did.
     const std::string base = xValue(event, "X-QUILLVANE-RRULE");
     icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    const icalrecurrencetype baseRule =
+        base.empty() ? icalrecurrencetype{} : icalrecurrencetype_from_string(base.c_str());
+    if (!base.empty() && baseRule.freq == ICAL_NO_RECURRENCE)
+        return "X-QUILLVANE-RRULE: a rule that cannot be read: " + quotedValue(base);
     if (rrule || !base.empty()) {
         ScheduleRecord fromRule = task;
-        if (!scheduleFrom(base.empty() ? icalproperty_get_rrule(rrule)
-                                       : icalrecurrencetype_from_string(base.c_str()),
-                          fromRule)) {
+        if (!scheduleFrom(base.empty() ? icalproperty_get_rrule(rrule) : baseRule, fromRule)) {
             // The flags the rule carries; the type stays the exported one.
             for (auto [to, from] : {std::pair{&task.Sunday, fromRule.Sunday},
                                     {&task.Monday, fromRule.Monday},
@@ -210,6 +343,7 @@ void scheduleFromExport(icalcomponent* event, ScheduleRecord& task) {
         // "FREQ=DAILY" stands for every day of the week.
         for (int day = 0; day < 7; ++day) setWeekday(task, day);
     }
+    return std::nullopt;
 }
 
 // A date-time property's value with the zone its TZID names, looked up among the system's
@@ -236,6 +370,8 @@ std::optional<std::string> statedDates(icalcomponent* event, StatedDates& dates)
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         icaltimetype value = icalproperty_get_exdate(p);
+        if (const auto impossible = impossibleTime(p, value, "an excluded date (EXDATE)"))
+            return impossible;
         Moment at;
         if (!zonedTime(p, value) || !localStart(value, at.date, at.time))
             return std::string("an excluded date (EXDATE) in an unknown time zone");
@@ -246,6 +382,8 @@ std::optional<std::string> statedDates(icalcomponent* event, StatedDates& dates)
         icaltimetype value = icalproperty_get_rdate(p).time;
         if (icaltime_is_null_time(value))
             return std::string("an added period (RDATE with a period)");
+        if (const auto impossible = impossibleTime(p, value, "an added date (RDATE)"))
+            return impossible;
         Moment at;
         if (!zonedTime(p, value) || !localStart(value, at.date, at.time))
             return std::string("an added date (RDATE) in an unknown time zone");
@@ -259,27 +397,36 @@ std::optional<std::string> statedDates(icalcomponent* event, StatedDates& dates)
 // their occurrences as RDATE only for the reader; their schedule fields say it all).
 std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& task,
                                          StatedDates& dates) {
-    const std::string summary = text(icalcomponent_get_summary(event));
-    if (characterCount(summary) > kDescriptionWidth)
-        return "a summary longer than " + std::to_string(kDescriptionWidth) + " characters";
-    task.Description = summary;
-    task.Message = text(icalcomponent_get_description(event));
-    if (task.Message.size() > 1000) return std::string("a description longer than 1000 bytes");
+    if (const auto why = unreadablePart(event)) return why;
+    if (const auto problem =
+            assignFrom(task, "SUMMARY", "SCH:Description", text(icalcomponent_get_summary(event))))
+        return problem;
+    if (const auto problem = assignFrom(task, "DESCRIPTION", "SCH:Message",
+                                        text(icalcomponent_get_description(event))))
+        return problem;
+    // libical gives each of a CATEGORIES list its own property: the first is the category.
     icalproperty* categories = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY);
     const std::string category = categories ? text(icalproperty_get_categories(categories)) : "";
-    task.Category = category.empty() ? "General" : fitText(category, 20);
+    if (const auto problem =
+            assignFrom(task, "CATEGORIES", "SCH:Category", category.empty() ? "General" : category))
+        return problem;
+    icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     icaltimetype start = icalcomponent_get_dtstart(event);
-    if (!zonedTime(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), start))
-        return std::string("a start in an unknown time zone");
+    if (!startProperty || icaltime_is_null_time(start)) return std::string("no start (DTSTART)");
+    if (const auto impossible = impossibleTime(startProperty, start, "a start (DTSTART)"))
+        return impossible;
+    if (!zonedTime(startProperty, start)) return std::string("a start in an unknown time zone");
     if (!localStart(start, task.Date, task.Time))
         return std::string("no start, or a start in an unknown time zone");
-    const bool ours = !xValue(event, "X-QUILLVANE-SCHEDULETYPE").empty();
+    if (!isStoredDateRange(task.Date))
+        return std::string("a start (DTSTART) that falls outside the years 1801 to 2099 here");
+    if (icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+        if (const auto wrong = ruleProblem(icalproperty_get_rrule(rrule))) return wrong;
+    const bool ours = hasX(event, "X-QUILLVANE-SCHEDULETYPE");
     if (xValue(event, "X-QUILLVANE-APPROXIMATE").empty())
         if (const auto refused = statedDates(event, dates)) return refused;
     if (ours) {
-        task.TaskType = xValue(event, "X-QUILLVANE-TASKTYPE");
-        task.Command = xValue(event, "X-QUILLVANE-COMMAND");
-        scheduleFromExport(event, task);
+        if (const auto refused = scheduleFromExport(event, task)) return refused;
     } else {
         task.TaskType = "Display Message";
         icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
@@ -293,16 +440,28 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
         icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
         const icaltriggertype when =
             trigger ? icalproperty_get_trigger(trigger) : icaltriggertype{};
-        const int seconds = trigger ? icaldurationtype_as_int(when.duration) : 0;
+        // Summed wide: libical's own sum overflows for long spans.
+        const icaldurationtype& d = when.duration;
+        const std::int64_t seconds =
+            !trigger
+                ? 0
+                : (d.is_neg ? -1 : 1) *
+                      ((((static_cast<std::int64_t>(d.weeks) * 7 + d.days) * 24 + d.hours) * 60 +
+                        d.minutes) *
+                           60 +
+                       d.seconds);
         if (trigger && icaltime_is_null_time(when.time) && seconds < 0) {
-            std::int64_t warn = static_cast<std::int64_t>(task.Time) + seconds * 100LL;
-            Date day = task.Date;
-            while (warn < 1) {
-                warn += 24LL * 3600 * 100;
-                --day;
+            std::int64_t warn = static_cast<std::int64_t>(task.Time) + seconds * 100;
+            std::int64_t day = task.Date;
+            if (warn < 1) {
+                const std::int64_t days = (kHundredthsPerDay - warn) / kHundredthsPerDay;
+                warn += days * kHundredthsPerDay;
+                day -= days;
             }
+            if (day < kFirstStoredDate)
+                return std::string("an alarm (VALARM) that falls before the year 1801");
             task.Warn = 1;
-            task.AdvanceWarnDate = day;
+            task.AdvanceWarnDate = static_cast<Date>(day);
             task.AdvanceWarnTime = static_cast<Time>(warn);
         }
     }
@@ -386,122 +545,386 @@ std::vector<HolidaysRecord> readHolidays(Store& store) {
     return out;
 }
 
-// Adds a task whose state has been matched with its event as it stands: its exceptions were
-// applied there already, so they are not applied again.
-std::optional<std::string> addMatchedTask(Store& store, ScheduleRecord task,
-                                          std::optional<ScheduleRecord> copy) {
-    ScheduleTable tasks(store);
-    if (tasks.open() != StoreCode::Ok)
-        return "cannot open the tables: " + store.lastError().describe();
-    if (store.beginTransaction({&scheduleTable()}) != StoreCode::Ok)
-        return "the store is busy: " + store.lastError().describe();
-    StoreCode code = AddTaskCopy(tasks, task);
-    if (code == StoreCode::Ok && copy) {
-        code = AddTaskCopy(tasks, *copy);
-        task.ExceptionLink = copy->ID;
-        if (code == StoreCode::Ok) code = storeTask(tasks, task);
+// The tables an import writes, opened before its one transaction.
+struct ImportTables {
+    explicit ImportTables(Store& store)
+        : store(store), tasks(store), items(store), holidays(store), todos(store), uids(store) {}
+    Store& store;
+    ScheduleTable tasks;
+    ScriptingTable items;
+    HolidaysTable holidays;
+    Table<TodoRecord> todos;
+    ImportedUids uids;
+};
+
+// The monitor answers no question while an import writes.
+class DefaultAnswers final : public Prompter {
+    int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
+};
+
+// Writes the event's task: over the task an earlier import of its UID made, else as a new one.
+// A task whose state has been matched with its event as it stands (`matched`) keeps it: its
+// exceptions were applied there already. An error is the store's: the import stops.
+std::optional<std::string> writeTask(ImportTables& tables, const std::string& uid,
+                                     ScheduleRecord task, std::optional<ScheduleRecord> copy,
+                                     bool matched, const Clock& clock, bool& updated) {
+    const auto storeError = [&] {
+        return "cannot add the task: " + tables.store.lastError().describe();
+    };
+    DefaultAnswers answers;
+    ScheduleRecord earlier;
+    // The task is written over only while it holds what the import wrote (for a task this
+    // store exported, what the file says): a task added since under a freed identity is not.
+    const auto found = uid.empty() ? std::nullopt : tables.uids.find(uid, UidKind::Task);
+    if (found && readTask(tables.store, static_cast<std::int32_t>(found->record), earlier) &&
+        sameText(earlier.Description, found->text.value_or(task.Description))) {
+        updated = true;
+        task.ID = earlier.ID;
+        // What a calendar file never carries stays as it was set here.
+        task.User = earlier.User;
+        task.Path = earlier.Path;
+        task.Alarm = earlier.Alarm;
+        task.AlarmFile = earlier.AlarmFile;
+        task.SkipIfMissed = earlier.SkipIfMissed;
+        task.NoHistory = earlier.NoHistory;
+        task.LastRunDate = earlier.LastRunDate;
+        task.LastRunTime = earlier.LastRunTime;
+        // The one-off copy of a moved occurrence is made again from the file.
+        if (earlier.ExceptionLink != 0 &&
+            deleteTaskAndScripts(tables.tasks, tables.items, earlier.ExceptionLink, answers) !=
+                StoreCode::Ok)
+            return storeError();
     }
-    if (code != StoreCode::Ok) {
-        const std::string why = "cannot add the task: " + store.lastError().describe();
-        store.rollback();
-        return why;
+    if (matched) {
+        const std::string user = stationUserId(tables.store);
+        StoreCode code = task.ID == 0 ? AddArrivingTask(tables.tasks, task, user, clock)
+                                      : storeTask(tables.tasks, task);
+        if (code == StoreCode::Ok && copy) {
+            code = AddArrivingTask(tables.tasks, *copy, user, clock);
+            task.ExceptionLink = copy->ID;
+            if (code == StoreCode::Ok) code = storeTask(tables.tasks, task);
+        }
+        if (code != StoreCode::Ok) return storeError();
+    } else {
+        const AddedTask saved = saveRequestedTask(tables.tasks, tables.items, tables.holidays, task,
+                                                  clock, clock.moment());
+        if (!saved.error.empty()) return saved.error;
+        task.ID = saved.id;
     }
-    if (store.commit() != StoreCode::Ok)
-        return "cannot add the task: " + store.lastError().describe();
+    if (!uid.empty() &&
+        tables.uids.remember(uid, UidKind::Task, task.ID, task.Description) != StoreCode::Ok)
+        return storeError();
     return std::nullopt;
 }
 
-std::optional<std::string> addToDo(Store& store, icalcomponent* todo) {
-    TodoRecord item;
+// A To Do item from a VTODO; the reason when it cannot be one.
+std::optional<std::string> toDoFromComponent(icalcomponent* todo, TodoRecord& item) {
+    if (const auto why = unreadablePart(todo)) return why;
     const std::string summary = text(icalcomponent_get_summary(todo));
+    if (const auto problem = oneLineProblem(summary))
+        return "SUMMARY " + quotedValue(summary) + ": " + *problem;
     if (characterCount(summary) > kToDoWidth)
-        return "a summary longer than " + std::to_string(kToDoWidth) + " characters";
+        return "SUMMARY " + quotedValue(summary) + ": longer than " + std::to_string(kToDoWidth) +
+               " characters";
     item.ToDo = summary;
     item.Notes = text(icalcomponent_get_description(todo));
-    if (item.Notes.size() > 4096) return std::string("a description longer than 4096 bytes");
+    if (const auto problem = memoProblem(item.Notes))
+        return "DESCRIPTION " + quotedValue(item.Notes) + ": " + *problem;
+    if (item.Notes.size() > kNotesBytes)
+        return "DESCRIPTION " + quotedValue(item.Notes) + ": longer than " +
+               std::to_string(kNotesBytes) + " bytes";
     icalproperty* priority = icalcomponent_get_first_property(todo, ICAL_PRIORITY_PROPERTY);
-    item.Priority = static_cast<std::uint8_t>(priority ? icalproperty_get_priority(priority) : 5);
-    if (item.Priority == 0) item.Priority = 5;
+    const int given = priority ? icalproperty_get_priority(priority) : 0;
+    if (given < 0 || given > 9)
+        return "PRIORITY \"" + std::to_string(given) + "\": not between 0 and 9";
+    item.Priority = static_cast<std::uint8_t>(given == 0 ? 5 : given);
     item.Category = "General";
     item.Done = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED;
-    Table<TodoRecord> todos(store);
-    if (todos.open() != StoreCode::Ok || todos.add(item) != StoreCode::Ok)
-        return "cannot add the To Do item: " + store.lastError().describe();
     return std::nullopt;
+}
+
+// Writes the To Do item over the one an earlier import of its UID made, else as a new one. An
+// error is the store's: the import stops.
+std::optional<std::string> writeToDo(ImportTables& tables, const std::string& uid,
+                                     const TodoRecord& item, bool& updated) {
+    const auto earlier = uid.empty() ? std::nullopt : tables.uids.find(uid, UidKind::ToDo);
+    StoreCode code = StoreCode::NoRecord;
+    if (earlier) {
+        code = tables.todos.reget(RecordPosition{earlier->record});
+        // Only while it holds what the import wrote: its row may have gone to another item.
+        if (code == StoreCode::Ok &&
+            !sameText(tables.todos.record().ToDo, earlier->text.value_or(item.ToDo)))
+            code = StoreCode::NoRecord;
+        if (code == StoreCode::Ok) {
+            updated = true;
+            tables.todos.record() = item;
+            code = tables.todos.put();
+        } else if (code != StoreCode::NoRecord) {
+            code = StoreCode::StoreSpecific;
+        }
+    }
+    if (code == StoreCode::NoRecord) {
+        TodoRecord arriving = item;
+        stampArrival(arriving, stationUserId(tables.store), SystemClock(), tables.todos.count());
+        code = tables.todos.add(arriving);
+    }
+    if (code == StoreCode::Ok && !uid.empty())
+        code = tables.uids.remember(uid, UidKind::ToDo, tables.todos.position().row, item.ToDo);
+    if (code != StoreCode::Ok)
+        return "cannot add the To Do item: " + tables.store.lastError().describe();
+    return std::nullopt;
+}
+
+// The parts of a file the import takes, and those it does not, with the reason.
+struct CalendarParts {
+    std::vector<icalcomponent*> events;
+    std::vector<icalcomponent*> todos;
+    std::vector<std::pair<std::string, std::string>> refused;  // what, why
+};
+
+std::string kindName(icalcomponent* component) {
+    return text(icalcomponent_kind_to_string(icalcomponent_isa(component)));
+}
+
+// A part by its summary, else its kind and UID.
+std::string partName(icalcomponent* component) {
+    const std::string summary = text(icalcomponent_get_summary(component));
+    if (!summary.empty()) return summary;
+    const std::string uid = text(icalcomponent_get_uid(component));
+    return kindName(component) + (uid.empty() ? "" : " " + uid);
+}
+
+void refuseWithin(icalcomponent* component, const std::string& why, CalendarParts& parts) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT ||
+        kind == ICAL_VJOURNAL_COMPONENT) {
+        parts.refused.emplace_back(partName(component), why);
+        return;
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
+         inner; inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        refuseWithin(inner, why, parts);
+}
+
+void collectCalendar(icalcomponent* calendar, CalendarParts& parts) {
+    for (icalproperty* error = icalcomponent_get_first_property(calendar, ICAL_XLICERROR_PROPERTY);
+         error; error = icalcomponent_get_next_property(calendar, ICAL_XLICERROR_PROPERTY))
+        parts.refused.emplace_back("VCALENDAR",
+                                   unreadable(text(icalproperty_get_xlicerror(error))));
+    for (icalcomponent* inner = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+         inner; inner = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        switch (icalcomponent_isa(inner)) {
+            case ICAL_VEVENT_COMPONENT:
+                parts.events.push_back(inner);
+                break;
+            case ICAL_VTODO_COMPONENT:
+                parts.todos.push_back(inner);
+                break;
+            case ICAL_VTIMEZONE_COMPONENT:
+                if (const auto why = unreadablePart(inner)) {
+                    icalproperty* tzid =
+                        icalcomponent_get_first_property(inner, ICAL_TZID_PROPERTY);
+                    parts.refused.emplace_back(
+                        "VTIMEZONE " + (tzid ? text(icalproperty_get_tzid(tzid)) : std::string()),
+                        *why);
+                }
+                break;
+            case ICAL_VCALENDAR_COMPONENT:
+                refuseWithin(inner, "in a VCALENDAR inside another VCALENDAR", parts);
+                break;
+            default:
+                parts.refused.emplace_back(
+                    partName(inner),
+                    "a " + kindName(inner) + ", which no task or To Do item holds");
+                break;
+        }
+    }
+}
+
+// Every VCALENDAR of the file (a file may hold several one after the other); what stands
+// outside one is not imported.
+CalendarParts collectParts(icalcomponent* root) {
+    CalendarParts parts;
+    const auto outside = [&](icalcomponent* component) {
+        if (icalcomponent_isa(component) == ICAL_VCALENDAR_COMPONENT)
+            collectCalendar(component, parts);
+        else
+            refuseWithin(component, "outside any VCALENDAR", parts);
+    };
+    if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent* top = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); top;
+             top = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT))
+            outside(top);
+    } else {
+        outside(root);
+    }
+    return parts;
+}
+
+struct ImportOutcome {
+    int added = 0;
+    int updated = 0;  // of those added: over what an earlier import of their UID made
+    std::vector<std::pair<std::string, std::string>> refused;  // what, why
+    std::string failure;  // a store error: nothing was imported
+};
+
+ImportOutcome importParts(Store& store, const CalendarParts& parts, const Clock& clock) {
+    ImportOutcome outcome;
+    outcome.refused = parts.refused;
+    ImportTables tables(store);
+    for (StoreCode code :
+         {tables.tasks.open(), tables.items.open(), tables.holidays.open(), tables.todos.open()}) {
+        if (code != StoreCode::Ok) {
+            outcome.failure = "cannot open the tables: " + store.lastError().describe();
+            return outcome;
+        }
+    }
+    // One transaction: an import ended part-way keeps nothing.
+    if (store.beginTransaction({&scheduleTable(), &scriptingTable(), &holidaysTable(),
+                                &todoTable()}) != StoreCode::Ok) {
+        outcome.failure = "the store is busy: " + store.lastError().describe();
+        return outcome;
+    }
+    const auto stop = [&](const std::string& why) {
+        outcome.failure = why;
+        store.rollback();
+        return outcome;
+    };
+    if (tables.uids.prepare() != StoreCode::Ok)
+        return stop("cannot keep the UIDs: " + store.lastError().describe());
+    const std::vector<HolidaysRecord> holidays = readHolidays(store);
+    std::set<std::pair<std::string, UidKind>> seen;
+    const auto repeatedUid = [&](icalcomponent* component, UidKind kind) {
+        const std::string uid = text(icalcomponent_get_uid(component));
+        if (uid.empty() || seen.insert({uid, kind}).second) return false;
+        outcome.refused.emplace_back(
+            partName(component),
+            "its UID " + quotedValue(uid) + " is that of an earlier part of the file");
+        return true;
+    };
+    for (icalcomponent* event : parts.events) {
+        if (repeatedUid(event, UidKind::Task)) continue;
+        ScheduleRecord task;
+        StatedDates dates;
+        const std::string name = partName(event);
+        if (const auto why = taskFromEvent(event, task, dates)) {
+            outcome.refused.emplace_back(name, *why);
+            continue;
+        }
+        std::optional<ScheduleRecord> copy;
+        bool updated = false;
+        if (dates.any()) {
+            if (const auto why = matchStatedDates(event, dates, holidays, task, copy)) {
+                outcome.refused.emplace_back(name, *why);
+                continue;
+            }
+        }
+        if (const auto failed = writeTask(tables, text(icalcomponent_get_uid(event)), task, copy,
+                                          dates.any(), clock, updated))
+            return stop(quotedValue(name) + ": " + *failed);
+        ++outcome.added;
+        outcome.updated += updated;
+    }
+    for (icalcomponent* todo : parts.todos) {
+        if (repeatedUid(todo, UidKind::ToDo)) continue;
+        TodoRecord item;
+        const std::string name = partName(todo);
+        if (const auto why = toDoFromComponent(todo, item)) {
+            outcome.refused.emplace_back(name, *why);
+            continue;
+        }
+        bool updated = false;
+        if (const auto failed = writeToDo(tables, text(icalcomponent_get_uid(todo)), item, updated))
+            return stop(quotedValue(name) + ": " + *failed);
+        ++outcome.added;
+        outcome.updated += updated;
+    }
+    if (store.commit() != StoreCode::Ok) {
+        outcome.failure = "cannot save the import: " + store.lastError().describe();
+        return outcome;
+    }
+    return outcome;
 }
 
 int runImport(CliContext& context) {
     if (context.args.size() != 2 || context.args[0] != "--ics")
         return context.fail(kExitUsage, "import --ics FILE");
-    std::ifstream in(context.args[1], std::ios::binary);
-    if (!in) return context.fail(kExitFailure, "cannot read " + context.args[1]);
-    std::stringstream content;
-    content << in.rdbuf();
-    icalcomponent* calendar = icalparser_parse_string(content.str().c_str());
-    if (!calendar) return context.fail(kExitFailure, context.args[1] + " is not iCalendar");
+    const std::string& path = context.args[1];
+    // libical's own messages are told in our words after it is done; ours wait till then.
+    const auto tell = [&context](const std::vector<std::string>& diagnostics) {
+        for (const std::string& line : diagnostics)
+            context.err << "quillvane-cli: warning: the iCalendar reader reports: "
+                        << quotedValue(line) << "\n";
+    };
+    ReadCalendar read;
+    {
+        LibraryDiagnostics library;
+        read = readCalendarFile(path);
+        tell(library.finish());
+    }
+    if (!read.root) return context.fail(kExitFailure, read.problem);
     Store store;
-    if (!context.openExistingStore(store)) {
-        icalcomponent_free(calendar);
+    if (!context.openOrCreateStore(store)) {
+        icalcomponent_free(read.root);
         return kExitFailure;
     }
-    SystemClock clock;
-    int added = 0, refused = 0;
-    const auto refuse = [&](const std::string& what, const std::string& why) {
-        context.err << "quillvane-cli: not imported \"" << what << "\": " << why << "\n";
-        ++refused;
-    };
-    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        ScheduleRecord task;
-        StatedDates dates;
-        const std::string summary = text(icalcomponent_get_summary(event));
-        if (const auto why = taskFromEvent(event, task, dates)) {
-            refuse(summary, *why);
-            continue;
-        }
-        if (dates.any()) {
-            std::optional<ScheduleRecord> copy;
-            auto why = matchStatedDates(event, dates, readHolidays(store), task, copy);
-            if (!why) why = addMatchedTask(store, task, copy);
-            if (why)
-                refuse(summary, *why);
-            else
-                ++added;
-            continue;
-        }
-        const AddedTask result = addRequestedTask(store, task, clock, clock.moment());
-        if (!result.error.empty()) {
-            refuse(summary, result.error);
-            continue;
-        }
-        ++added;
+    ImportOutcome outcome;
+    {
+        LibraryDiagnostics library;
+        SystemClock clock;
+        CalendarParts parts = collectParts(read.root);
+        // Named first, as they stand before or between the calendars; the first few by their
+        // number: a file of such lines is named by its start.
+        std::vector<std::pair<std::string, std::string>> outside;
+        constexpr std::size_t kNamedLines = 5;
+        for (std::size_t i = 0; i < read.outsideLines.size() && i < kNamedLines; ++i)
+            outside.emplace_back("line " + std::to_string(read.outsideLines[i]),
+                                 "a line outside any component (BEGIN: ... END:)");
+        if (read.outsideLines.size() > kNamedLines)
+            outside.emplace_back(
+                std::to_string(read.outsideLines.size() - kNamedLines) + " more lines",
+                "lines outside any component (BEGIN: ... END:)");
+        parts.refused.insert(parts.refused.begin(), outside.begin(), outside.end());
+        outcome = importParts(store, parts, clock);
+        icalcomponent_free(read.root);
+        tell(library.finish());
     }
-    for (icalcomponent* todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
-         todo; todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
-        if (const auto why = addToDo(store, todo)) {
-            refuse(text(icalcomponent_get_summary(todo)), *why);
-            continue;
-        }
-        ++added;
-    }
-    icalcomponent_free(calendar);
-    context.out << added << " imported, " << refused << " not imported\n";
-    return refused == 0 ? kExitOk : kExitFailure;
+    if (!outcome.failure.empty())
+        return context.fail(kExitFailure, "nothing imported: " + outcome.failure);
+    for (const auto& [what, why] : outcome.refused)
+        context.err << "quillvane-cli: not imported " << quotedValue(what) << ": " << why << "\n";
+    context.out << outcome.added << " imported"
+                << (outcome.updated ? " (" + std::to_string(outcome.updated) + " updated)" : "")
+                << ", " << outcome.refused.size() << " not imported\n";
+    return outcome.refused.empty() ? kExitOk : kExitFailure;
 }
 
 const bool kRegistered = registerCommand(
     {"import", "--ics FILE",
      "Adds the VEVENTs of an iCalendar file as tasks, its VTODOs as To Do items.",
-     "Events written by export come back with their task type, schedule and command. Events\n"
-     "of other calendar programs become \"Display Message\" tasks when a schedule type\n"
-     "performs their recurrence exactly: once, every N minutes, hours, days, weeks, months\n"
-     "(from the 1st to 28th) or years, given weekdays (weekly or daily), numbered or last\n"
-     "weekdays of the month, the month's last day. EXDATE and RDATE are taken when the task\n"
-     "performs them exactly: the first occurrence excluded (Skip Next Time), one occurrence\n"
-     "moved to an added date (a one-off copy), or the dates the task's holiday exceptions\n"
-     "pass over or move with this data folder's holidays. Anything else (COUNT or UNTIL,\n"
-     "other EXDATE or RDATE, BYSETPOS, unknown time zones, texts longer than their fields) is\n"
-     "not imported and named on standard error; the exit status is then 1.",
+     "Events written by export come back with their task type, schedule and command, each\n"
+     "checked as add checks it. Events of other calendar programs become \"Display Message\"\n"
+     "tasks when a schedule type performs their recurrence exactly: once, every N minutes,\n"
+     "hours, days, weeks, months (from the 1st to 28th) or years, given weekdays (weekly or\n"
+     "daily), numbered or last weekdays of the month, the month's last day. EXDATE and RDATE\n"
+     "are taken when the task performs them exactly: the first occurrence excluded (Skip Next\n"
+     "Time), one occurrence moved to an added date (a one-off copy), or the dates the task's\n"
+     "holiday exceptions pass over or move with this data folder's holidays. Anything else\n"
+     "(COUNT or UNTIL, other EXDATE or RDATE, BYSETPOS, a rule or date that cannot be read or\n"
+     "does not exist, a date outside 1801 to 2099, unknown time zones, texts longer than\n"
+     "their fields or holding control characters or bytes that are not UTF-8, parts outside\n"
+     "a VCALENDAR or in one inside another, VJOURNALs) is not imported and named on standard\n"
+     "error; the exit status is then 1.\n"
+     "An event or To Do item imported before under the same UID is updated, not added again,\n"
+     "while its task or item still holds the description or text that import gave it (one\n"
+     "deleted since comes back as a new one); so is a task this data folder exported, while\n"
+     "it holds the file's description. The whole file goes in one transaction: when\n"
+     "the store fails part-way, nothing is imported. A data folder or store that does not\n"
+     "exist yet is created.\n"
+     "The file must be a regular file of at most 16 MiB (16777216 bytes), each property\n"
+     "(with its folded lines) at most 64 KiB (65536 bytes); a larger file or property is\n"
+     "refused whole, by its line, as is one whose BEGIN: and END: lines do not pair. Lines\n"
+     "outside any component are named by their number.",
      runImport});
 
 }  // namespace

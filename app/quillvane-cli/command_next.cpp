@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli_command.h"
+#include "core/shown_text.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "schedule/occurrence_preview.h"
@@ -69,11 +70,11 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
             i += 2;
         } else if (!haveTask) {
             const auto id = parseCount(args[i]);
-            if (!id) return bad("bad task identity \"" + args[i] + "\"");
+            if (!id) return bad("bad task identity " + quotedValue(args[i]));
             parsed.taskId = *id;
             haveTask = true;
         } else {
-            return bad("unexpected argument \"" + args[i] + "\"");
+            return bad("unexpected argument " + quotedValue(args[i]));
         }
     }
     if (!haveTask) return bad("which task? (next TASK-ID)");
@@ -84,7 +85,7 @@ int runNext(CliContext& context) {
     std::optional<NextArguments> parsed = parseArguments(context);
     if (!parsed) return kExitUsage;
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     if (!readPreviewInput(store, parsed->taskId, parsed->input))
         return context.fail(kExitFailure, "no task " + std::to_string(parsed->taskId));
     store.close();

@@ -18,6 +18,7 @@
 #include "core/data_folder.h"
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
+#include "core/shown_text.h"
 #include "messaging/event_log_file.h"
 #include "messaging/mail_login.h"
 #include "messaging/mail_sender.h"
@@ -46,11 +47,17 @@ class PrintingPrompter final : public Prompter {
   public:
     explicit PrintingPrompter(std::ostream& out) : out_(out) {}
     int ask(const MessageBoxRequest& request) override {
-        std::string text = request.text;
-        for (char& c : text) {
-            if (c == '\r') c = '\n';
+        // Its lines stay lines; any other control character is written escaped.
+        std::string text;
+        std::size_t from = 0;
+        for (std::size_t at = 0; at <= request.text.size(); ++at) {
+            if (at < request.text.size() && request.text[at] != '\r' && request.text[at] != '\n')
+                continue;
+            if (from > 0) text += '\n';
+            text += escapedText(std::string_view(request.text).substr(from, at - from));
+            from = at + 1;
         }
-        out_ << "[" << request.caption << "] " << text << std::endl;
+        out_ << "[" << escapedText(request.caption) << "] " << text << std::endl;
         return request.defaultButton;
     }
 
@@ -110,7 +117,8 @@ void printItem(std::ostream& out, const ScriptQueueEntry& entry) {
     const std::string_view action = withoutTrailingBlanks(entry.item.Action);
     if (action == kActionEndMarker) return;
     const std::string description = DescribeItem(entry);
-    out << action << (description.empty() ? "" : "\t") << description << std::endl;
+    out << escapedText(action) << (description.empty() ? "" : "\t") << escapedText(description)
+        << std::endl;
 }
 
 // The file starts as a "Start Script" item of type jump, due now.
@@ -180,8 +188,8 @@ int runRun(CliContext& context) {
             ++failures;
             // Items read from a file carry their line's number from 0.
             context.out << "FAILED (line " << entry.item.Sequence + 1
-                        << "): " << withoutTrailingBlanks(entry.item.Action) << ": " << why
-                        << std::endl;
+                        << "): " << escapedText(withoutTrailingBlanks(entry.item.Action)) << ": "
+                        << escapedText(why) << std::endl;
         });
     // "Send Email" items send as the program does, with the data folder's messages and the
     // passwords of its secret store (asked for on a display, else the login cannot be made).

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 
 #include "cli_command.h"
+#include "core/shown_text.h"
 #include "platform/dbus/program_bus_types.h"
 #include "running_program.h"
 #include "schedule/task_requests.h"
@@ -12,9 +13,11 @@
 namespace qv::cli {
 namespace {
 
+// Texts escaped: a tab, line end or terminal control in a stored text stays inside its field.
 void printTask(std::ostream& out, const TaskSummary& task) {
-    out << task.id << '\t' << task.next << '\t' << task.taskType << '\t' << task.scheduleType
-        << '\t' << task.description << (task.disabled ? "\tdisabled" : "") << '\n';
+    out << task.id << '\t' << task.next << '\t' << escapedText(task.taskType) << '\t'
+        << escapedText(task.scheduleType) << '\t' << escapedText(task.description)
+        << (task.disabled ? "\tdisabled" : "") << '\n';
 }
 
 // Through the program's bus interface; nullopt when the program cannot be reached.
@@ -46,11 +49,11 @@ int runTasks(CliContext& context) {
         if (arg == "--all")
             all = true;
         else
-            return context.fail(kExitUsage, "unexpected argument \"" + arg + "\"");
+            return context.fail(kExitUsage, "unexpected argument " + quotedValue(arg));
     }
     if (const auto done = listThroughProgram(context, all)) return *done;
     Store store;
-    if (!context.openExistingStore(store)) return kExitFailure;
+    if (!context.openStoreForReading(store)) return kExitFailure;
     const auto failed = forEachTask(store, all, [&context](const ScheduleRecord& task) {
         printTask(context.out, summarizeTask(task));
     });
@@ -61,11 +64,13 @@ int runTasks(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"tasks", "[--all]", "Lists the enabled tasks, the next one first.",
      "One line per task, fields separated by tabs: identity, next date and time, task type,\n"
-     "schedule type, description. With --all, every task in the order of its identity,\n"
-     "tasks without a date, disabled tasks and history records included (the last two marked\n"
-     "\"disabled\" in a sixth field). When Quillvane runs on the data folder, the list comes\n"
-     "from it; otherwise from the store directly. Exits 0 when the list is complete, 1 when\n"
-     "the tasks cannot be read.",
+     "schedule type, description. A tab, line end or other control character in a text is\n"
+     "written \\t, \\n, \\r or \\xHH (\\uHHHH), a backslash \\\\, a byte that is not UTF-8\n"
+     "\\xHH. With --all, every task in the order of its identity, tasks without a date,\n"
+     "disabled tasks and history records included (the last two marked \"disabled\" in a\n"
+     "sixth field). When Quillvane runs on the data folder, the list comes from it; otherwise\n"
+     "from the store directly. Exits 0 when the list is complete, 1 when the tasks cannot be\n"
+     "read.",
      runTasks});
 
 }  // namespace

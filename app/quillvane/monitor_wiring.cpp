@@ -51,6 +51,9 @@ struct MonitorWiring::Parts {
                                   sound, log, desktop.get()}) {
         runner.setStatusSink([&frame](std::string_view text) { frame.setStatusText(text); });
         messages.setNotifications(&notifications);
+        // A snoozed message is a new task: the open schedule lists show it at once.
+        messages.setTasksAdded([this] { monitor.RefreshScheduleLists(); });
+        notifications.setTasksAdded([this] { monitor.RefreshScheduleLists(); });
         // Every process's writes to the store are told, ours included, so an idle tick reads
         // the store only after something was written. A notifier that cannot tell is left
         // out: then every tick reads.

@@ -89,3 +89,15 @@ int CompareDateTime(Date d1, Time t1, Date d2, Time t2) {
 }
 
 }  // namespace qv
+
+namespace qv {
+
+Date lastStoredDate() {
+    return dateFromYmd(2099, 12, 31);
+}
+
+bool isStoredDateRange(Date date) {
+    return date >= kFirstStoredDate && date <= lastStoredDate();
+}
+
+}  // namespace qv

@@ -46,6 +46,11 @@ int daysInMonth(int year, int month);
 
 // Day number of a calendar date; 0 when the date does not exist or lies before 1801.
 Date dateFromYmd(int year, int month, int day);
+// The dates every table, picture and exchange format can carry: JAN 01,1801 to DEC 31,2099.
+inline constexpr Date kFirstStoredDate = 4;
+Date lastStoredDate();
+bool isStoredDateRange(Date date);
+
 // Calendar date of a day number; all zero for date 0 or a negative date.
 YearMonthDay ymdFromDate(Date date);
 // 0 = Sunday .. 6 = Saturday.

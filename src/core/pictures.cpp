@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <array>
 #include <cctype>
@@ -266,6 +267,46 @@ std::optional<Date> parseLocaleDatePicture(std::string_view text, bool longForm,
     if (!longForm && d.year() < 1940 && format.count('y') == 2) d = d.addYears(100);
     const Date r = fromQDate(d);
     return r ? std::optional<Date>(r) : std::nullopt;
+}
+
+namespace {
+
+// The locale's short form as typed: day and month with or without their leading zero, the
+// year with two or four digits.
+std::optional<Date> parseLocaleShortNumeric(const QString& text, const QLocale& locale) {
+    QString loose = locale.dateFormat(QLocale::ShortFormat);
+    loose.replace(QRegularExpression(QStringLiteral("(?<!d)dd(?!d)")), QStringLiteral("d"));
+    loose.replace(QRegularExpression(QStringLiteral("(?<!M)MM(?!M)")), QStringLiteral("M"));
+    QString twoDigits = loose;
+    twoDigits.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yy"));
+    QString fourDigits = loose;
+    fourDigits.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    // Two digits first: "yyyy" would also take 27 as the year 27.
+    QDate d = locale.toDate(text, twoDigits);
+    if (d.isValid()) {
+        // Two-digit years fall in 1940..2039, as in the pictures.
+        if (d.year() < 1940) d = d.addYears(100);
+    } else {
+        d = locale.toDate(text, fourDigits);
+    }
+    const Date r = fromQDate(d);
+    return r ? std::optional<Date>(r) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Date> parseDateEntry(std::string_view text, std::string_view picture,
+                                   const QLocale& locale) {
+    if (auto date = parseDatePicture(text, picture)) return date;
+    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    // The ISO form only as written in full, so 1/4/27 is not read as the year 1.
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}$"));
+    if (iso.match(q).hasMatch()) return parseDatePicture(text, "d19");
+    return parseLocaleShortNumeric(q, locale);
+}
+
+std::optional<Date> parseDateEntry(std::string_view text, std::string_view picture) {
+    return parseDateEntry(text, picture, QLocale::system());
 }
 
 std::string formatTimePicture(Time time, std::string_view picture) {

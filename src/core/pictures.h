@@ -25,6 +25,15 @@ std::optional<Date> parseDatePicture(std::string_view text, std::string_view pic
 std::optional<Date> parseLocaleDatePicture(std::string_view text, bool longForm,
                                            const QLocale& locale);
 
+// Reads a date typed into a date field: in the field's picture, else in the ISO form
+// (2027-01-01, the command line's), else in the locale's short numeric form with a two- or
+// four-digit year (1/4/27 or 01/04/2027 in en_US, 4.1.2027 in de_DE). nullopt when none of
+// them fits or the day does not exist (FEB 30,2027). Blank text is 0. The second form reads
+// the system locale.
+std::optional<Date> parseDateEntry(std::string_view text, std::string_view picture,
+                                   const QLocale& locale);
+std::optional<Date> parseDateEntry(std::string_view text, std::string_view picture);
+
 // Formats a time of day: "T3" 9:05AM, "t3" 09:05AM, "t5" 090500, "T7" the locale's short
 // time. Blank for time 0; an unknown picture formats as T3.
 std::string formatTimePicture(Time time, std::string_view picture);

@@ -7,8 +7,11 @@
 
 #include "exchange/delimited_export.h"
 #include "exchange/delimited_picture.h"
+#include "platform/clock.h"
+#include "store/change_stamps.h"
 #include "store/identity.h"
 #include "store/open_table.h"
+#include "store/table_catalog.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -235,7 +238,9 @@ bool DelimitedImport::begin() {
     // Keeping a dozen keys up to date record by record costs more than building them once
     // from all the records, when the file brings most of them.
     const std::size_t incoming = assignment_.file().recordCount() - first_;
-    const auto existing = static_cast<std::size_t>(cursor_->count());
+    existing_ = cursor_->count();
+    const auto existing = static_cast<std::size_t>(existing_);
+    userId_ = stationUserId(store_);
     const bool oneTransaction =
         writing_ == Writing::OneTransaction ||
         (writing_ == Writing::Automatic && oneTransactionPays(existing, incoming));
@@ -260,6 +265,14 @@ bool DelimitedImport::addRecord() {
                            assigned.column < fields.size() ? fields[assigned.column].text : blank);
     }
     fitRecord(table, record_.get());
+    // Stamped as the forms stamp a save: a task's SCH:OriginalID follows its identity below.
+    static const SystemClock clock;
+    auto* task = &table == &scheduleTable() ? static_cast<ScheduleRecord*>(record_.get()) : nullptr;
+    const bool originalFollows = task && task->LastChangeDate == 0 && task->OriginalID == 0;
+    if (task) stampArrival(*task, userId_, clock);
+    if (&table == &todoTable())
+        stampArrival(*static_cast<TodoRecord*>(record_.get()), userId_, clock,
+                     existing_ + static_cast<std::int64_t>(imported_));
     StoreCode code = StoreCode::Ok;
     if (table.identityField < 0) {
         code = cursor_->add();
@@ -268,10 +281,16 @@ bool DelimitedImport::addRecord() {
         // is free unless the record says otherwise.
         FieldAccess::setNumber(
             record_.get(), table.fields[static_cast<std::size_t>(table.identityField)], nextId_);
+        if (originalFollows) task->OriginalID = nextId_;
         code = cursor_->add();
         if (code == StoreCode::DuplicateKey) code = addWithNextIdentity(*cursor_);
     } else {
         code = addWithNextIdentity(*cursor_);
+    }
+    // The identity was looked up in the add: the original identity follows it.
+    if (code == StoreCode::Ok && originalFollows && task->OriginalID != task->ID) {
+        task->OriginalID = task->ID;
+        code = cursor_->put();
     }
     if (code == StoreCode::Ok && table.identityField >= 0) {
         nextId_ = static_cast<std::int32_t>(FieldAccess::number(

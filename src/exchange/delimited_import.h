@@ -163,7 +163,9 @@ class DelimitedImport {
     bool failed_ = false;
     bool bulk_ = false;
     bool cancelled_ = false;
-    std::size_t nextKey_ = 0;  // the next key to build again after a bulk import
+    std::size_t nextKey_ = 0;    // the next key to build again after a bulk import
+    std::string userId_;         // who the imported tasks and to-dos are stamped as changed by
+    std::int64_t existing_ = 0;  // the records in the table before the import
     Writing writing_ = Writing::Automatic;
 };
 

@@ -57,8 +57,9 @@ void MessageNotifications::chosen(std::uint32_t id, const std::string& key) {
     if (key == kSnooze) {
         ScheduleTable tasks(store_);
         if (OpenTable(tasks, prompter_).ok()) {
-            SnoozeMessage(tasks, clock_, copy);
+            const StoreCode added = SnoozeMessage(tasks, clock_, copy);
             tasks.close();
+            if (added == StoreCode::Ok && tasksAdded_) tasksAdded_();
         }
     } else if (key == kToDo) {
         TodoTable todos(store_);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "core/settings.h"
@@ -35,6 +36,8 @@ class MessageNotifications : public QObject {
     void closeAll();
     // One step of the one-second alarm timer (for tests that move the clock themselves).
     void timerStep();
+    // Called once "Snooze" has added its task, so that the schedule lists show it.
+    void setTasksAdded(std::function<void()> tasksAdded) { tasksAdded_ = std::move(tasksAdded); }
 
   private:
     struct Shown {
@@ -51,6 +54,7 @@ class MessageNotifications : public QObject {
     Prompter& prompter_;
     std::map<std::uint32_t, Shown> shown_;
     QTimer timer_;
+    std::function<void()> tasksAdded_;
 };
 
 }  // namespace qv

@@ -7,7 +7,7 @@ namespace qv {
 const std::array<ToDoTabText, 4>& toDoTabs() {
     static const std::array<ToDoTabText, 4> tabs = {{
         {ToDoTab::Done, "Do&ne", TodoKey::KeyDone, "&Toggle Done Status"},
-        {ToDoTab::Priority, "&Priority", TodoKey::KeyPriority, "&Toggle Done Status"},
+        {ToDoTab::Priority, "P&riority", TodoKey::KeyPriority, "&Toggle Done Status"},
         {ToDoTab::ToDo, "To Do", TodoKey::KeyToDo, "&Toggle Done Status"},
         {ToDoTab::Category, "Cate&gory", TodoKey::KeyCategory, "&Toggle"},
     }};

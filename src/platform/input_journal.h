@@ -20,9 +20,18 @@ struct InputEvent {
     std::uint32_t time = 0;  // milliseconds since recording started
 };
 
+// Modifier keys of a combination the recorder reserves.
+enum KeyModifier : unsigned { kModifierShift = 1, kModifierControl = 2, kModifierAlt = 4 };
+
 class InputRecorder {
   public:
     virtual ~InputRecorder() = default;
+    // Keeps a key combination from every program while recording: its presses still reach the
+    // journal, but no window receives the key (the modifiers, pressed first, do), whatever
+    // Caps Lock, Num Lock and Scroll Lock are. Call before start(); stop() gives it back. When
+    // another program holds the combination the recording goes on and the key reaches the
+    // focused window as before.
+    virtual void reserveKeys(int virtualKey, unsigned modifiers) = 0;
     // Starts listening; events arrive on a thread of the recorder, in order. Keys without a
     // virtual-key code and wheel buttons are not delivered. Returns false (nothing started)
     // when the desktop cannot be recorded; error() then says why.

@@ -36,6 +36,8 @@ StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t t
     copy.Disabled = 0;
     copy.Completed = 0;
     copy.Skipped = 0;
+    copy.SkipNextTime = 0;
+    copy.ExceptionLink = 0;
     const StoreCode added = AddTaskCopy(tasks, copy);
     if (added != StoreCode::Ok) return added;
     newId = copy.ID;

@@ -44,7 +44,8 @@ inline constexpr std::array<QuickStartChoice, 6> kQuickStartChoices{{
 
 // Quick Start: adds a "Once" copy of the stored task `taskId` due at (today, now + interval
 // + one second), carried into the next day past midnight, with no advance warning and
-// enabled, not completed, not skipped; every other field and the message stay as in the task,
+// enabled, not completed, not skipped, not passed over and linked to no moved occurrence;
+// every other field and the message stay as in the task,
 // which itself is not changed. The task's script items are copied to the new identity
 // (failures of that copy are shown through `prompter`, as copyScriptItems does).
 // On success `newId` holds the copy's identity.

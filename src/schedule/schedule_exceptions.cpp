@@ -104,32 +104,37 @@ StoreCode deleteOldCopy(ExceptionContext& context, std::int32_t oldLink,
     return deleteTaskAndScripts(context.tasks, context.items, oldLink, context.prompter);
 }
 
-// Stores the recurring task at its excepted date, adds the one-off copy at the moved date
-// and links the two.
-void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool savedSkip, int direction,
+// Adds the one-off copy of the task at the moved date with copies of its script items and links
+// the task to it; with `storesTask` the recurring task is stored at its excepted date first,
+// else `task` is left as that task for the caller to store. The copy runs: the excepted
+// occurrence's skip is the recurring task's.
+void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool storesTask, int direction,
                 ExceptionContext& context, Failure failed) {
-    if (failed(storeTask(context.tasks, task))) return;
-    task.Date = searchValidDate(task, context.holidays, direction);
+    if (storesTask && failed(storeTask(context.tasks, task))) return;
+    ScheduleRecord copy = task;
+    copy.Date = searchValidDate(task, context.holidays, direction);
     const std::int32_t oldLink = task.ExceptionLink;
     const std::int32_t taskId = task.ID;
-    task.ExceptionLink = 0;
-    task.ScheduleType = "Once";
-    task.SkipNextTime = savedSkip ? 1 : 0;
-    if (failed(AddTaskCopy(context.tasks, task))) return;
-    const std::int32_t newId = task.ID;
+    copy.ExceptionLink = 0;
+    copy.ScheduleType = "Once";
+    copy.SkipNextTime = 0;
+    if (failed(AddTaskCopy(context.tasks, copy))) return;
+    const std::int32_t newId = copy.ID;
     // The moved occurrence is the task's own: it runs with the task's script.
     if (failed(copyScriptItems(context.items, taskId, newId, context.prompter))) return;
-    if (failed(context.tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}))) return;
-    context.tasks.record().ExceptionLink = newId;
-    if (failed(context.tasks.put())) return;
-    if (replaceOldCopy && oldLink != 0 && oldLink != taskId)
-        failed(deleteOldCopy(context, oldLink, task));
+    if (storesTask) {
+        if (failed(context.tasks.get(ScheduleKey::KeyID, {std::int64_t{taskId}}))) return;
+        context.tasks.record().ExceptionLink = newId;
+        if (failed(context.tasks.put())) return;
+    }
+    task.ExceptionLink = newId;
+    if (replaceOldCopy && oldLink != 0 && oldLink != taskId && oldLink != newId)
+        failed(deleteOldCopy(context, oldLink, copy));
+    if (storesTask) task = copy;
 }
 
-}  // namespace
-
-bool ApplyExceptions(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
-                     StoreCode* storeFailure) {
+bool applyExceptions(ScheduleRecord& task, bool replaceOldCopy, bool storesTask,
+                     ExceptionContext& context, StoreCode* storeFailure) {
     if (isScheduleType(task, "Once")) {
         clearExceptions(task);
         return false;
@@ -145,19 +150,31 @@ bool ApplyExceptions(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext
             failed(CarryAnnualHolidays(context.holidays, context.clock.today()));
         if (dateFails(task, context.holidays, task.Date)) {
             moved = true;
-            const bool savedSkip = task.SkipNextTime != 0;
             task.SkipNextTime = 1;
             const char shift =
                 withoutTrailingBlanks(task.ShiftType).empty() ? ' ' : task.ShiftType[0];
             if (shift == 'N' || shift == 'P') {
-                moveToCopy(task, replaceOldCopy, savedSkip, shift == 'N' ? 1 : -1, context, failed);
-                return true;
+                moveToCopy(task, replaceOldCopy, storesTask, shift == 'N' ? 1 : -1, context,
+                           failed);
+                return storesTask;
             }
         }
     }
-    if (!moved) return false;
+    if (!moved || !storesTask) return false;
     failed(storeTask(context.tasks, task));
     return true;
+}
+
+}  // namespace
+
+bool ApplyExceptions(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
+                     StoreCode* storeFailure) {
+    return applyExceptions(task, replaceOldCopy, true, context, storeFailure);
+}
+
+void ApplyExceptionsForSave(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
+                            StoreCode* storeFailure) {
+    applyExceptions(task, replaceOldCopy, false, context, storeFailure);
 }
 
 }  // namespace qv

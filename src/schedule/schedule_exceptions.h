@@ -26,10 +26,17 @@ inline constexpr int kTimeRangeStepLimit = 100;
 // when the caller still has to. A "Once" task loses its exception settings. With shift "Next
 // Day" or "Previous Day" the recurring task is stored at its excepted date with
 // SCH:SkipNextTime set, and a "Once" copy (with copies of the task's script items) is added
-// at the moved date; `task` is then that copy. With `replaceOldCopy` the copy made for an
-// earlier occurrence is deleted. Store failures end the operation with the store's error kept
-// in `context.tasks.store()`; `storeFailure` (when given) receives the failing code.
+// at the moved date, to run there; `task` is then that copy. With `replaceOldCopy` the copy made
+// for an earlier occurrence is deleted. Store failures end the operation with the store's error
+// kept in `context.tasks.store()`; `storeFailure` (when given) receives the failing code.
 bool ApplyExceptions(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
                      StoreCode* storeFailure = nullptr);
+
+// The same for a task its caller stores itself (a form saving it under watch): the task is
+// never written here and `task` is left as it must be stored, at its excepted date and
+// linked to the moved occurrence's copy; only the copy, its script items and the removal of
+// the earlier copy are written through `context`.
+void ApplyExceptionsForSave(ScheduleRecord& task, bool replaceOldCopy, ExceptionContext& context,
+                            StoreCode* storeFailure = nullptr);
 
 }  // namespace qv

@@ -206,6 +206,13 @@ bool DateMatchesSchedule(const ScheduleRecord& task, Date date) {
     return task.EveryLast != 0 && inLastWeekOfMonth(date);
 }
 
+Date firstScheduledDate(const ScheduleRecord& task, Date from) {
+    constexpr int kSearchDays = 366 + 31;
+    for (Date date = from; date < from + kSearchDays; ++date)
+        if (DateMatchesSchedule(task, date)) return date;
+    return from;
+}
+
 void ShiftAdvanceWarning(ScheduleRecord& task, Date oldDate, Time oldTime) {
     task.AdvanceWarned = 0;
     if (task.AdvanceWarnDate == 0 && task.AdvanceWarnTime == 0) return;

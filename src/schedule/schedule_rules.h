@@ -30,6 +30,10 @@ void moveOnAfterRun(ScheduleRecord& task, Date today, Time now, Prompter& prompt
 // Whether `date` (0 = the task's own SCH:Date) is a valid occurrence date for the task.
 bool DateMatchesSchedule(const ScheduleRecord& task, Date date = 0);
 
+// The date a new task takes when none is given: the first day from `from` on that its schedule
+// produces (DateMatchesSchedule); `from` itself when no day within a year and a month does.
+Date firstScheduledDate(const ScheduleRecord& task, Date from);
+
 // Moves the advance warning along with an occurrence that has moved from (oldDate, oldTime)
 // to the task's present SCH:Date/SCH:Time, keeping its distance before the occurrence, and
 // clears SCH:AdvanceWarned. A task without a warning (both parts 0) keeps none.

@@ -127,6 +127,9 @@ void TaskFormRules::prepareCopy(ScheduleRecord& task) {
     task.Completed = 0;
     task.AdvanceWarned = 0;
     task.Disabled = 0;
+    // The original's moved occurrence stays the original's: saving the copy must not
+    // replace it.
+    task.ExceptionLink = 0;
 }
 
 void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {
@@ -137,6 +140,15 @@ void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {
 
 void TaskFormRules::taskTypeChosen(ScheduleRecord& task) const {
     if (isTaskType(task, "None")) task.Time = kNoneTaskTime;
+}
+
+void TaskFormRules::followSchedule(ScheduleRecord& task, Date from) {
+    const Date oldDate = task.Date;
+    task.Date = firstScheduledDate(task, from);
+    if (task.Date == oldDate) return;
+    const std::uint8_t warned = task.AdvanceWarned;
+    ShiftAdvanceWarning(task, oldDate, task.Time);
+    task.AdvanceWarned = warned;
 }
 
 void TaskFormRules::dateAccepted(ScheduleRecord& task) const {
@@ -162,6 +174,22 @@ bool TaskFormRules::warningAccepted(ScheduleRecord& task) const {
     task.AdvanceWarnTime = 0;
     prompter_.message("", kWarningAfterTaskText);
     return false;
+}
+
+bool TaskFormRules::whenGiven(const ScheduleRecord& task) const {
+    if (task.Date != 0) return true;
+    prompter_.message("Warning", kNoDateText, BoxIcon::Exclamation);
+    return false;
+}
+
+bool TaskFormRules::pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
+                                      Date confirmedDay) const {
+    if (!isScheduleType(task, "Once") || task.Disabled || task.Completed) return true;
+    if (CompareDateTime(task.Date, task.Time, opened.date, opened.time) >= 0) return true;
+    const bool earlierDay = task.Date < opened.date;
+    if (earlierDay && task.Date == confirmedDay) return true;
+    return prompter_.ask({"Confirm", earlierDay ? kPastDayText : kPastTimeText, BoxIcon::Question,
+                          kButtonYes | kButtonNo, kButtonNo}) == kButtonYes;
 }
 
 std::string TaskFormRules::lastWavFile() const {

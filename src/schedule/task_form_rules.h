@@ -30,6 +30,11 @@ inline constexpr const char* kReplyToPrefix = "Reply to: ";
 inline constexpr const char* kDateMismatchText = "Date given does not match schedule type.";
 inline constexpr const char* kWarningAfterTaskText =
     "Advanced Warning cannot be after scheduled task.";
+inline constexpr const char* kNoDateText = "Enter the date on which to perform the task.";
+inline constexpr const char* kPastDayText =
+    "You have selected a date earlier than today.  Do you wish to use this date?";
+inline constexpr const char* kPastTimeText =
+    "You have selected a time earlier than now.  Do you wish to use this time?";
 
 // What the form shows for a record (applied on opening and whenever a controlling field
 // changes).
@@ -78,13 +83,18 @@ class TaskFormRules {
     // Opening a new task. `selectedDay` (UpdateSchedule only) is the day picked in the
     // schedule list's day view, 0 for none.
     void fillDefaults(ScheduleRecord& task, Date selectedDay = 0) const;
-    // A copy prepared by the caller keeps its fields but these three.
+    // A copy prepared by the caller keeps its fields but these four (completed, warned,
+    // disabled and the link to a moved occurrence).
     static void prepareCopy(ScheduleRecord& task);
     // The one-off copy the Reschedule wizard starts from.
     static void prepareSpecialEvent(ScheduleRecord& task);
 
     // Field actions.
     void taskTypeChosen(ScheduleRecord& task) const;
+    // While a new task has no date of the user's, its date follows its schedule: the first
+    // day the schedule produces from `from` (as a task added without a date gets it); a
+    // warning keeps its distance before the task.
+    static void followSchedule(ScheduleRecord& task, Date from);
     // Warns when the date does not fit the schedule, then applies the default warning.
     void dateAccepted(ScheduleRecord& task) const;
     // Clears a warning that lies after the task, with the message. False when cleared.
@@ -96,6 +106,15 @@ class TaskFormRules {
     // A program chosen with "&Browse": the command, and its folder when none is set.
     static void programChosen(ScheduleRecord& task, const std::string& path);
 
+    // OK: a task without a date would be in no day's list and never run; it is refused with
+    // a message (a blank time alone is the start of the day). False keeps the form open.
+    bool whenGiven(const ScheduleRecord& task) const;
+    // OK: a "Once" task that is enabled and would fall due at once, its moment lying before
+    // `opened` (when the form opened), is asked about ("Confirm", Yes/No, No the default) as
+    // the calendar asks for an earlier day; `confirmedDay` is a day the calendar has already
+    // asked about. False (No) keeps the form open.
+    bool pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
+                           Date confirmedDay) const;
     // OK: the steps before the exceptions (the "N/A" rule, the reply mark) and the change
     // stamps after them.
     void beforeExceptions(ScheduleRecord& task) const;

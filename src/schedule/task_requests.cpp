@@ -8,9 +8,11 @@
 
 #include "core/fixed_text.h"
 #include "core/iso_date_time.h"
+#include "core/shown_text.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
+#include "store/change_stamps.h"
 #include "store/table.h"
 
 namespace qv {
@@ -26,6 +28,18 @@ std::optional<std::int64_t> parseInteger(const std::string& text, std::int64_t l
     return value;
 }
 
+// Whether the text is a real day before 1801 in the form YYYY-MM-DD: it has no day number,
+// so it is out of range rather than "not a date".
+bool isDayBefore1801(const std::string& text) {
+    if (text.size() != 10 ||
+        !std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int year = std::stoi(text.substr(0, 4));
+    // The same day in a leap year in range stands for its month and day.
+    if (year >= 1801 || !parseIsoDate("2000" + text.substr(4))) return false;
+    return text.substr(5) != "02-29" || isLeapYear(year);
+}
+
 // Sets one field from its text; an explanation when the value does not fit the field.
 std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescriptor& field,
                                        const std::string& value) {
@@ -39,15 +53,17 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
             // form stores it; that cut text is taken as well.
             if (!field.options.empty()) {
                 const std::string_view given = withoutTrailingBlanks(value);
-                const auto option =
-                    std::find_if(field.options.begin(), field.options.end(),
-                                 [&given, width](const std::string& o) {
-                                     return given == o || given == firstCharacters(o, width);
-                                 });
+                const auto option = std::find_if(
+                    field.options.begin(), field.options.end(),
+                    [&given, width](const std::string& o) {
+                        return given == o ||
+                               given == withoutTrailingBlanks(firstCharacters(o, width));
+                    });
                 if (option == field.options.end()) return "not one of " + fieldOptionList(field);
                 FieldAccess::setText(&task, field, firstCharacters(*option, width));
                 return std::nullopt;
             }
+            if (const auto problem = oneLineProblem(value)) return *problem;
             if (characterCount(withoutTrailingBlanks(value)) > width)
                 return "longer than " + std::to_string(width) + " characters";
             FieldAccess::setText(&task, field, std::string(withoutTrailingBlanks(value)));
@@ -71,7 +87,9 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
         }
         case FieldKind::Date: {
             const auto date = value.empty() ? std::optional<Date>(0) : parseIsoDate(value);
-            if (!date) return std::string("not a date (YYYY-MM-DD)");
+            if (!date && !isDayBefore1801(value)) return std::string("not a date (YYYY-MM-DD)");
+            if (!date || (*date != 0 && !isStoredDateRange(*date)))
+                return std::string("not between 1801-01-01 and 2099-12-31");
             FieldAccess::setNumber(&task, field, *date);
             return std::nullopt;
         }
@@ -137,23 +155,48 @@ std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fie
     for (const auto& [name, value] : fields) {
         const int fieldIndex = table.fieldIndex(name);
         const int memoIndex = table.memoIndex(name);
-        if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + name;
-        const std::string fullName =
-            fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
-        if (!given.insert(fullName).second) return fullName + " is given twice";
-        if (fieldIndex == table.identityField)
-            return fullName + " is assigned by the store (the next free identity)";
-        if (memoIndex >= 0) {
-            const MemoDescriptor& memo = table.memos[memoIndex];
-            if (value.size() > memo.maximum)
-                return "bad value for " + fullName + ": longer than " +
-                       std::to_string(memo.maximum) + " bytes";
-            FieldAccess::setMemo(&task, memo, value);
-            continue;
+        if (fieldIndex >= 0 || memoIndex >= 0) {
+            const std::string fullName =
+                fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+            if (!given.insert(fullName).second) return fullName + " is given twice";
         }
-        if (const auto problem = assignField(task, table.fields[fieldIndex], value))
-            return "bad value for " + fullName + " \"" + value + "\": " + *problem;
+        if (const auto problem = assignTaskField(task, name, value)) return problem;
     }
+    if (!given.count("SCH:Date")) task.Date = firstScheduledDate(task, at.date);
+    return checkTaskFields(task);
+}
+
+std::optional<std::string> assignTaskField(ScheduleRecord& task, const std::string& name,
+                                           const std::string& value) {
+    const TableDescriptor& table = scheduleTable();
+    const int fieldIndex = table.fieldIndex(name);
+    const int memoIndex = table.memoIndex(name);
+    if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + escapedText(name);
+    const std::string fullName =
+        fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+    if (fieldIndex == table.identityField)
+        return fullName + " is assigned by the store (the next free identity)";
+    if (memoIndex >= 0) {
+        const MemoDescriptor& memo = table.memos[memoIndex];
+        if (value.size() > memo.maximum)
+            return "bad value for " + fullName + " " + quotedValue(value) + ": longer than " +
+                   std::to_string(memo.maximum) + " bytes";
+        if (const auto problem = memoProblem(value))
+            return "bad value for " + fullName + " " + quotedValue(value) + ": " + *problem;
+        FieldAccess::setMemo(&task, memo, value);
+        return std::nullopt;
+    }
+    if (const auto problem = assignField(task, table.fields[fieldIndex], value))
+        return "bad value for " + fullName + " " + quotedValue(value) + ": " + *problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> checkTaskFields(const ScheduleRecord& task) {
+    if (withoutTrailingBlanks(task.ScheduleType) == "Custom" &&
+        (task.Every < kFewestEvery || task.Every > kMostEvery))
+        return "bad value for SCH:Every \"" + std::to_string(task.Every) +
+               "\": a Custom schedule repeats every " + std::to_string(kFewestEvery) + " to " +
+               std::to_string(kMostEvery) + " units";
     return std::nullopt;
 }
 
@@ -174,7 +217,26 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         added.error = "the store is busy: " + store.lastError().describe();
         return added;
     }
-    StoreCode failure = AddTaskCopy(tasks, task);
+    task.ID = 0;
+    added = saveRequestedTask(tasks, items, holidays, task, clock, asked);
+    if (!added.error.empty()) {
+        store.rollback();
+        return added;
+    }
+    if (store.commit() != StoreCode::Ok) {
+        added.error = "cannot add the task: " + store.lastError().describe();
+        added.id = 0;
+        added.warnings.clear();
+    }
+    return added;
+}
+
+AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, HolidaysTable& holidays,
+                            ScheduleRecord task, const Clock& clock, const Moment& asked) {
+    AddedTask added;
+    Store& store = tasks.store();
+    StoreCode failure = task.ID == 0 ? AddArrivingTask(tasks, task, stationUserId(store), clock)
+                                     : storeTask(tasks, task);
     added.id = task.ID;
     DefaultAnswers answers;
     ExceptionContext exceptions{tasks, items, holidays, clock, answers};
@@ -182,12 +244,6 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
         failure == StoreCode::Ok)
         failure = storeTask(tasks, task);
     if (failure != StoreCode::Ok) {
-        added.error = "cannot add the task: " + store.lastError().describe();
-        store.rollback();
-        added.id = 0;
-        return added;
-    }
-    if (store.commit() != StoreCode::Ok) {
         added.error = "cannot add the task: " + store.lastError().describe();
         added.id = 0;
         return added;

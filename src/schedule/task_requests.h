@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
+#include "schedule/task_tables.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table_descriptor.h"
@@ -33,12 +34,27 @@ std::string fieldOptionList(const FieldDescriptor& field);
 
 // Builds a task from field assignments on top of the new-task defaults taken at `at`. Field
 // names ignore letter case; texts are cut of trailing blanks and may not exceed their width,
-// a choice is one of its options written exactly, flags are 0 or 1, dates YYYY-MM-DD, times
-// HH:MM or HH:MM:SS; SCH:ID may not be given. Naming one of the days (SCH:Sunday ...) or of
-// the ordinals (SCH:Every1st ...) starts that set empty, so only the ones named are set.
-// Nothing on success, else the explanation of the first bad assignment.
+// a choice is one of its options written exactly, flags are 0 or 1, dates YYYY-MM-DD between
+// 1801-01-01 and 2099-12-31, times HH:MM or HH:MM:SS; one-line texts hold valid UTF-8 without
+// control characters, memos may hold tabs and line ends besides; SCH:ID may not be given.
+// Naming one of the days (SCH:Sunday ...) or of the ordinals (SCH:Every1st ...) starts that
+// set empty, so only the ones named are set. Then checkTaskFields. Nothing on success, else
+// the explanation of the first bad assignment. Without SCH:Date the task takes the first day
+// its schedule produces from `at`'s day.
 std::optional<std::string> taskFromFields(const std::vector<TaskFieldValue>& fields,
                                           const Moment& at, ScheduleRecord& task);
+
+// Sets one field (or memo) from its text with the checks of taskFromFields; nothing on success,
+// else "bad value for SCH:... "<value, cut>": <why>". SCH:ID may not be given.
+std::optional<std::string> assignTaskField(ScheduleRecord& task, const std::string& name,
+                                           const std::string& value);
+
+// The interval a Custom schedule may repeat at, as its form allows it.
+inline constexpr std::int32_t kFewestEvery = 1;
+inline constexpr std::int32_t kMostEvery = 999999;
+// The rules between fields that taskFromFields applies once every field is set: a Custom
+// schedule repeats every kFewestEvery to kMostEvery units. Nothing when the task keeps them.
+std::optional<std::string> checkTaskFields(const ScheduleRecord& task);
 
 struct AddedTask {
     std::int32_t id = 0;
@@ -52,6 +68,12 @@ struct AddedTask {
 // `asked` (the moment of the request): it is added all the same and falls due at once.
 AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock,
                            const Moment& asked);
+
+// As addRequestedTask inside a transaction the caller holds over the three tables (rolled back
+// by the caller when `error` is set). A task whose SCH:ID is set is written over the stored
+// task with that identity instead of added.
+AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, HolidaysTable& holidays,
+                            ScheduleRecord task, const Clock& clock, const Moment& asked);
 
 // Calls `line` for each enabled task, the next one first; with `all`, for every task in the
 // order of its identity (tasks without a date, disabled tasks and history records included,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "schedule/schedule_calendar.h"
+#include "store/change_stamps.h"
 
 namespace qv {
 
@@ -14,21 +15,40 @@ StoreCode storeTask(ScheduleTable& tasks, const ScheduleRecord& task) {
     return tasks.put();
 }
 
-StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task) {
+namespace {
+
+// With `originalFollows`, a task without SCH:OriginalID takes the identity it is added under.
+StoreCode addUnderNextIdentity(ScheduleTable& tasks, ScheduleRecord& task, bool originalFollows) {
     std::int32_t id = 1;
     if (tasks.set(ScheduleKey::KeyID) == StoreCode::Ok && tasks.previous() == StoreCode::Ok)
         id = tasks.record().ID + 1;
+    const bool follows = originalFollows && task.OriginalID == 0;
     for (;;) {
         ScheduleRecord copy = task;
         copy.ID = id;
+        if (follows) copy.OriginalID = id;
         const StoreCode added = tasks.add(copy);
         if (added == StoreCode::Ok) {
             task.ID = id;
+            task.OriginalID = copy.OriginalID;
             return added;
         }
         if (added != StoreCode::DuplicateKey) return added;
         ++id;
     }
+}
+
+}  // namespace
+
+StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task) {
+    return addUnderNextIdentity(tasks, task, false);
+}
+
+StoreCode AddArrivingTask(ScheduleTable& tasks, ScheduleRecord& task, const std::string& userId,
+                          const Clock& clock) {
+    const bool stamped = task.LastChangeDate != 0;
+    stampArrival(task, userId, clock);
+    return addUnderNextIdentity(tasks, task, !stamped);
 }
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "core/date_time.h"
+#include "platform/clock.h"
 #include "platform/prompter.h"
 #include "schedule/task_script_items.h"
 #include "store/records.h"
@@ -25,6 +28,12 @@ StoreCode storeTask(ScheduleTable& tasks, const ScheduleRecord& task);
 // plus 1 (1 for an empty table), raised further while that identity is taken. On success
 // `task.ID` carries the new identity.
 StoreCode AddTaskCopy(ScheduleTable& tasks, ScheduleRecord& task);
+
+// AddTaskCopy for a task that arrives from outside the task forms (the command line, the bus,
+// an import): stamped as a form's save stamps it (stampArrival), SCH:OriginalID being the
+// identity it is added under. `userId` is the station's (stationUserId).
+StoreCode AddArrivingTask(ScheduleTable& tasks, ScheduleRecord& task, const std::string& userId,
+                          const Clock& clock);
 
 // Installs the passes for the whole program; null removes them.
 void setTaskScriptItems(TaskScriptItems* items);

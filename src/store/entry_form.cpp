@@ -2,7 +2,18 @@
 // retry loop, delete with confirmation and the retry loop.
 #include "store/entry_form.h"
 
+#include "core/fixed_text.h"
+
 namespace qv {
+namespace {
+
+std::shared_ptr<void> copyOf(const TableDescriptor& table, const void* record) {
+    std::shared_ptr<void> copy = table.newRecord();
+    table.copyRecord(copy.get(), record);
+    return copy;
+}
+
+}  // namespace
 
 EntryFormController::EntryFormController(TableCursor& table, RelationRules& rules,
                                          FormOptions options)
@@ -47,8 +58,9 @@ FormStep EntryFormController::open(FormRequest request) {
         }
         rules_.RememberOldValues(table_);
     }
-    saved_ = d.newRecord();
-    d.copyRecord(saved_.get(), table_.buffer());
+    saved_ = copyOf(d, table_.buffer());
+    entered_.reset();
+    enteredOver_.reset();
     open_ = true;
     return FormStep::Editing;
 }
@@ -64,8 +76,23 @@ FormStep EntryFormController::complete() {
     return step;
 }
 
+StoreCode EntryFormController::writeInsert() {
+    if (!alongside_) return reserved_ ? table_.put() : table_.add();
+    Store& store = table_.store();
+    StoreCode code = store.beginTransaction({&table_.descriptor()});
+    if (code != StoreCode::Ok) return code;
+    const std::int64_t versionRead = table_.version();
+    code = alongside_();
+    if (code == StoreCode::Ok) code = reserved_ ? table_.put() : table_.add();
+    if (code == StoreCode::Ok) code = store.commit();
+    if (code == StoreCode::Ok) return code;
+    if (store.inTransaction()) store.rollback();  // keeps the failure as the last error
+    table_.restoreVersion(versionRead);
+    return code;
+}
+
 FormStep EntryFormController::completeInsert() {
-    StoreCode code = reserved_ ? table_.put() : table_.add();
+    StoreCode code = writeInsert();
     if (code == StoreCode::Ok) {
         reserved_ = false;
         return FormStep::Closed;
@@ -84,13 +111,17 @@ FormStep EntryFormController::completeInsert() {
 }
 
 FormStep EntryFormController::completeChange() {
-    if (!changed()) return FormStep::Closed;
+    if (!changed() && !alongside_) return FormStep::Closed;
     const TableDescriptor& d = table_.descriptor();
+    const std::shared_ptr<void> entered = copyOf(d, table_.buffer());
     for (;;) {
-        int result = rules_.UpdateRule(table_);
+        int result = rules_.UpdateRule(table_, updateFromForm(d), alongside_);
         if (result == 0) return FormStep::Closed;
         if (result == 2) {
             // The form now shows the other station's version; compare later saves with it.
+            // What the user entered stays at hand to be recalled.
+            entered_ = entered;
+            enteredOver_ = copyOf(d, saved_.get());
             d.copyRecord(saved_.get(), table_.buffer());
             rules_.RememberOldValues(table_);
             return FormStep::Editing;
@@ -99,6 +130,29 @@ FormStep EntryFormController::completeChange() {
         if (answer == kButtonYes) continue;
         return answer == kButtonNo ? FormStep::Cancelled : FormStep::Editing;
     }
+}
+
+bool EntryFormController::recallChanges() {
+    if (!open_ || !entered_) return false;
+    const TableDescriptor& d = table_.descriptor();
+    void* buffer = table_.buffer();
+    for (const auto& field : d.fields) {
+        if (isTextKind(field.kind)) {
+            const std::string& mine = FieldAccess::text(entered_.get(), field);
+            if (!sameText(mine, FieldAccess::text(enteredOver_.get(), field)))
+                FieldAccess::setText(buffer, field, mine);
+        } else {
+            const std::int64_t mine = FieldAccess::number(entered_.get(), field);
+            if (mine != FieldAccess::number(enteredOver_.get(), field))
+                FieldAccess::setNumber(buffer, field, mine);
+        }
+    }
+    for (const auto& memo : d.memos) {
+        const std::string& mine = FieldAccess::memo(entered_.get(), memo);
+        if (mine != FieldAccess::memo(enteredOver_.get(), memo))
+            FieldAccess::setMemo(buffer, memo, mine);
+    }
+    return true;
 }
 
 FormStep EntryFormController::runDelete() {

@@ -3,6 +3,7 @@
 // The Qt forms drive an EntryFormController and show its buffer.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/prompter.h"
@@ -45,12 +46,28 @@ class EntryFormController {
     // The user closed the form without completing it.
     FormStep cancel();
 
+    // Writes that belong with the record's own (records of other rows the save derives from
+    // this one): run inside the transaction that writes the record, just before it is
+    // written, so a failure, another station's change or a cancelled retry undoes them with
+    // it. They may change the buffer; a failure returns the failing code with the store's
+    // error kept.
+    using WritesAlongside = std::function<StoreCode()>;
+    void setWritesAlongside(WritesAlongside writes) { alongside_ = std::move(writes); }
+
+    // After complete() stayed open on another station's version: whether the user's changes
+    // can be recalled, and recallChanges(), which puts every field and memo the user had
+    // changed back over that version (fields the user left alone keep the other station's
+    // values; later saves still compare with the other station's version).
+    bool canRecallChanges() const { return entered_ != nullptr; }
+    bool recallChanges();
+
     FormRequest request() const { return request_; }
     // The record the form edits (the table's buffer).
     void* buffer() const { return table_.buffer(); }
     TableCursor& table() const { return table_; }
 
   private:
+    StoreCode writeInsert();
     FormStep completeInsert();
     FormStep completeChange();
     FormStep runDelete();
@@ -61,7 +78,12 @@ class EntryFormController {
     FormOptions options_;
     FormRequest request_ = FormRequest::Change;
     std::shared_ptr<void> saved_;  // the record as the form opened it
-    bool reserved_ = false;        // an insert whose record was added when the form opened
+    // What the user had entered when another station's version replaced it, and the version
+    // those changes were made to.
+    std::shared_ptr<void> entered_;
+    std::shared_ptr<void> enteredOver_;
+    WritesAlongside alongside_;
+    bool reserved_ = false;  // an insert whose record was added when the form opened
     bool open_ = false;
 };
 

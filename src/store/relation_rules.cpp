@@ -197,7 +197,8 @@ int RelationRules::DeleteRule(TableCursor& table) {
     return 0;
 }
 
-int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
+int RelationRules::UpdateRule(TableCursor& table, bool fromForm,
+                              const std::function<StoreCode()>& alongside) {
     const TableDescriptor& d = table.descriptor();
     auto relations = relationsOf(d);
     auto old = oldValues_.find(d.containerName);
@@ -218,7 +219,8 @@ int RelationRules::UpdateRule(TableCursor& table, bool fromForm) {
     }
     RecordPosition position = table.position();
     const std::int64_t versionRead = table.version();
-    StoreCode code = table.put();
+    StoreCode code = alongside ? alongside() : StoreCode::Ok;
+    if (code == StoreCode::Ok) code = table.put();
     if (code == StoreCode::ChangedByAnotherStation) {
         store_.captureError();
         if (fromForm) {

@@ -3,6 +3,7 @@
 // through the standard warnings. A failure anywhere rolls everything back.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,7 +31,11 @@ class RelationRules {
     // Writes the changed current record and applies the table's update rule: 0 success,
     // 1 failure (warning shown; a restricted field is set back to its old value), 2 changed by
     // another station (the buffer holds the other station's version and is watched again).
-    int UpdateRule(TableCursor& table, bool fromForm);
+    // `alongside` (when given) runs inside the same transaction just before the record is
+    // written and may change the buffer; its failure (a code other than Ok, with the store's
+    // error kept) undoes everything and counts as a failed update.
+    int UpdateRule(TableCursor& table, bool fromForm,
+                   const std::function<StoreCode()>& alongside = {});
     int UpdateRule(TableCursor& table) {
         return UpdateRule(table, updateFromForm(table.descriptor()));
     }

@@ -72,13 +72,17 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
     // The tables hold what the user typed and copied (clipboard texts among them): a new
     // store file is readable by its owner only, and SQLite gives its journal files the same
     // mode. An empty file is a valid empty database.
-    if (!path.empty() && path.front() != ':') {
+    if (!options_.readOnly && !path.empty() && path.front() != ':') {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
     int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        options_.readOnly
+            ? sqlite3_open_v2(readOnlyStoreUri(path).c_str(), &db_,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+            : sqlite3_open_v2(path.c_str(), &db_,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr);
     if (rc != SQLITE_OK) {
         StoreCode code = failSqlite(rc);
         sqlite3_close(db_);
@@ -89,7 +93,7 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyWaitMs);
-    StoreCode code = exec("PRAGMA journal_mode=WAL");
+    StoreCode code = options_.readOnly ? StoreCode::Ok : exec("PRAGMA journal_mode=WAL");
     if (code == StoreCode::Ok) code = exec("PRAGMA synchronous=NORMAL");
     if (code == StoreCode::Ok) code = exec("PRAGMA cache_size=-65536");
     if (code == StoreCode::Ok) code = ensureMetadata();
@@ -131,6 +135,30 @@ std::vector<std::string> storeCommitFiles(const std::string& path) {
     return {file, file + "-wal", file + "-journal"};
 }
 
+bool storeFolderReadOnly(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+std::string readOnlyStoreUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?mode=ro";
+    std::error_code ec;
+    if (storeFolderReadOnly(path) && !std::filesystem::exists(path + "-wal", ec))
+        uri += "&immutable=1";
+    return uri;
+}
+
 StoreCode Store::removeFile(const std::string& path) {
     std::error_code ec;
     bool failed = false;
@@ -155,7 +183,7 @@ StoreCode Store::ensureMetadata() {
     int objects = sqlite3_column_int(st, 0), ours = sqlite3_column_int(st, 1);
     sqlite3_reset(st);
     if (ours) return StoreCode::Ok;
-    if (objects) return fail(StoreCode::InvalidOwner, "Not A Quillvane Store");
+    if (objects || options_.readOnly) return fail(StoreCode::InvalidOwner, "Not A Quillvane Store");
     return exec(
         "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS qv_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL);"

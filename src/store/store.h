@@ -35,6 +35,8 @@ struct StoreOptions {
     std::string ownerPassword;
     // How long an ordinary read or write waits for another process's write to finish.
     int busyWaitMs = 10000;
+    // Opens an existing file for reading only (readOnlyStoreUri); every write then fails.
+    bool readOnly = false;
 };
 
 // The owner password of this build (CMake cache variable QV_OWNER_PASSWORD), replaced at run
@@ -46,6 +48,15 @@ std::string mainStorePath(const std::string& dataFolder);
 // shared-memory index is not among them: it is written through a memory map, and a commit
 // writes the log as well. Empty for a store that lives in memory.
 std::vector<std::string> storeCommitFiles(const std::string& path);
+// Whether this user cannot write the folder holding the store at `path`: SQLite could not
+// create the journal files there, so the store can only be read.
+bool storeFolderReadOnly(const std::string& path);
+// The URI that opens the store at `path` for reading only. A store in WAL mode needs its
+// shared-memory file even to be read; in a folder this user cannot write, and without a
+// log (no writer of this folder is running), SQLite could not create it: the file is then
+// opened as immutable, read without any lock or shared memory. A writer that can write
+// the folder and starts meanwhile is not seen; the file itself is never written.
+std::string readOnlyStoreUri(const std::string& path);
 
 class Store {
   public:
@@ -128,6 +139,7 @@ class Store {
   private:
     friend class TableCursor;
     friend class AttachedCopy;
+    friend class UidSideTable;
     friend class ReadSnapshot;
     friend class Savepoint;
     // tests/support/store_sql.h: raw SQL for tests that stage faults inside the file.

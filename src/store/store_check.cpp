@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "store/store.h"
+
 namespace qv {
 namespace {
 
@@ -53,21 +55,6 @@ class Statement {
   private:
     sqlite3_stmt* statement_ = nullptr;
 };
-
-std::string readOnlyUri(const std::string& path) {
-    std::string uri = "file:";
-    for (const char c : fs::absolute(path).string()) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* const kHex = "0123456789ABCDEF";
-            uri += '%';
-            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-            uri += kHex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?mode=ro";
-}
 
 std::string sqlName(std::string_view name) {
     std::string out = "\"";
@@ -149,7 +136,7 @@ StoreCheck quickCheckStore(const std::string& path, int timeLimitMs) {
     std::error_code error;
     if (!fs::exists(path, error)) return {};
     Connection db;
-    int rc = db.open(readOnlyUri(path), SQLITE_OPEN_READONLY);
+    int rc = db.open(readOnlyStoreUri(path), SQLITE_OPEN_READONLY);
     if (rc != SQLITE_OK) {
         if (isDamage(rc)) return {StoreCheck::Result::Damaged, db.error()};
         return {StoreCheck::Result::Unchecked, db.error()};
@@ -192,7 +179,7 @@ StoreSalvage salvageStore(const std::string& path, const std::string& stamp) {
         fs::copy_file(path + "-wal", salvage.copyPath + "-wal", fs::copy_options::none, error);
     }
     Connection old;
-    if (old.open(readOnlyUri(salvage.copyPath), SQLITE_OPEN_READONLY) != SQLITE_OK) {
+    if (old.open(readOnlyStoreUri(salvage.copyPath), SQLITE_OPEN_READONLY) != SQLITE_OK) {
         salvage.error = "cannot read " + path + ": " + old.error();
         return salvage;
     }

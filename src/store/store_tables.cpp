@@ -128,6 +128,9 @@ StoreCode Store::createTable(const TableDescriptor& table) {
     for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
     script += "INSERT OR REPLACE INTO qv_tables VALUES (" + literal(table.containerName) + ", " +
               std::to_string(table.version) + ", " + literal(sql::structureSignature(table)) + ");";
+    for (const std::string& value : table.initialValues)
+        script += "INSERT INTO " + sql::tableName(table) + " (" +
+                  sql::quote(table.fields.front().column) + ") VALUES (" + literal(value) + ");";
     StoreCode code = changeStructure(script);
     // Another process may have created it meanwhile.
     if (code != StoreCode::Ok && tableExists(table)) return StoreCode::Ok;

@@ -322,7 +322,10 @@ TableDescriptor buildCategories() {
     Builder<CategoriesRecord> b("Categories", "CAT:", "Categories", 2, 20);
     b.text("Category", &CategoriesRecord::Category, 20)
         .key({"KeyCategory", {"Category"}, true, true, true, "Category"});
-    return b.build();
+    TableDescriptor d = b.build();
+    // What a new task, to-do and wizard files under.
+    d.initialValues = {"General"};
+    return d;
 }
 
 TableDescriptor buildContactCategories() {
@@ -336,7 +339,7 @@ TableDescriptor buildLink() {
     Builder<LinkRecord> b("Link", "L:", "Link", 2, 8);
     b.int32("ID", &LinkRecord::ID)
         .int32("ClientID", &LinkRecord::ClientID)
-        .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "L:KeyClient"})
+        .key({"KeyClient", {"ClientID", "ID"}, true, false, false, "Contact and Task"})
         .key({"KeySchedule", {"ID", "ClientID"}, true, true, false, "Schedule"});
     return b.build();
 }
@@ -346,7 +349,7 @@ TableDescriptor buildWindowLookup() {
     b.text("Title", &WindowLookupRecord::Title, 70)
         .date("Date", &WindowLookupRecord::Date)
         .time("Time", &WindowLookupRecord::Time)
-        .key({"KeyTitle", {"Title"}, true, false, false, "WL:KeyTitle"})
+        .key({"KeyTitle", {"Title"}, true, false, false, "Window Title"})
         .key({"KeyDate", {"Date", "Time", "Title"}, false, false, true});
     return b.build();
 }
@@ -370,7 +373,7 @@ TableDescriptor buildHolidays() {
     b.date("HolidayDate", &HolidaysRecord::HolidayDate)
         .text("Holiday", &HolidaysRecord::Holiday, 20)
         .byte("Annual", &HolidaysRecord::Annual)
-        .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "HOL:KeyHolidayDate"});
+        .key({"KeyHolidayDate", {"HolidayDate"}, true, true, false, "Holiday Date"});
     return b.build();
 }
 
@@ -437,13 +440,22 @@ TableDescriptor syncCopy(const TableDescriptor& main, const char* name, const ch
         if (namedAfterKey) k.description = k.name;
     }
     for (auto& g : d.groups) g.name = d.prefix + g.name.substr(main.prefix.size());
+    // A synchronisation file holds no lists of its own.
+    d.listedFields.clear();
+    d.initialValues.clear();
     return d;
 }
 
 }  // namespace
 
+// Every task and to-do files under a category of the Categories list.
+TableDescriptor listingCategory(TableDescriptor table) {
+    table.listedFields.push_back({table.fieldIndex(table.prefix + "Category"), categoriesTable});
+    return table;
+}
+
 const TableDescriptor& scheduleTable() {
-    static const TableDescriptor d = buildSchedule();
+    static const TableDescriptor d = listingCategory(buildSchedule());
     return d;
 }
 const TableDescriptor& scriptingTable() {
@@ -455,7 +467,7 @@ const TableDescriptor& categoriesTable() {
     return d;
 }
 const TableDescriptor& todoTable() {
-    static const TableDescriptor d = buildTodo();
+    static const TableDescriptor d = listingCategory(buildTodo());
     return d;
 }
 const TableDescriptor& contactTable() {

@@ -76,6 +76,7 @@ StoreCode TableCursor::openExisting() {
 }
 
 void TableCursor::close() {
+    lists_.clear();
     if (open_ && store_.isOpen()) store_.closeTable(table_);
     open_ = false;
     clearCurrent();
@@ -243,8 +244,35 @@ StoreCode TableCursor::previous() {
     return step(false);
 }
 
+StoreCode TableCursor::listValues() {
+    if (table_.listedFields.empty() || store_.kind() != StoreFileKind::Main) return StoreCode::Ok;
+    for (std::size_t i = 0; i < table_.listedFields.size(); ++i) {
+        const TableDescriptor::ListedField& listed = table_.listedFields[i];
+        const std::string value(withoutTrailingBlanks(
+            FieldAccess::text(record_, table_.fields[static_cast<std::size_t>(listed.field)])));
+        if (value.empty()) continue;
+        const TableDescriptor& list = listed.list();
+        if (lists_.size() <= i) {
+            ListCursor made{list.newRecord(), nullptr};
+            made.cursor = std::make_unique<TableCursor>(store_, list, made.buffer.get());
+            lists_.push_back(std::move(made));
+        }
+        TableCursor& cursor = *lists_[i].cursor;
+        if (StoreCode code = cursor.open(); code != StoreCode::Ok) return code;
+        const StoreCode found = cursor.get(0, {value});
+        if (found == StoreCode::Ok) continue;
+        if (found != StoreCode::NotFound) return found;
+        list.copyRecord(lists_[i].buffer.get(), list.newRecord().get());
+        FieldAccess::setText(lists_[i].buffer.get(), list.fields.front(), value);
+        if (StoreCode code = cursor.add(); code != StoreCode::Ok) return code;
+    }
+    return StoreCode::Ok;
+}
+
 StoreCode TableCursor::add() {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
+    // The list first: a record is never stored under a value its list lacks.
+    if (StoreCode code = listValues(); code != StoreCode::Ok) return code;
     StoreStatement* st = prepared(kInsert, [&] { return sql::insertRow(table_); });
     if (!st) return store_.lastError().code;
     bindRecord(st);

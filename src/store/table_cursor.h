@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "store/store.h"
 #include "store/store_status.h"
@@ -98,6 +100,8 @@ class TableCursor {
     int bindRecord(StoreStatement* statement);
     int bindKeyValues(StoreStatement* statement, int firstIndex, int key, const KeyValues& values);
     StoreCode finishWrite(StoreStatement* statement, bool removing);
+    // Adds the buffer's listed values (TableDescriptor::listedFields) missing from their lists.
+    StoreCode listValues();
 
     Store& store_;
     const TableDescriptor& table_;
@@ -119,6 +123,12 @@ class TableCursor {
     template <class Build>
     StoreStatement* prepared(std::uint64_t id, Build build);
     std::map<std::uint64_t, CachedStatement> statements_;
+    // One cursor with its buffer per listed field, opened at the first add.
+    struct ListCursor {
+        std::shared_ptr<void> buffer;
+        std::unique_ptr<TableCursor> cursor;
+    };
+    std::vector<ListCursor> lists_;
     KeyValues startValues_;     // the values of set(key, values) until the first read
     KeyValues lastValues_;      // the key values of the record last read in this order
     std::int64_t lastRow_ = 0;  // and its row, which breaks ties between equal key values

@@ -79,6 +79,16 @@ struct TableDescriptor {
     std::shared_ptr<void> (*newRecord)() = nullptr;
     // Copies one record of the table's struct over another.
     void (*copyRecord)(void* to, const void* from) = nullptr;
+    // Values of the first field that the table holds when it is created ("General").
+    std::vector<std::string> initialValues;
+    // A text field whose values another table lists in its first field: a record added to
+    // the main store with a value the list lacks (letter case ignored) adds the value to the
+    // list first, so every way a task or to-do arrives registers its category.
+    struct ListedField {
+        int field = -1;
+        const TableDescriptor& (*list)() = nullptr;
+    };
+    std::vector<ListedField> listedFields;
 
     // Index of a field, memo or key by its full name (letter case ignored); -1 when absent.
     int fieldIndex(std::string_view fullName) const;

@@ -129,6 +129,8 @@ Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
     switch (kind) {
         case WarningKind::Range:
             return {"Range Error", "The value of " + a + " must be between " + b + "."};
+        case WarningKind::NotADate:
+            return {"Invalid Date", "The value of " + a + " is not a date: " + b + "."};
         case WarningKind::RestrictUpdate:
             return {"Referential Integrity Update Error",
                     "This record is referenced from the file " + a +

@@ -20,6 +20,7 @@ enum class WarningKind {
     CreateError,
     CreateOpenError,
     Range,
+    NotADate,
     RestrictUpdate,
     RestrictDelete,
     InsertError,

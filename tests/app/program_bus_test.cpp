@@ -16,8 +16,10 @@
 #include <map>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dbus/single_instance.h"
 #include "store/store.h"
+#include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
@@ -187,6 +189,27 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
             << refused.err.toStdString();
     }
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A task added over the bus is filed under a listed category and stamped as a form's save
+// stamps it.
+TEST_F(ProgramBus, AddTaskRegistersTheCategoryAndStampsTheTask) {
+    const qv::Moment before = qv::SystemClock().moment();
+    const Outcome added = gdbus("AddTask", {"[('SCH:Description', 'Backup'), "
+                                            "('SCH:Category', 'Errands')]"});
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    qv::Store store;
+    ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
+    qv::Table<qv::CategoriesRecord> categories(store);
+    ASSERT_EQ(categories.open(), qv::StoreCode::Ok);
+    EXPECT_EQ(categories.get(qv::CategoriesKey::KeyCategory, {"Errands"}), qv::StoreCode::Ok);
+    qv::Table<qv::ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+    ASSERT_EQ(tasks.get(qv::ScheduleKey::KeyID, {std::int64_t{1}}), qv::StoreCode::Ok);
+    EXPECT_EQ(tasks.record().OriginalID, 1);
+    EXPECT_GE(qv::CompareDateTime(tasks.record().LastChangeDate, tasks.record().LastChangeTime,
+                                  before.date, before.time),
+              0);
 }
 
 TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAWindow) {

@@ -53,7 +53,7 @@ class ReportMenuProgram : public ::testing::Test {
         ASSERT_TRUE(qv::OpenTable(tasks, prompter).ok());
         qv::ScheduleRecord& task = tasks.record();
         task.ID = 1;
-        task.Category = "Office";
+        task.Category = "General";  // the one category a new store lists: the picker's first
         task.Description = "Send invoice";
         task.TaskType = "None";
         task.ScheduleType = "Once";
@@ -62,8 +62,7 @@ class ReportMenuProgram : public ::testing::Test {
         ASSERT_EQ(tasks.add(), qv::StoreCode::Ok);
         qv::Table<qv::CategoriesRecord> categories(store);
         ASSERT_TRUE(qv::OpenTable(categories, prompter).ok());
-        categories.record().Category = "Office";
-        ASSERT_EQ(categories.add(), qv::StoreCode::Ok);
+        ASSERT_EQ(categories.count(), 1);
     }
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {

@@ -39,6 +39,14 @@ TEST(DateNumbers, NoDateAndImpossibleDates) {
     EXPECT_EQ(daysInMonth(2100, 2), 28);
 }
 
+TEST(DateNumbers, TheStoredRangeRunsFrom1801To2099) {
+    EXPECT_TRUE(isStoredDateRange(dateFromYmd(1801, 1, 1)));
+    EXPECT_TRUE(isStoredDateRange(dateFromYmd(2099, 12, 31)));
+    EXPECT_FALSE(isStoredDateRange(dateFromYmd(2100, 1, 1)));
+    EXPECT_FALSE(isStoredDateRange(dateFromYmd(9999, 12, 31)));
+    EXPECT_FALSE(isStoredDateRange(0));
+}
+
 TEST(DateNumbers, EveryDayRoundTripsOverTheWholeRange) {
     Date expected = dateFromYmd(1801, 1, 1);
     for (int y = 1801; y <= 2100; ++y)

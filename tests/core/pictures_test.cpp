@@ -56,6 +56,40 @@ TEST(DatePictures, LocaleShortFormWindowsOnlyTwoDigitYears) {
     EXPECT_EQ(parseLocaleDatePicture("not a date", false, us), std::nullopt);
 }
 
+// A date field takes its picture, the ISO form and the locale's short numeric form; a day
+// that does not exist is no date in any of them.
+TEST(DatePictures, DateEntryTakesThePictureTheIsoAndTheLocaleShortForm) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const Date jan4 = dateFromYmd(2027, 1, 4);
+    struct Case {
+        const char* text;
+        const char* picture;
+        const QLocale& locale;
+        std::optional<Date> date;
+    };
+    const Case cases[] = {
+        {"JAN 04,2027", "d3", us, jan4},
+        {"2027-01-04", "d3", us, jan4},
+        {" 2027-01-04 ", "d1", de, jan4},
+        {"1/4/27", "d3", us, jan4},
+        {"01/04/2027", "d3", us, jan4},
+        {"4.1.2027", "d3", de, jan4},
+        {"04.01.27", "d3", de, jan4},
+        {"04/01/2027", "d6", us, jan4},  // the picture comes first: day/month
+        {"", "d3", us, Date{0}},
+        {"FEB 30,2027", "d3", us, std::nullopt},
+        {"2027-02-30", "d3", us, std::nullopt},
+        {"2/30/2027", "d3", us, std::nullopt},
+        {"30.02.2027", "d3", de, std::nullopt},
+        {"soon", "d3", us, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseDateEntry(c.text, c.picture, c.locale), c.date)
+            << c.text << " in " << c.picture << ", " << c.locale.name().toStdString();
+    }
+}
+
 TEST(DatePictures, MonthAndYearPicturesReadAsTheFirstOfTheMonth) {
     const Date first = dateFromYmd(1959, 10, 1);
     const PictureCase cases[] = {

@@ -103,10 +103,9 @@ class ScheduleReports : public test::StoreFixture {
 
         Table<CategoriesRecord> categories(store);
         ASSERT_TRUE(OpenTable(categories, prompter).ok());
-        for (const char* name : {"Personal", "Home", "Office"}) {
-            categories.record().Category = name;
-            ASSERT_EQ(categories.add(), StoreCode::Ok);
-        }
+        // The tasks registered their categories as they were added.
+        for (const char* name : {"Personal", "Home", "Office"})
+            ASSERT_EQ(categories.get(CategoriesKey::KeyCategory, {name}), StoreCode::Ok) << name;
     }
 
     static void add(Table<ScheduleRecord>& tasks, std::int32_t id, const char* category,
@@ -510,7 +509,7 @@ TEST_F(ScheduleReports, TheCriteriaWindowRefusesFromAfterToAndPicksDates) {
     EXPECT_EQ(window.windowTitle(), "Report Criteria");
     EXPECT_EQ(window.okButton()->text(), "&Ok");
     EXPECT_EQ(window.okButton()->toolTip(), "Proceed with report");
-    EXPECT_EQ(window.categoryList()->count(), 3);
+    EXPECT_EQ(window.categoryList()->count(), 4);  // with General, which a new store holds
     EXPECT_FALSE(window.fromField()->widget()->isEnabled());  // "All" dates
     window.selectedDates()->setChecked(true);
     EXPECT_TRUE(window.fromField()->widget()->isEnabled());

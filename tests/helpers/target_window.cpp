@@ -1,6 +1,8 @@
 // A target window for desktop tests: a title, a line edit and a button; reports on stdout.
 // Options and commands are described in this folder's CMakeLists.txt.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -26,6 +28,7 @@ struct Options {
     QString button = QStringLiteral("Connect");
     QString text;
     bool printOnClose = false;
+    bool reportKeys = false;
 };
 
 Options parseOptions(const QStringList& args) {
@@ -41,6 +44,8 @@ Options parseOptions(const QStringList& args) {
             options.text = args[++i];
         } else if (arg == "--print-on-close") {
             options.printOnClose = true;
+        } else if (arg == "--report-keys") {
+            options.reportKeys = true;
         }
     }
     return options;
@@ -90,11 +95,27 @@ class TargetWindow : public QWidget {
     bool printOnClose_ = false;
 };
 
+// Prints "key press NAME" and "key release NAME" for every key event the program receives.
+class KeyReporter : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((press || event->type() == QEvent::KeyRelease) && watched->isWindowType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            say(QStringLiteral("key %1 %2")
+                    .arg(press ? "press" : "release", QKeySequence(key->key()).toString()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const Options options = parseOptions(app.arguments());
+    KeyReporter keyReporter;
+    if (options.reportKeys) app.installEventFilter(&keyReporter);
     TargetWindow window(options);
     window.show();
     window.focusEntry();

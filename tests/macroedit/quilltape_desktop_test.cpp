@@ -45,9 +45,10 @@ class QuilltapeDesktopTest : public ::testing::Test {
     }
 
     // A target window with the focus in its line edit.
-    std::unique_ptr<TargetWindowProcess> startTarget(const std::string& caption) {
-        auto target =
-            std::make_unique<TargetWindowProcess>(std::vector<std::string>{"--caption", caption});
+    std::unique_ptr<TargetWindowProcess> startTarget(const std::string& caption,
+                                                     std::vector<std::string> options = {}) {
+        options.insert(options.begin(), {"--caption", caption});
+        auto target = std::make_unique<TargetWindowProcess>(options);
         EXPECT_NE(target->waitReady(), 0u);
         EXPECT_TRUE(eventually([&] {
             target->send("focus");
@@ -133,6 +134,38 @@ TEST_F(QuilltapeDesktopTest, ARecordingPlaysBackAndExportsAsAScriptThatTypesTheS
             << target->lineEditText().value_or("(none)") << "\n"
             << cli.readAllStandardOutput().toStdString();
         target->send("quit");
+    }
+}
+
+// The stop keys end the recording without reaching the program that has the focus, whatever
+// the lock keys are.
+TEST_F(QuilltapeDesktopTest, TheStopKeysNeverReachTheFocusedProgram) {
+    for (const char* lock : {"", "Caps_Lock", "Num_Lock"}) {
+        SCOPED_TRACE(std::string("lock key: ") + lock);
+        auto target = startTarget("Quilltape Stop Target", {"--report-keys"});
+        if (*lock) {
+            ASSERT_EQ(xdotool({"key", lock}), 0);
+        }
+        auto recorder = startRecording(folder.file("stop.MAC"));
+        ASSERT_EQ(xdotool({"key", "ctrl+shift+F12"}), 0);
+        ASSERT_TRUE(recorder->waitForFinished(10000));
+        EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
+        // A key typed afterwards closes what the target received; X delivers in order.
+        ASSERT_EQ(xdotool({"key", "x"}), 0);
+        std::vector<std::string> received;
+        while (auto line = target->readLine()) {
+            received.push_back(*line);
+            if (*line == "key release X") break;
+        }
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received.back(), "key release X");
+        for (const std::string& line : received)
+            EXPECT_EQ(line.find("F12"), std::string::npos) << line;
+        if (*lock) {
+            ASSERT_EQ(xdotool({"key", lock}), 0);
+        }
+        target->send("quit");
+        EXPECT_TRUE(target->waitExit().has_value());
     }
 }
 

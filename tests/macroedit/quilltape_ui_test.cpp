@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -319,12 +322,17 @@ TEST_F(EditMacroTest, RecordingAndPlayingWithoutADesktopSaySo) {
 class FedRecorder final : public InputRecorder {
   public:
     explicit FedRecorder(std::function<void(const InputEvent&)>* feed) : feed_(feed) {}
+    void reserveKeys(int virtualKey, unsigned modifiers) override {
+        if (onReserve) onReserve(virtualKey, modifiers);
+    }
     bool start(std::function<void(const InputEvent&)> sink) override {
         *feed_ = std::move(sink);
         return true;
     }
     void stop() override { *feed_ = nullptr; }
     std::string error() const override { return {}; }
+
+    std::function<void(int, unsigned)> onReserve;
 
   private:
     std::function<void(const InputEvent&)>* feed_;
@@ -333,10 +341,17 @@ class FedRecorder final : public InputRecorder {
 TEST_F(EditMacroTest, ARecordingGoesAfterTheSelectedEventWithoutTheStopClick) {
     openSample();
     std::function<void(const InputEvent&)> feed;
-    window->makeRecorder = [&] { return std::make_unique<FedRecorder>(&feed); };
+    std::pair<int, unsigned> reserved{0, 0};
+    window->makeRecorder = [&] {
+        auto recorder = std::make_unique<FedRecorder>(&feed);
+        recorder->onReserve = [&](int key, unsigned modifiers) { reserved = {key, modifiers}; };
+        return recorder;
+    };
     window->selectRow(4);
     window->startRecording();
     ASSERT_TRUE(window->recording());
+    // The stop keys are kept from the program being recorded.
+    EXPECT_EQ(reserved, std::make_pair(kStopVirtualKey, kModifierControl | kModifierShift));
     EXPECT_EQ(window->recordButton()->text(), "Sto&p");
     InputEvent key;
     key.kind = InputEvent::Kind::KeyDown;
@@ -366,11 +381,18 @@ TEST(QuilltapeFrame, TheFrameHoldsTheEditorAndClosesWithIt) {
     IniFile settings(folder.file("quilltape.ini"));
     const std::string path = folder.file("f.MAC");
     std::ofstream(path, std::ios::binary) << encodeMacroRecords({{256, 65, 1, 1, 0}});
+    settings.writeString(kWarnedSection, kWarnedKey, "1");
     QuilltapeMainWindow frame(prompter, settings);
     EXPECT_EQ(frame.windowTitle(), "Plexa Macro Recorder");
     ASSERT_TRUE(frame.start(path));
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.editor()->list()->topLevelItemCount(), 1);
+    // Alt+M in the editor is its "Filter &Mouse", not the frame's "&Macro" menu.
+    frame.editor()->list()->setFocus();
+    prompter.expect(kButtonNo, "Filter");
+    QTest::keyClick(frame.editor()->list(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.allAnswersUsed(); }));
+    EXPECT_FALSE(frame.menuBar()->actions().front()->menu()->isVisible());
     frame.editor()->exitWindow();
     EXPECT_FALSE(frame.isVisible());
 }

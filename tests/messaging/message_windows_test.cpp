@@ -73,6 +73,22 @@ class MessageWindowsTest : public StoreFixture {
                             nullptr}};
 };
 
+TEST_F(MessageWindowsTest, ASnoozeTellsTheScheduleListsOnceItsTaskIsStored) {
+    std::vector<std::size_t> tasksSeen;  // the tasks stored each time the lists are told
+    display.setTasksAdded([&] { tasksSeen.push_back(allTasks().size()); });
+    display.ShowMessage(slotsOf("Call home", "Ring before midnight"));
+    ASSERT_NE(lastWindow(), nullptr);
+    lastWindow()->snoozeButton()->click();
+    spin(0);
+    EXPECT_EQ(tasksSeen, std::vector<std::size_t>{1});
+    // A message closed adds no task and tells nothing.
+    display.ShowMessage(slotsOf("Call home", "Ring before midnight"));
+    ASSERT_NE(lastWindow(), nullptr);
+    lastWindow()->closeButton()->click();
+    spin(0);
+    EXPECT_EQ(tasksSeen.size(), 1u);
+}
+
 TEST_F(MessageWindowsTest, SnoozeAddsAOnceTaskTenMinutesLaterIntoTomorrow) {
     display.ShowMessage(slotsOf("Call home", "Ring before midnight"));
     MessageWindow* window = lastWindow();

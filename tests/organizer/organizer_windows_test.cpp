@@ -206,15 +206,14 @@ TEST_F(OrganizerWindows, ClipboardViewerShowsAndRefusesChanges) {
 // --- To Do ---
 
 TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
-    add(CategoriesRecord{"Home"});
-    add(CategoriesRecord{"General"});
+    add(CategoriesRecord{"Home"});  // General comes with the store
     settings.UserID = "alice";
     RecordListWindow* list = ViewToDo(context);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), "To Do List");
     std::vector<QString> tabs;
     for (int i = 0; i < list->tabBar()->count(); ++i) tabs.push_back(list->tabBar()->tabText(i));
-    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "&Priority", "To Do", "Cate&gory"}));
+    EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "P&riority", "To Do", "Cate&gory"}));
 
     onModal([this](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a To Do Item");
@@ -230,7 +229,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
             prompter.expect(kButtonOk, "Range Error");
             buttonOf(form, "&Ok")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "The value of TDO:Priority must be between 1 and 10.");
+                      "The value of Priority must be between 1 and 10.");
         }
         priority->edit()->setText("3");
         fieldOf<FlagField>(form, "TDO:Done")->box()->click();
@@ -251,9 +250,48 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
     EXPECT_EQ(column(list, 2), std::vector<std::string>{"Renew the passport"});
 }
 
+// A to-do filed under a category the list no longer holds keeps it through the form's OK,
+// whether other categories are listed or none at all.
+TEST_F(OrganizerWindows, ToDoFormKeepsACategoryTheListLacks) {
+    for (const bool othersListed : {true, false}) {
+        SCOPED_TRACE(othersListed ? "others listed" : "none listed");
+        Table<TodoRecord> todos(store);
+        ASSERT_EQ(todos.open(), StoreCode::Ok);
+        while (todos.set(TodoKey::KeyToDo) == StoreCode::Ok && todos.next() == StoreCode::Ok)
+            ASSERT_EQ(todos.remove(), StoreCode::Ok);
+        TodoRecord item;
+        item.ToDo = "Renew the passport";
+        item.Priority = 2;
+        item.Category = "Travel";
+        ASSERT_EQ(todos.add(item), StoreCode::Ok);
+        Table<CategoriesRecord> categories(store);
+        ASSERT_EQ(categories.open(), StoreCode::Ok);
+        categories.set(CategoriesKey::KeyCategory);
+        while (categories.next() == StoreCode::Ok) {
+            if (!othersListed || categories.record().Category == "Travel") {
+                ASSERT_EQ(categories.remove(), StoreCode::Ok);
+            }
+        }
+
+        RecordListWindow* list = ViewToDo(context);
+        ASSERT_NE(list, nullptr);
+        highlight(list, 0);
+        onModal([](QDialog* form) {
+            EXPECT_EQ(form->windowTitle(), "Changing a To Do Item");
+            EXPECT_EQ(fieldOf<DropListField>(form, "TDO:Category")->combo()->currentText(),
+                      "Travel");
+            buttonOf(form, "&Ok")->click();
+        });
+        buttonOf(list, "&Edit")->click();
+        const auto items = all<TodoRecord>(TodoKey::KeyToDo);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].Category, "Travel");
+        list->close();
+    }
+}
+
 TEST_F(OrganizerWindows, ToDoToggleOrdersAndCategoryPick) {
-    add(CategoriesRecord{"General"});
-    add(CategoriesRecord{"Work"});
+    add(CategoriesRecord{"Work"});  // General comes with the store
     auto item = [](const char* text, int priority, const char* category) {
         TodoRecord r;
         r.ToDo = text;
@@ -514,7 +552,7 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
             prompter.expect(kButtonOk, "Duplicate Key Error");
             buttonOf(link, "OK")->click();
             EXPECT_EQ(prompter.boxes().back().text,
-                      "Adding this record creates a duplicate entry for the key:L:KeyClient");
+                      "Adding this record creates a duplicate entry for the key:Contact and Task");
             buttonOf(link, "Cancel")->click();
         });
         links->button("&Insert")->click();

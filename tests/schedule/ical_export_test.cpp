@@ -357,6 +357,38 @@ TEST_F(IcalExport, ExactSchedulesExpandAsNextSaysAndTheRestAreMarkedApproximate)
     }
 }
 
+TEST_F(IcalExport, ATaskDatedPastTheStoredRangeIsNamedAndLeftOut) {
+    add({"SCH:Description=Kept", "SCH:ScheduleType=Once", "SCH:Date=2030-05-05", "SCH:Time=05:05"});
+    {
+        // Stored before dates were checked.
+        qv::Store store;
+        ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                  qv::StoreCode::Ok);
+        qv::Table<qv::ScheduleRecord> tasks(store);
+        ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+        qv::ScheduleRecord far;
+        far.ID = 2;
+        far.Description = "Far";
+        far.TaskType = "None";
+        far.ScheduleType = "Once";
+        far.Date = qv::dateFromYmd(9999, 12, 31);
+        far.Time = qv::timeFromHms(9, 0);
+        ASSERT_EQ(tasks.add(far), qv::StoreCode::Ok);
+    }
+    const std::string file = dir.path() + "/tasks.ics";
+    const CliResult exported = cli({"export", "--ics", QString::fromStdString(file)});
+    EXPECT_EQ(exported.code, 1);
+    EXPECT_EQ(exported.err,
+              "quillvane-cli: not exported task 2: its date 9999-12-31 lies outside 1801-01-01 "
+              "to 2099-12-31\n");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("SUMMARY:Kept"), std::string::npos);
+    EXPECT_EQ(text.str().find("SUMMARY:Far"), std::string::npos);
+    EXPECT_EQ(text.str().find("DTSTART:0000"), std::string::npos);
+}
+
 TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
     // Times in a named zone arrive in the local time of the desktop; here UTC.
     ::setenv("TZ", "UTC", 1);

@@ -1,11 +1,16 @@
 // quillvane-cli run as a program against a real store in a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/clock.h"
 #include "schedule_test_support.h"
@@ -25,11 +30,41 @@ class QuillvaneCliTest : public StoreFixture {
         QStringList list;
         if (withData) list << "--data" << QString::fromStdString(folder.path());
         for (const std::string& arg : args) list << QString::fromStdString(arg);
+        const bool utf8 = std::all_of(args.begin(), args.end(), [](const std::string& arg) {
+            return QString::fromStdString(arg).toStdString() == arg;
+        });
+        if (!utf8) return runBytes(args);
         QProcess process;
         process.start(QStringLiteral(QV_CLI_PATH), list);
         EXPECT_TRUE(process.waitForFinished(20000));
         return {process.exitCode(), process.readAllStandardOutput().toStdString(),
                 process.readAllStandardError().toStdString()};
+    }
+    // With arguments that are not UTF-8, which QProcess cannot pass: exactly these bytes.
+    CliResult runBytes(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{QV_CLI_PATH, "--data", folder.path()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& arg : argv) pointers.push_back(arg.data());
+        pointers.push_back(nullptr);
+        const std::string outPath = folder.path() + "/cli.out",
+                          errPath = folder.path() + "/cli.err";
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const auto read = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(outPath), read(errPath)};
     }
 };
 
@@ -171,6 +206,77 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "bad value for SCH:ShiftType \"Sideways\": not one of \"Skip (to Next Valid "
                   "Day)\", \"Previous Day\" or \"Next Day\""},
+        ErrorCase{"CustomEveryZero",
+                  {"add", "SCH:ScheduleType=Custom", "SCH:Every=0"},
+                  2,
+                  "bad value for SCH:Every \"0\": a Custom schedule repeats every 1 to 999999 "
+                  "units"},
+        ErrorCase{"CustomEveryNegative",
+                  {"add", "SCH:ScheduleType=Custom", "SCH:Every=-5"},
+                  2,
+                  "bad value for SCH:Every \"-5\": a Custom schedule repeats every 1 to 999999 "
+                  "units"},
+        ErrorCase{"CustomEveryLowest",
+                  {"add", "SCH:Every=-2147483648", "SCH:ScheduleType=Custom"},
+                  2,
+                  "bad value for SCH:Every \"-2147483648\": a Custom schedule repeats every 1 "
+                  "to 999999 units"},
+        ErrorCase{"CustomEveryTooMany",
+                  {"add", "SCH:ScheduleType=Custom", "SCH:Every=1000000"},
+                  2,
+                  "bad value for SCH:Every \"1000000\": a Custom schedule repeats every 1 to "
+                  "999999 units"},
+        ErrorCase{"EveryOverflows",
+                  {"add", "SCH:Every=99999999999"},
+                  2,
+                  "bad value for SCH:Every \"99999999999\": not a whole number in range"},
+        ErrorCase{"DatePastTheStoredRange",
+                  {"add", "SCH:Date=9999-12-31"},
+                  2,
+                  "bad value for SCH:Date \"9999-12-31\": not between 1801-01-01 and "
+                  "2099-12-31"},
+        ErrorCase{"DateBeforeTheStoredRange",
+                  {"add", "SCH:Date=1800-12-31"},
+                  2,
+                  "bad value for SCH:Date \"1800-12-31\": not between 1801-01-01 and "
+                  "2099-12-31"},
+        ErrorCase{"LongCommandIsQuotedCut",
+                  {"add", "SCH:Command=" + std::string(100000, 'c')},
+                  2,
+                  "bad value for SCH:Command \"" + std::string(60, 'c') +
+                      "...\" (100000 bytes): longer than 255 characters"},
+        ErrorCase{"TabInADescription",
+                  {"add", "SCH:Description=a\tb"},
+                  2,
+                  "bad value for SCH:Description \"a\\tb\": a control character (\\t) at byte 2"},
+        ErrorCase{"EscapeInADescription",
+                  {"add", "SCH:Description=\x1b[2Jx"},
+                  2,
+                  "bad value for SCH:Description \"\\x1b[2Jx\": a control character (\\x1b) at "
+                  "byte 1"},
+        ErrorCase{"NewlineInACategory",
+                  {"add", "SCH:Category=Home\nWork"},
+                  2,
+                  "bad value for SCH:Category \"Home\\nWork\": a control character (\\n) at "
+                  "byte 5"},
+        ErrorCase{"InvalidUtf8InADescription",
+                  {"add", "SCH:Description=caf\xe9"},
+                  2,
+                  "bad value for SCH:Description \"caf\\xe9\": a byte that is not UTF-8 at byte 4"},
+        ErrorCase{"InvalidUtf8InAMessage",
+                  {"add", "SCH:Message=line one\nline \xff"},
+                  2,
+                  "bad value for SCH:Message \"line one\\nline \\xff\": a byte that is not UTF-8 "
+                  "at byte 15"},
+        ErrorCase{"EscapeInAMessage",
+                  {"add", "SCH:Message=\x1b]0;title\x07"},
+                  2,
+                  "bad value for SCH:Message \"\\x1b]0;title\\x07\": a control character "
+                  "(\\x1b) at byte 1"},
+        ErrorCase{"LongNotAnAssignmentIsQuotedCutAndEscaped",
+                  {"add", "\x1b[2J" + std::string(100000, 'a')},
+                  2,
+                  "\"\\x1b[2J" + std::string(56, 'a') + "...\" (100004 bytes) is not FIELD=VALUE"},
         ErrorCase{
             "UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\" (see --help)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -293,6 +399,15 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
               "3\t \tNone\tOnce\tUndated\n");
 }
 
+TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts) {
+    // Stored before texts were checked, or by another program.
+    addTask(dailyTask("a\tb\nc\x1b[2J\\ \xff", "None", ymd(2026, 12, 14), hm(9, 0)));
+    const CliResult listed = run({"tasks"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+}
+
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {
     ScheduleRecord task = makeTask("Broken", "None", "Custom", ymd(2026, 12, 14), hm(9, 0));
     task.Every = 1;
@@ -311,6 +426,22 @@ TEST_F(QuillvaneCliTest, AOnceTaskInThePastIsAddedWithAWarning) {
               "quillvane-cli: warning: You have selected a date earlier than today. The task "
               "falls due at once.\n");
     EXPECT_EQ(readTask(1).Date, ymd(2020, 1, 6));
+}
+
+TEST_F(QuillvaneCliTest, ADayOfWeekTaskAddedWithoutADateTakesTheFirstOfItsDays) {
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    const Date today = SystemClock().today();
+    const int weekday = weekdayOf(today);
+    // Two days neither of which is today: the first of them is two days ahead (also when the
+    // date changes while the program runs).
+    const CliResult added =
+        run({"add", "SCH:Description=Gym", "SCH:ScheduleType=Day of Week",
+             std::string("SCH:") + days[(weekday + 2) % 7] + "=1",
+             std::string("SCH:") + days[(weekday + 4) % 7] + "=1", "SCH:Time=18:00"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.err, "");
+    EXPECT_EQ(readTask(1).Date, today + 2);
 }
 
 TEST_F(QuillvaneCliTest, AddHelpListsEveryFieldWithItsOptionsAndAnExamplePerScheduleType) {

@@ -40,6 +40,7 @@ TEST_F(StoreFixture, QuickStartCarriesPastMidnightAndKeepsTheRest) {
     task.SkipNextTime = 1;
     task.Skipped = 1;
     task.Completed = 1;
+    task.ExceptionLink = 7;
     const std::int32_t id = addTask(task);
     std::int32_t copyId = 0;
     ScriptedPrompter prompter;
@@ -52,7 +53,10 @@ TEST_F(StoreFixture, QuickStartCarriesPastMidnightAndKeepsTheRest) {
     EXPECT_EQ(copy.Time, hm(3, 0, 0));
     EXPECT_EQ(copy.Skipped, 0);
     EXPECT_EQ(copy.Completed, 0);
-    EXPECT_EQ(copy.SkipNextTime, 1);  // not among the fields Quick Start resets
+    // The started copy runs, and is nobody's moved occurrence.
+    EXPECT_EQ(copy.SkipNextTime, 0);
+    EXPECT_EQ(copy.ExceptionLink, 0);
+    EXPECT_EQ(copy.Description, "Nightly");
     EXPECT_EQ(scriptItemCount(copyId), 0);
 
     std::int32_t none = 0;

@@ -270,6 +270,25 @@ const MatchCase kMatchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, DateMatchesScheduleTest, ::testing::ValuesIn(kMatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FirstScheduledDate, IsTheFirstDayTheScheduleProducesFromTheDayGiven) {
+    const Date tuesday = ymd(2026, 12, 15);
+    const struct {
+        const char* name;
+        ScheduleRecord task;
+        Date expected;
+    } cases[] = {
+        {"MondayAndThursday", withWeekdays(task("Day of Week", 0, 1), {1, 4}), ymd(2026, 12, 17)},
+        {"TodayIsOneOfTheDays", withWeekdays(task("Day of Week", 0, 1), {2, 4}), tuesday},
+        {"EveryDay", task("Day of Week", 0, 1), tuesday},
+        {"FirstMonday", dayOfMonth({1}, {1}, 0), ymd(2027, 1, 4)},
+        {"MonthEnd", withMonthEnd(task("Day of Month", 0, 1)), ymd(2026, 12, 31)},
+        {"MonthlyAnyDay", task("Monthly", 0, 1), tuesday},
+        {"OnceAnyDay", task("Once", 0, 1), tuesday},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(show(firstScheduledDate(c.task, tuesday), 1), show(c.expected, 1)) << c.name;
+}
+
 // The calendar enables a day exactly when ComputeNextRun can land on it: for "Day of Week"
 // and "Day of Month", every combination of weekdays and ordinals (month end included), the
 // empty ones too, the dates computed one after another are exactly the matching dates.

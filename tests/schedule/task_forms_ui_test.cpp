@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,7 +59,7 @@ class TaskFormsTest : public ::testing::Test {
         ASSERT_EQ(items.open(), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
         ASSERT_EQ(categories.open(), StoreCode::Ok);
-        for (const char* name : {"General", "Work", "Home"})
+        for (const char* name : {"Work", "Home"})  // General comes with the store
             ASSERT_EQ(categories.add({name}), StoreCode::Ok);
         settings.UserID = "alice";
         settings.DateFormat = "d1";
@@ -191,11 +192,13 @@ TEST_F(TaskFormsTest, NoneHidesTheTimeAndScheduleTypesShowTheirFields) {
 TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing) {
     TaskForm* form = UpdateSchedule(parts, {});
     ASSERT_NE(form, nullptr);
-    form->date()->edit()->setText("14.12.2026");
-    prompter.expect(kButtonOk, "Range Error");
+    form->date()->edit()->setText("12/32/26");
+    prompter.expect(kButtonOk, "Invalid Date");
     form->ok();
-    EXPECT_EQ(prompter.boxes().back().text,
-              "The value of SCH:Date must be between 01/01/01 and 12/31/99.");
+    EXPECT_EQ(prompter.boxes().back().text.rfind(
+                  "The value of Next Date to Perform Task is not a date: \"12/32/26\".", 0),
+              0u)
+        << prompter.boxes().back().text;
     EXPECT_TRUE(form->editing());
     EXPECT_EQ(stored(1).Description, "");  // still only the reserved record
 
@@ -222,6 +225,126 @@ TEST_F(TaskFormsTest, WrongDatesAndLateWarningsAreRefusedAndCancelLeavesNothing)
 
     form->reject();
     EXPECT_EQ(tasks.count(), 0);
+}
+
+TEST_F(TaskFormsTest, ATaskWithoutDateIsRefusedAtOk) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Nowhere");
+    type(form->date()->edit(), "");
+    prompter.expect(kButtonOk, "Warning");
+    form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes().back().text, "Enter the date on which to perform the task.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->currentPageTitle(), "&When");
+    EXPECT_EQ(stored(1).Description, "");  // still only the reserved record
+
+    type(form->date()->edit(), "12/15/26");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 15));
+    EXPECT_EQ(stored(1).Description, "Nowhere");
+}
+
+TEST_F(TaskFormsTest, ANewTasksDateFollowsItsScheduleUntilOneIsEntered) {
+    TaskForm* form = UpdateSchedule(parts, {});  // on Monday 12/14/26
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->date()->edit()->text(), "12/14/26");
+    form->flag("SCH:Monday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/15/26");
+    form->flag("SCH:Tuesday")->box()->click();
+    form->flag("SCH:Wednesday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/17/26");
+    form->scheduleType()->button("Day of Month")->click();
+    form->flag("SCH:LastDayofMonth")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/31/26");
+    form->flag("SCH:LastDayofMonth")->box()->click();
+    form->scheduleType()->button("Day of Week")->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/17/26");
+
+    // A date entered is the user's: the schedule no longer moves it.
+    type(form->date()->edit(), "12/18/26");
+    prompter.expect(kButtonOk, "Warning");
+    form->flag("SCH:Friday")->box()->click();
+    type(form->date()->edit(), "12/18/26");
+    EXPECT_EQ(prompter.boxes().back().text, "Date given does not match schedule type.");
+    form->flag("SCH:Thursday")->box()->click();
+    EXPECT_EQ(form->date()->edit()->text(), "12/18/26");
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    form->reject();
+}
+
+TEST_F(TaskFormsTest, APastOnceTaskIsAskedAboutAtOk) {
+    const struct {
+        const char* date;
+        const char* time;
+        const char* question;
+    } cases[] = {
+        {"12/13/26", "10:00AM",
+         "You have selected a date earlier than today.  Do you wish to use this date?"},
+        {"12/14/26", "9:00AM",
+         "You have selected a time earlier than now.  Do you wish to use this time?"},
+    };
+    std::int32_t id = 0;
+    for (const auto& c : cases) {
+        TaskForm* form = UpdateSchedule(parts, {});  // Monday 12/14/26 at 9:30
+        ASSERT_NE(form, nullptr);
+        ++id;
+        form->scheduleType()->button("Once")->click();
+        type(form->date()->edit(), c.date);
+        type(form->time()->edit(), c.time);
+        prompter.expect(kButtonNo, "Confirm");
+        form->ok();
+        ASSERT_EQ(prompter.boxes().size(), 1u) << c.date;
+        EXPECT_EQ(prompter.boxes().back().text, c.question);
+        EXPECT_EQ(prompter.boxes().back().defaultButton, kButtonNo);
+        EXPECT_TRUE(form->editing());
+        prompter.expect(kButtonYes, "Confirm");
+        form->ok();
+        EXPECT_FALSE(form->editing());
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        EXPECT_EQ(stored(id).ScheduleType, "Once");
+        prompter.clear();
+    }
+    // Due now or later, or disabled, it is not asked about.
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->scheduleType()->button("Once")->click();
+    type(form->time()->edit(), "9:30AM");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    form->scheduleType()->button("Once")->click();
+    type(form->date()->edit(), "12/13/26");
+    form->flag("SCH:Disabled")->box()->click();
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_TRUE(prompter.boxes().empty());
+}
+
+TEST_F(TaskFormsTest, AWarningLeftAfterTheTaskIsRefusedAtOk) {
+    TaskForm* form = UpdateSchedule(parts, {});
+    ASSERT_NE(form, nullptr);
+    type(form->date()->edit(), "12/16/26");
+    type(form->time()->edit(), "10:00AM");
+    type(form->warnDate()->edit(), "12/15/26");
+    type(form->warnTime()->edit(), "10:00AM");
+    type(form->date()->edit(), "12/15/26");  // the task moves before its warning
+    type(form->time()->edit(), "9:00AM");
+    prompter.expect(kButtonOk, "");
+    form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes().back().text, "Advanced Warning cannot be after scheduled task.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->warnDate()->edit()->text(), "");
+    EXPECT_EQ(form->warnTime()->edit()->text(), "");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(stored(1).AdvanceWarnDate, 0);
+    EXPECT_EQ(stored(1).Date, dateFromYmd(2026, 12, 15));
 }
 
 TEST_F(TaskFormsTest, TheAlarmUsesTheFileLastChosen) {
@@ -274,6 +397,8 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     original.ID = 5;
     original.TaskType = "Both";
     original.ScheduleType = "Once";
+    original.Date = dateFromYmd(2026, 12, 20);
+    original.Time = timeFromHms(9, 0, 0);
     original.Description = "Original";
     original.Completed = original.Disabled = original.AdvanceWarned = 1;
     ASSERT_EQ(tasks.add(original), StoreCode::Ok);
@@ -363,6 +488,24 @@ TEST_F(TaskFormsTest, AddMessageWizardPagesAndFinish) {
     EXPECT_EQ(task.Category, "General");
     EXPECT_EQ(task.Message, "Call Bob");
     EXPECT_EQ(task.Command, "");  // no "N/A" for a message wizard
+}
+
+TEST_F(TaskFormsTest, TheDescriptionPutIntoTheMessageIsSelectedSoTypingReplacesIt) {
+    TaskForm* form = AddTaskWizard(parts);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->pager()->next();
+    form->description()->edit()->setText("Pay rent");
+    form->pager()->next();
+    form->pager()->next();
+    ASSERT_EQ(form->currentPageTitle(), "&Message");
+    ASSERT_TRUE(form->message()->edit()->hasFocus());
+    EXPECT_EQ(form->message()->edit()->textCursor().selectedText(), "Pay rent");
+    QTest::keyClicks(form->message()->edit(), "Rent is due today.");
+    EXPECT_EQ(form->message()->edit()->toPlainText(), "Rent is due today.");
+    form->reject();
 }
 
 TEST_F(TaskFormsTest, AddTaskWizardSkipsPagesBothWays) {
@@ -493,6 +636,37 @@ TEST_F(TaskFormsTest, AStoredCutChoiceShowsAsItsChoice) {
     EXPECT_EQ(task.ShiftType, "Skip (to Next Valid ");
 }
 
+// A task filed under a category the list no longer holds keeps it through the form's OK,
+// whether other categories are listed or none at all.
+TEST_F(TaskFormsTest, TheFormKeepsACategoryTheListLacks) {
+    for (const bool othersListed : {true, false}) {
+        SCOPED_TRACE(othersListed ? "others listed" : "none listed");
+        const std::int32_t id = othersListed ? 1 : 2;
+        ScheduleRecord task;
+        task.ID = id;
+        task.Description = "Passport";
+        task.TaskType = "Display Message";
+        task.ScheduleType = "Once";
+        task.Date = dateFromYmd(2026, 12, 20);
+        task.Time = timeFromHms(9, 0, 0);
+        task.Category = "Travel";
+        ASSERT_EQ(tasks.add(task), StoreCode::Ok);
+        Table<CategoriesRecord> categories(store);
+        ASSERT_EQ(categories.open(), StoreCode::Ok);
+        categories.set(CategoriesKey::KeyCategory);
+        while (categories.next() == StoreCode::Ok) {
+            if (!othersListed || categories.record().Category == "Travel") {
+                ASSERT_EQ(categories.remove(), StoreCode::Ok);
+            }
+        }
+        TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, id});
+        ASSERT_NE(form, nullptr);
+        form->ok();
+        EXPECT_FALSE(form->editing());
+        EXPECT_EQ(stored(id).Category, "Travel");
+    }
+}
+
 TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
     QTimer::singleShot(0, [&] {
         auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
@@ -539,6 +713,162 @@ TEST_F(TaskFormsTest, SavingAMovedOccurrenceStoresTheTaskAndItsOneOffCopy) {
     const ScheduleRecord copy = stored(2);
     EXPECT_EQ(copy.ScheduleType, "Once");
     EXPECT_EQ(copy.Date, dateFromYmd(2026, 12, 21));
+}
+
+TEST_F(TaskFormsTest, ACopyOfAnExceptedTaskLeavesTheOriginalsMovedOccurrence) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Saturday = weekly.Monday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    weekly.Description = "Weekly";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->ok();
+    ASSERT_EQ(stored(1).ExceptionLink, 2);
+
+    const ScheduleRecord original = stored(1);
+    TaskForm* copy = UpdateSchedule(parts, {FormRequest::Insert, 0, &original});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->record().ExceptionLink, 0);
+    copy->ok();
+    EXPECT_FALSE(copy->editing());
+    EXPECT_EQ(stored(2).Date, dateFromYmd(2026, 12, 21));  // still the original's
+    EXPECT_EQ(stored(1).ExceptionLink, 2);
+    EXPECT_EQ(stored(3).ExceptionLink, 4);  // the copy's own moved occurrence
+    EXPECT_EQ(stored(4).ScheduleType, "Once");
+}
+
+TEST_F(TaskFormsTest, AMovedOccurrenceSavedOverAnotherStationsChangeWritesNothing) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Sunday = weekly.Monday = weekly.Tuesday = weekly.Wednesday = weekly.Thursday =
+        weekly.Friday = weekly.Saturday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    weekly.Description = "Weekly";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable t(other);
+                  if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {1}) != StoreCode::Ok)
+                      return 2;
+                  t.record().Description = "Changed elsewhere";
+                  return t.put() == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    form->description()->edit()->setText("Mine");
+    prompter.expect(kButtonOk, "Update Operation Error");
+    form->ok();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes().back().text, "This record was changed by another station.");
+    EXPECT_TRUE(form->editing());
+    EXPECT_EQ(form->description()->edit()->text(), "Changed elsewhere");
+    // Neither the task nor the moved occurrence's copy was written.
+    EXPECT_EQ(stored(1).Description, "Changed elsewhere");
+    EXPECT_EQ(stored(1).ExceptionLink, 0);
+    EXPECT_EQ(tasks.count(), 1);
+
+    // Saved again over what is now shown, the task and its copy are written together.
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(stored(1).ExceptionLink, 2);
+    EXPECT_EQ(stored(2).Date, dateFromYmd(2026, 12, 21));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(TaskFormsTest, ACancelledRetryLeavesNoCopyOfTheMovedOccurrence) {
+    ScheduleRecord weekly;
+    weekly.ID = 1;
+    weekly.TaskType = "Display Message";
+    weekly.ScheduleType = "Day of Week";
+    weekly.Saturday = weekly.Monday = 1;
+    weekly.Date = dateFromYmd(2026, 12, 19);  // a Saturday
+    weekly.Time = timeFromHms(9, 0, 0);
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    ASSERT_EQ(tasks.add(weekly), StoreCode::Ok);
+    ScheduleRecord other = weekly;
+    other.ID = 5;
+    other.ExceptWeekends = 0;
+    ASSERT_EQ(tasks.add(other), StoreCode::Ok);
+    TaskForm* form = UpdateSchedule(parts, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    // Another station deletes the task meanwhile: the save fails and is not tried again.
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable t(other);
+                  if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {1}) != StoreCode::Ok)
+                      return 2;
+                  return t.remove() == StoreCode::Ok ? 0 : 3;
+              }),
+              0);
+    form->description()->edit()->setText("Mine");
+    prompter.expect(kButtonOk, "Update Operation Error");
+    prompter.expect(kButtonNo, "Record Update Error");
+    form->ok();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_FALSE(form->editing());
+    EXPECT_EQ(tasks.count(), 1);  // only the other task: no copy of the moved occurrence
+}
+
+// Tells for each box whether the store was inside a transaction when it was shown.
+class TransactionProbe final : public Prompter {
+  public:
+    explicit TransactionProbe(Store& store) : store_(store) {}
+    int ask(const MessageBoxRequest& request) override {
+        boxes.push_back({request.caption, store_.inTransaction()});
+        return request.defaultButton;
+    }
+    std::vector<std::pair<std::string, bool>> boxes;
+
+  private:
+    Store& store_;
+};
+
+TEST_F(TaskFormsTest, BoxesOfTheExceptionsWaitUntilTheSavesTransactionHasEnded) {
+    ScheduleRecord custom;
+    custom.ID = 1;
+    custom.TaskType = "Display Message";
+    custom.ScheduleType = "Custom";
+    custom.Every = 1;  // no unit: the time range's search cannot step
+    custom.Date = dateFromYmd(2026, 12, 15);
+    custom.Time = timeFromHms(9, 0, 0);
+    custom.ExceptTime = 1;
+    custom.ExceptTimeBegin = timeFromHms(8, 0, 0);
+    custom.ExceptTimeEnd = timeFromHms(10, 0, 0);
+    ASSERT_EQ(tasks.add(custom), StoreCode::Ok);
+    TransactionProbe probe(store);
+    TaskFormParts probed{store,
+                         probe,
+                         clock,
+                         settings,
+                         sound,
+                         parts.settingsIni,
+                         parts.placementIni,
+                         parts.startFolder};
+    TaskForm* form = UpdateSchedule(probed, {FormRequest::Change, 1});
+    ASSERT_NE(form, nullptr);
+    form->description()->edit()->setText("Stretch");
+    form->ok();
+    EXPECT_FALSE(form->editing());
+    ASSERT_EQ(probe.boxes.size(), 1u);
+    EXPECT_EQ(probe.boxes[0].first, "Invalid Units");
+    EXPECT_FALSE(probe.boxes[0].second) << "shown inside the save's transaction";
+    EXPECT_EQ(stored(1).Description, "Stretch");
 }
 
 TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "platform/clock.h"
+#include "schedule/schedule_exceptions.h"
 #include "schedule_test_support.h"
 #include "scripted_prompter.h"
 
@@ -565,6 +566,33 @@ TEST_F(TaskMonitorTest, MovedOccurrenceRunsAsItsCopy) {
     EXPECT_EQ(programs.calls.size(), 2u);
     EXPECT_EQ(readTask(id).Date, ymd(2027, 1, 1));
     EXPECT_EQ(readTask(id).SkipNextTime, 0);
+}
+
+TEST_F(TaskMonitorTest, AMovedOccurrenceRunsAfterTheTaskIsSavedAgain) {
+    addHoliday(ymd(2027, 1, 1));
+    ScheduleRecord task =
+        makeTask("Pay rent", "Display Message", "Monthly", ymd(2027, 1, 1), hm(9, 0));
+    task.ExceptHolidays = 1;
+    task.ExceptWeekends = 1;
+    task.ShiftType = "Next Day";
+    const std::int32_t id = addTask(task);
+    // Saved twice, as a form saves it: the second time the task already carries the skip of
+    // its excepted occurrence.
+    ExceptionContext context{tasks, items, holidays, clock, prompter};
+    for (int save = 0; save < 2; ++save) {
+        ScheduleRecord edited = readTask(id);
+        ASSERT_TRUE(ApplyExceptions(edited, true, context));
+    }
+    const std::int32_t copyId = readTask(id).ExceptionLink;
+    ASSERT_NE(copyId, 0);
+    EXPECT_EQ(readTask(copyId).Date, ymd(2027, 1, 4));  // past the holiday and the weekend
+    EXPECT_EQ(allTasks().size(), 2u);                   // the first save's copy was replaced
+
+    tickAt(ymd(2027, 1, 1), hm(9, 0));
+    EXPECT_TRUE(messages.shown.empty());
+    tickAt(ymd(2027, 1, 4), hm(9, 0));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message.title, "Pay rent");
 }
 
 class LockedStoreMonitorTest : public TaskMonitorTest {

@@ -95,6 +95,20 @@ TEST_F(CliRunTest, RunsAFileWithoutADisplayAndPrintsEachItemAndBox) {
     EXPECT_NE(log.find("Set Value"), std::string::npos) << log;
 }
 
+TEST_F(CliRunTest, ControlCharactersOfAScriptReachTheOutputEscaped) {
+    const std::string script = writeScript({
+        "\"Set Value\",\"NAME\",\"\x1b[2J\",\"\",\"\",\"\"",
+        "\"Display Message\",\"Hi\x1b]0;x\x07\",\"Tab\tbed\",\"\",\"\",\"\"",
+    });
+    const CliRun result = run({"run", script}, false);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Start Script\t" + script +
+                              " Jump to (Execute and skip)\n"
+                              "Set Value\tNAME = \\x1b[2J\n"
+                              "Display Message\tHi\\x1b]0;x\\x07 Tab\\tbed\n"
+                              "[Tab\\tbed] Hi\\x1b]0;x\\x07\n");
+}
+
 // Every item is performed; those that fail say so with their line, and the status says some did.
 TEST_F(CliRunTest, FailedItemsAreReportedWithTheirLineAndTheStatusIsThree) {
     const std::string script = writeScript({

@@ -79,7 +79,8 @@ class ScriptEditingDesktopTest : public StoreFixture {
         ASSERT_NE(desktop, nullptr);
         Table<CategoriesRecord> categories(store);
         ASSERT_EQ(categories.open(), StoreCode::Ok);
-        ASSERT_EQ(categories.add({"General"}), StoreCode::Ok);
+        // A new store lists General.
+        ASSERT_EQ(categories.get(CategoriesKey::KeyCategory, {"General"}), StoreCode::Ok);
         settings.UserID = "tester";
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 
+#include "../store/other_station.h"
 #include "platform/qt/progress_window.h"
 #include "recording_desktop.h"
 #include "script/script_list.h"
@@ -296,6 +297,41 @@ TEST_F(ScriptEditingUiTest, CancelledAddLeavesNothingAndChangesAreStoredByEdit) 
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].Action, "If Time Elapsed...");
     EXPECT_EQ(stored()[0].IfTimeElapsed, "Time Elapsed is Grea");
+}
+
+TEST_F(ScriptEditingUiTest, AnItemChangedByAnotherStationWhileEditedIsShownNotOverwritten) {
+    addItems({"a"});
+    BrowseScript browse(task, services);
+    onModal("Changing Scripting", [this](QWidget* window) {
+        auto* form = qobject_cast<UpdateScripting*>(window);
+        ASSERT_EQ(test::runOtherStation([this] {
+                      Store other;
+                      if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+                      Table<ScriptingRecord> t(other);
+                      if (t.open() != StoreCode::Ok ||
+                          t.get(ScriptingKey::KeyID, {std::int64_t{12}, std::int64_t{1}}) !=
+                              StoreCode::Ok)
+                          return 2;
+                      t.record().Keystrokes = "elsewhere";
+                      return t.put() == StoreCode::Ok ? 0 : 3;
+                  }),
+                  0);
+        setField(*form, F::Keystrokes, "mine");
+        prompter.expect(kButtonOk, "Update Operation Error");
+        form->ok();
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_EQ(prompter.boxes().back().text, "This record was changed by another station.");
+        // The form stays open on the other station's version; saved again, it goes through.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(qobject_cast<QLineEdit*>(form->fieldWidget(F::Keystrokes))->text(), "elsewhere");
+        EXPECT_EQ(stored()[0].Keystrokes, "elsewhere");
+        setField(*form, F::Keystrokes, "mine after all");
+        form->ok();
+    });
+    browse.button("&Edit")->click();
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].Keystrokes, "mine after all");
 }
 
 TEST_F(ScriptEditingUiTest, ExitScriptShowsOtherAndIsStoredAsExitScript) {

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <fstream>
 
 #include "core/ini_file.h"
@@ -231,6 +237,40 @@ TEST_F(MainFrameTest, ClosingReleasesTablesThenSavesPlacementThenReportsClosed) 
     frame.close();
     EXPECT_EQ(order.join(','), "release,closed");
     EXPECT_EQ(IniFile("POSITION.INI").readInt("Main", "Width", 0), 700);
+}
+
+// A document window's own mnemonic comes before the menu bar's: Alt+B in a wizard goes back
+// and Alt+F reaches the document's "&Find:" entry; a letter the document lacks opens the menu.
+TEST_F(MainFrameTest, ADocumentWindowsMnemonicsComeBeforeTheMenuBars) {
+    auto* document = new QWidget;
+    auto* layout = new QVBoxLayout(document);
+    auto* entry = new QLineEdit(document);
+    auto* find = new QLineEdit(document);
+    auto* findLabel = new QLabel("&Find:", document);
+    findLabel->setBuddy(find);
+    auto* back = new QPushButton("<- &Back", document);
+    for (QWidget* w : std::initializer_list<QWidget*>{entry, findLabel, find, back})
+        layout->addWidget(w);
+    int backs = 0;
+    QObject::connect(back, &QPushButton::clicked, [&] { ++backs; });
+    frame.childArea()->addSubWindow(document)->show();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry->hasFocus(); }));
+    QMenu* browse = menuItem(frame, {"&Browse"})->menu();
+    QMenu* window = menuItem(frame, {"&Window"})->menu();
+
+    QTest::keyClick(entry, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backs == 1; }));
+    EXPECT_FALSE(browse->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(find->hasFocus());
+    EXPECT_EQ(backs, 1);
+
+    QTest::keyClick(find, Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
+    window->close();
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(EntryFormTest, DuplicateOfTheFormsKeyKeepsTheFormOpen) {
               "Adding this record creates a duplicate entry for the key:Category");
     form.record().Category = "Home";
     EXPECT_EQ(form.complete(), FormStep::Closed);
-    EXPECT_EQ(categories.count(), 2);
+    EXPECT_EQ(categories.count(), 3);  // with General, which a new store holds
 }
 
 TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {

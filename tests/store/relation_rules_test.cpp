@@ -173,7 +173,7 @@ TEST_F(RelationRulesTest, CategoryInUseCannotBeDeletedOrRenamed) {
               "restricted from change and have been reset to original values.");
     EXPECT_EQ(categories.record().Category, "Work") << "the old name comes back";
     EXPECT_EQ(categories.get(CategoriesKey::KeyCategory, {"Office"}), StoreCode::NotFound);
-    EXPECT_EQ(categories.count(), 2);
+    EXPECT_EQ(categories.count(), 3) << "General, which a new store holds, Work and Spare";
 
     // An unused category goes freely, and the restored record can still be saved.
     ASSERT_EQ(categories.get(CategoriesKey::KeyCategory, {"Spare"}), StoreCode::Ok);
@@ -181,7 +181,7 @@ TEST_F(RelationRulesTest, CategoryInUseCannotBeDeletedOrRenamed) {
     categories.record().Category = "Leisure";
     EXPECT_EQ(rules.UpdateRule(categories), 0);
     EXPECT_EQ(rules.DeleteRule(categories), 0);
-    EXPECT_EQ(categories.count(), 1);
+    EXPECT_EQ(categories.count(), 2);
 }
 
 TEST_F(RelationRulesTest, ContactCategoryAndMessageInUseAreRestricted) {

@@ -1,7 +1,7 @@
 // The real file dialogs.
 #include "exchange/ui/file_chooser.h"
 
-#include <QFileDialog>
+#include "platform/qt/file_dialogs.h"
 
 namespace qv {
 
@@ -9,10 +9,10 @@ FileChooser dialogFileChooser() {
     FileChooser chooser;
     chooser.save = [](QWidget* parent, const QString& title, const QString& proposal,
                       const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, proposal, filter);
+        return chooseFileToSave(parent, title, proposal, filter);
     };
     chooser.open = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return chooseFileToOpen(parent, title, QString(), filter);
     };
     return chooser;
 }

@@ -17,7 +17,7 @@ struct FileChooser {
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)> open;
 };
 
-// QFileDialog's save and open dialogs.
+// The program's save and open dialogs (platform/qt/file_dialogs.h).
 FileChooser dialogFileChooser();
 
 }  // namespace qv

@@ -2,13 +2,13 @@
 // the print dialog, and the PDF file offered when no printer is installed.
 #include "exchange/ui/report_run.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
 
 #include "exchange/ui/report_preview.h"
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/progress_window.h"
 
 namespace qv {
@@ -24,11 +24,10 @@ QString qs(std::string_view text) {
 bool saveReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
                    Prompter& prompter, QWidget* parent,
                    const std::function<QString(QWidget*)>& choosePdf) {
-    const QString path = choosePdf
-                             ? choosePdf(parent)
-                             : QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
-                                                            report.title + QStringLiteral(".pdf"),
-                                                            QStringLiteral("PDF (*.pdf)"));
+    const QString path = choosePdf ? choosePdf(parent)
+                                   : chooseFileToSave(parent, QStringLiteral("Save as PDF"),
+                                                      report.title + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return false;
     if (writeReportPdf(report, rows, path)) return true;
     prompter.message("Save as PDF", "The file " + path.toStdString() + " could not be written.",

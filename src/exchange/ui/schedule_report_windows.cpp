@@ -52,7 +52,7 @@ void runReport(const ScheduleReportParts& parts, QWidget* parent,
 }  // namespace
 
 ReportCriteriaWindow::ReportCriteriaWindow(const ScheduleReportParts& parts, QWidget* parent)
-    : QDialog(parent), parts_(parts) {
+    : QDialog(parent), parts_(parts), warnings_(parts.prompter, &parts.store) {
     setWindowTitle(QStringLiteral("Report Criteria"));
     auto* layout = new QVBoxLayout(this);
     const FieldPictures pictures{parts.settings.DateFormat, "T3"};
@@ -65,6 +65,8 @@ ReportCriteriaWindow::ReportCriteriaWindow(const ScheduleReportParts& parts, QWi
     to_ = new DateField(scheduleDateField(), pictures, dateBox, true);
     from_->edit()->setObjectName(QStringLiteral("From"));
     to_->edit()->setObjectName(QStringLiteral("To"));
+    from_->warnWhenLeft(&warnings_);
+    to_->warnWhenLeft(&warnings_);
     auto* fromLabel = new QLabel(QStringLiteral("From:"), dateBox);
     fromLabel->setBuddy(from_->edit());
     auto* toLabel = new QLabel(QStringLiteral("To:"), dateBox);

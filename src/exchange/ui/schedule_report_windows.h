@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "store/store.h"
+#include "store/warnings.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -74,6 +75,7 @@ class ReportCriteriaWindow final : public QDialog {
     void pick(DateField* field, const char* title);
 
     const ScheduleReportParts& parts_;
+    StoreWarnings warnings_;  // a date field left with no date says so through these
     ReportCriteria criteria_;
     QRadioButton* allDates_;
     QRadioButton* selectedDates_;

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include "macroedit/macro_playback.h"
 #include "macroedit/ui/macro_entry_dialogs.h"
 #include "macroedit/ui/placement.h"
+#include "platform/qt/file_dialogs.h"
 
 namespace qv {
 
@@ -47,10 +47,10 @@ EditMacroWindow::EditMacroWindow(Prompter& prompter, IniFile& settings, QWidget*
     setWindowTitle(QStringLiteral("Edit Macro"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     chooseOpenFile = [this](const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(this, title, QString(), qtFilter(filter));
+        return chooseFileToOpen(this, title, QString(), qtFilter(filter));
     };
     chooseSaveFile = [this](const QString& title, const QString& filter, const QString& proposal) {
-        return QFileDialog::getSaveFileName(this, title, proposal, qtFilter(filter));
+        return chooseFileToSave(this, title, proposal, qtFilter(filter));
     };
 
     auto* layout = new QHBoxLayout(this);
@@ -273,6 +273,8 @@ void EditMacroWindow::startRecording() {
         std::lock_guard lock(recordingLock_);
         recording_ = MacroRecording();
     }
+    // The stop keys end the recording; the program that has the focus never gets them.
+    if (recorder) recorder->reserveKeys(kStopVirtualKey, kModifierControl | kModifierShift);
     const bool started = recorder && recorder->start([this](const InputEvent& input) {
         bool stop = false;
         {

@@ -9,6 +9,7 @@
 #include "macroedit/macro_recording.h"
 #include "macroedit/ui/edit_macro_window.h"
 #include "macroedit/ui/placement.h"
+#include "platform/qt/document_mnemonics.h"
 
 namespace qv {
 
@@ -23,6 +24,7 @@ QuilltapeMainWindow::QuilltapeMainWindow(Prompter& prompter, IniFile& settings, 
     sub->resize(660, 470);
 
     QMenu* macro = menuBar()->addMenu(QStringLiteral("&Macro"));
+    new DocumentMnemonics(area_, menuBar(), this);
     macro->addAction(QStringLiteral("Mer&ge..."), editor_, &EditMacroWindow::mergeMacro);
     macro->addAction(QStringLiteral("&Save..."), editor_, &EditMacroWindow::saveMacro);
     macro->addSeparator();

@@ -112,8 +112,9 @@ void MessageWindow::snoozeClicked() {
     // A table that cannot be opened has been reported by the open procedure; a failed add
     // is not reported.
     if (OpenTable(tasks, parts_.prompter).ok()) {
-        SnoozeMessage(tasks, parts_.clock, copy_);
+        const StoreCode added = SnoozeMessage(tasks, parts_.clock, copy_);
         tasks.close();
+        if (added == StoreCode::Ok && parts_.tasksAdded) parts_.tasksAdded();
     }
     close();
 }

@@ -39,6 +39,8 @@ struct MessageWindowParts {
     // "&Reply": opens the quick task form on the store in the reply folder (given without
     // leading blanks) and returns when it closes. Without one the button stays disabled.
     std::function<void(QWidget* window, const std::string& replyFolder)> reply;
+    // Called once "&Snooze" has added its task, so that the schedule lists show it.
+    std::function<void()> tasksAdded;
 };
 
 enum class MessageWindowKind { Modeless, Modal, Reply };

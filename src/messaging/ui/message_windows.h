@@ -30,6 +30,10 @@ class MessageWindows final : public MessageDisplay {
     void closeAll();
     // Where modeless messages go when desktop notifications are chosen in Setup (null: none).
     void setNotifications(MessageNotifications* notifications) { notifications_ = notifications; }
+    // What a snooze tells once its task is added (see MessageWindowParts::tasksAdded).
+    void setTasksAdded(std::function<void()> tasksAdded) {
+        parts_.tasksAdded = std::move(tasksAdded);
+    }
     // What "&Reply" of the reply windows opens (see MessageWindowParts::reply).
     void setReplyHandler(std::function<void(QWidget*, const std::string&)> reply) {
         parts_.reply = std::move(reply);

@@ -1,7 +1,6 @@
 // The message form.
 #include "messaging/ui/update_messages_form.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/mail_wait_window.h"
 #include "messaging/ui/message_picks.h"
+#include "platform/qt/file_dialogs.h"
 
 namespace qv {
 
@@ -228,7 +228,7 @@ void UpdateMessagesForm::pickFile() {
     const QString title = "Choose a File";
     const QString filter = "All Files (*)";
     const QString file = parts_.chooseFile ? parts_.chooseFile(this, title, filter)
-                                           : QFileDialog::getOpenFileName(this, title, {}, filter);
+                                           : chooseFileToOpen(this, title, {}, filter);
     if (file.isEmpty()) return;
     act([this, &file] {
         record().Attachment = file.toStdString();

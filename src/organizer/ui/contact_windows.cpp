@@ -189,10 +189,10 @@ class UpdateContacts : public RecordForm {
         text("C_:PostalCode", "&Postal Code:");
         text("C_:WorkDayPhone", "&Work/Day Phone:");
         text("C_:HomeEveningPhone", "&Home/Evening Phone:");
-        text("C_:Fax", "&Fax:");
-        text("C_:OtherPhone", "&Other Phone:");
+        text("C_:Fax", "Fa&x:");
+        text("C_:OtherPhone", "O&ther Phone:");
         text("C_:Email", "&Email:");
-        text("C_:WebSite", "&Web Site:");
+        text("C_:WebSite", "Web &Site:");
         tabs->addTab(general, QStringLiteral("General"));
         tabs->addTab(memoField("C_:Notes", tabs)->widget(), QStringLiteral("Notes"));
         tabs->addTab(relatedTasks(), QStringLiteral("Related Tasks"));

@@ -136,7 +136,8 @@ class UpdateTodo : public RecordForm {
             warnings().Warning(WarningKind::RecordFetchError, "Categories");
             return;
         }
-        if (names.isEmpty()) record.Category.clear();
+        // A new item has no category to offer; a stored one keeps its own.
+        if (names.isEmpty() && request() == FormRequest::Insert) record.Category.clear();
         category->setItems(names);
     }
 

@@ -10,13 +10,81 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/record.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace qv::x11 {
 
+namespace {
+
+// The modifier bit a lock key is mapped to (Num Lock is usually Mod2), 0 when unmapped.
+unsigned modifierOfKey(Display* display, KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map) return 0;
+    unsigned mask = 0;
+    for (int modifier = 0; modifier < 8 && code; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            if (map->modifiermap[modifier * map->max_keypermod + k] == code) mask = 1u << modifier;
+        }
+    }
+    XFreeModifiermap(map);
+    return mask;
+}
+
+}  // namespace
+
 X11InputRecorder::~X11InputRecorder() {
     stop();
+}
+
+void X11InputRecorder::reserveKeys(int virtualKey, unsigned modifiers) {
+    reserved_.push_back({virtualKey, modifiers});
+}
+
+// A passive grab on the root window sends the key to this connection instead of the focused
+// window, while RECORD still sees it. The grab names exact modifier states, so each is made
+// once for every combination of the lock keys.
+void X11InputRecorder::grabReservedKeys() {
+    Display* display = control_->get();
+    const unsigned locks[] = {LockMask, modifierOfKey(display, XK_Num_Lock),
+                              modifierOfKey(display, XK_Scroll_Lock)};
+    ErrorTrap trap(display);
+    for (const Reserved& r : reserved_) {
+        const KeyCode code = XKeysymToKeycode(display, keysymForVirtualKey(r.virtualKey));
+        if (!code) continue;
+        const unsigned base = (r.modifiers & kModifierShift ? ShiftMask : 0) |
+                              (r.modifiers & kModifierControl ? ControlMask : 0) |
+                              (r.modifiers & kModifierAlt ? Mod1Mask : 0);
+        for (unsigned set = 0; set < 8; ++set) {
+            unsigned mask = base;
+            for (unsigned bit = 0; bit < 3; ++bit) {
+                if (set & (1u << bit)) mask |= locks[bit];
+            }
+            // A lock key that is unmapped, or mapped to the same bit as another, repeats a
+            // state already grabbed.
+            const bool repeated = std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+                return g.keycode == code && g.modifiers == mask;
+            });
+            if (repeated) continue;
+            XGrabKey(display, code, mask, control_->root(), False, GrabModeAsync, GrabModeAsync);
+            grabs_.push_back({code, mask});
+        }
+    }
+    // Another program holding the combination refuses the grab (BadAccess): the recording
+    // goes on without it.
+    if (trap.failed()) releaseGrabs();
+}
+
+void X11InputRecorder::releaseGrabs() {
+    if (grabs_.empty()) return;
+    Display* display = control_->get();
+    ErrorTrap trap(display);
+    for (const Grab& g : grabs_) XUngrabKey(display, g.keycode, g.modifiers, control_->root());
+    grabs_.clear();
+    trap.failed();
 }
 
 bool X11InputRecorder::start(std::function<void(const InputEvent&)> sink) {
@@ -49,6 +117,7 @@ bool X11InputRecorder::start(std::function<void(const InputEvent&)> sink) {
     }
     // The context must exist on the server before the other connection enables it.
     XSync(control_->get(), False);
+    grabReservedKeys();
     sink_ = std::move(sink);
     started_ = false;
     thread_ = std::thread([this] {
@@ -71,10 +140,17 @@ bool X11InputRecorder::start(std::function<void(const InputEvent&)> sink) {
 
 void X11InputRecorder::stop() {
     if (!thread_.joinable()) return;
+    // Recordings end on the press of their stop keys: the grab is kept until the key is up,
+    // else its release would go to the focused window. A key held down longer is let go.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (reservedHeld_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     XRecordDisableContext(control_->get(), context_);
     XSync(control_->get(), False);
     thread_.join();
     XRecordFreeContext(control_->get(), context_);
+    releaseGrabs();
     XSync(control_->get(), False);
     context_ = 0;
 }
@@ -109,6 +185,9 @@ void X11InputRecorder::handle(void* intercepted) {
             const KeySym keysym =
                 XkbKeycodeToKeysym(keymap_->get(), static_cast<KeyCode>(keycode),
                                    static_cast<int>(XkbGroupForCoreState(state)), 0);
+            const bool reserved = std::any_of(grabs_.begin(), grabs_.end(),
+                                              [&](const Grab& g) { return g.keycode == keycode; });
+            if (reserved) reservedHeld_ = type == KeyPress;
             input.virtualKey = virtualKeyForKeysym(keysym);
             if (!input.virtualKey) return;
             input.scanCode = keycode >= 8 ? static_cast<int>(keycode - 8) : 0;

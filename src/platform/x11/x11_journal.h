@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace qv::x11 {
 
@@ -16,11 +17,23 @@ class X11InputRecorder final : public InputRecorder {
   public:
     X11InputRecorder() = default;
     ~X11InputRecorder() override;
+    void reserveKeys(int virtualKey, unsigned modifiers) override;
     bool start(std::function<void(const InputEvent&)> sink) override;
     void stop() override;
     std::string error() const override { return error_; }
 
   private:
+    struct Reserved {
+        int virtualKey;
+        unsigned modifiers;
+    };
+    struct Grab {
+        unsigned keycode;
+        unsigned modifiers;  // X modifier mask, lock keys included
+    };
+    void grabReservedKeys();
+    void releaseGrabs();
+
     // `data` is the library's XRecordInterceptData, an unnamed struct that cannot be declared.
     void handle(void* data);
 
@@ -33,6 +46,9 @@ class X11InputRecorder final : public InputRecorder {
     unsigned long startTime_ = 0;  // server time when recording began
     std::atomic<bool> started_{false};
     std::string error_;
+    std::vector<Reserved> reserved_;
+    std::vector<Grab> grabs_;  // passive grabs on the root window, held while recording
+    std::atomic<bool> reservedHeld_{false};  // a reserved key is down
 };
 
 class X11InputPlayer final : public InputPlayer {

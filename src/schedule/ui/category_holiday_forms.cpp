@@ -44,7 +44,7 @@ UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prom
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     first_ = dateField("HOL:HolidayDate", this)->widget();
-    fields->addRow("&Holiday Date:", first_);
+    fields->addRow("Holiday &Date:", first_);
     TextField* name = textField("HOL:Holiday", this);
     name->edit()->setMinimumWidth(name->edit()->fontMetrics().averageCharWidth() * 24);
     fields->addRow("&Holiday:", name->widget());

@@ -214,13 +214,13 @@ void SearchScheduleWindow::buildPages() {
                 categories << QString::fromStdString(list.record().Category);
     }
     category->setItems(categories);
-    taskForm->addRow("&Category:", marked(add("SCH:Category", SearchKind::String, category), task));
+    taskForm->addRow("Cate&gory:", marked(add("SCH:Category", SearchKind::String, category), task));
     taskForm->addRow("&Description:", text("SCH:Description", task, 42));
     box(task)->addLayout(taskForm);
 
     QWidget* command = page("&Command");
     auto* commandForm = new QFormLayout;
-    commandForm->addRow("Comma&nd:", text("SCH:Command", command, 50));
+    commandForm->addRow("Comman&d:", text("SCH:Command", command, 50));
     commandForm->addRow("Start &in:", text("SCH:Path", command));
     box(command)->addLayout(commandForm);
 
@@ -228,7 +228,7 @@ void SearchScheduleWindow::buildPages() {
     const TableDescriptor& table = scheduleTable();
     auto* memo = new MemoField(
         table.memos[static_cast<std::size_t>(table.memoIndex("SCH:Message"))], message);
-    auto* memoLabel = new QLabel("&Message:", message);
+    auto* memoLabel = new QLabel("M&essage:", message);
     memoLabel->setBuddy(memo->edit());
     box(message)->addWidget(memoLabel);
     box(message)->addWidget(marked(add("SCH:Message", SearchKind::Text, memo), message));
@@ -236,7 +236,7 @@ void SearchScheduleWindow::buildPages() {
     // When: the schedule, its "Every..." choices and the dates and times.
     QWidget* when = page("&When");
     auto* row = new QHBoxLayout;
-    row->addWidget(option("SCH:ScheduleType", "Schedule &Type", kScheduleTypes, when));
+    row->addWidget(option("SCH:ScheduleType", "Sc&hedule Type", kScheduleTypes, when));
     auto* every = new QGroupBox("&Every...", when);
     auto* grid = new QGridLayout(every);
     int r = 0;
@@ -258,16 +258,16 @@ void SearchScheduleWindow::buildPages() {
     row->addLayout(custom);
     box(when)->addLayout(row);
     auto* dates = new QGridLayout;
-    dates->addWidget(new QLabel("&Next Date to Perform Task:", when), 0, 0);
+    dates->addWidget(new QLabel("Next &Date to Perform Task:", when), 0, 0);
     dates->addWidget(date("SCH:Date", when), 0, 1);
-    dates->addWidget(new QLabel("&Time:", when), 0, 2);
+    dates->addWidget(new QLabel("T&ime:", when), 0, 2);
     dates->addWidget(time("SCH:Time", when), 0, 3);
     dates->addWidget(new QLabel("Date Last Performed:", when), 1, 0);
     dates->addWidget(date("SCH:LastRunDate", when), 1, 1);
     dates->addWidget(new QLabel("Time:", when), 1, 2);
     dates->addWidget(time("SCH:LastRunTime", when), 1, 3);
     dates->addWidget(flag("SCH:SkipNextTime", "S&kip Next Time", when), 2, 0, 1, 2);
-    dates->addWidget(new QLabel("&Advance Warning Date:", when), 3, 0);
+    dates->addWidget(new QLabel("Ad&vance Warning Date:", when), 3, 0);
     dates->addWidget(date("SCH:AdvanceWarnDate", when), 3, 1);
     dates->addWidget(new QLabel("Time:", when), 3, 2);
     dates->addWidget(time("SCH:AdvanceWarnTime", when), 3, 3);
@@ -365,7 +365,7 @@ bool SearchScheduleWindow::parseUpper(SearchEntry& entry, const QString& text) {
             break;
         }
         case SearchKind::Date: {
-            const auto d = parseDatePicture(value, windows_.parts().settings.DateFormat);
+            const auto d = parseDateEntry(value, windows_.parts().settings.DateFormat);
             if (!d) return false;
             entry.upper = std::int64_t{*d};
             break;

@@ -26,9 +26,9 @@ inline constexpr FlagText kWeekdays[] = {
     {"SCH:Wednesday", "Wednesday"}, {"SCH:Thursday", "Thursday"}, {"SCH:Friday", "Friday"},
     {"SCH:Saturday", "Saturday"}};
 inline constexpr FlagText kOptions[] = {
-    {"SCH:Warn", "&Warn if not run on specified date"},
+    {"SCH:Warn", "Warn if &not run on specified date"},
     {"SCH:SkipIfMissed", "&Skip if not run at specified time (+/- 10 minutes)"},
-    {"SCH:UserSkip", "&Before performing task, give option to skip"},
+    {"SCH:UserSkip", "Before performing task, gi&ve option to skip"},
     {"SCH:Disabled", "&Disable"},
     {"SCH:NoHistory", "No &History"}};
 

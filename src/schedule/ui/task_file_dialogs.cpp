@@ -8,6 +8,8 @@
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
+#include "platform/qt/file_dialogs.h"
+
 namespace qv {
 
 namespace {
@@ -51,9 +53,8 @@ QString openFileDialog(QWidget* parent, const QString& title, const QString& fol
     QFileDialog dialog(parent, title, folder.isEmpty() ? QDir::homePath() : folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    listFilesByNameOnly(dialog);
     if (filters.contains(kExecutables)) {
-        // The proxy needs Qt's own dialog; the desktop's cannot filter by permission.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         auto* proxy = new ExecutableFilter(&dialog);
         dialog.setProxyModel(proxy);
         QObject::connect(

@@ -38,6 +38,17 @@ QLabel* explanation(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+int HeldBoxes::ask(const MessageBoxRequest& request) {
+    held_.push_back(request);
+    return request.defaultButton;
+}
+
+void HeldBoxes::showOn(Prompter& prompter) {
+    const std::vector<MessageBoxRequest> boxes = std::move(held_);
+    held_.clear();
+    for (const MessageBoxRequest& box : boxes) prompter.ask(box);
+}
+
 TaskForm::TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<TaskFormTables> tables)
     : RecordForm(*tables->entry, parts.prompter, FieldPictures{parts.settings.DateFormat, "T3"}),
       parts_(parts),
@@ -120,7 +131,7 @@ void TaskForm::addCategoryBlock(QWidget* page, const QString& hint) {
     description_->edit()->setMinimumWidth(description_->edit()->fontMetrics().averageCharWidth() *
                                           42);
     if (!hint.isEmpty()) form->addRow(explanation(hint, page));
-    form->addRow("&Category:", category_->widget());
+    form->addRow("Cate&gory:", category_->widget());
     form->addRow("&Description:", description_->widget());
     static_cast<QBoxLayout*>(page->layout())->addLayout(form);
 }
@@ -130,11 +141,11 @@ void TaskForm::addCommandBlock(QWidget* page) {
     command_ = textField("SCH:Command", page);
     command_->edit()->setMinimumWidth(command_->edit()->fontMetrics().averageCharWidth() * 50);
     path_ = textField("SCH:Path", page);
-    commandLabel_ = new QLabel("Comma&nd:", page);
+    commandLabel_ = new QLabel("Comman&d:", page);
     commandLabel_->setBuddy(command_->edit());
     pathLabel_ = new QLabel("Start &in:", page);
     pathLabel_->setBuddy(path_->edit());
-    browseProgram_ = new QPushButton("&Browse", page);
+    browseProgram_ = new QPushButton("Brows&e", page);
     commandTip_ = explanation(
         "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.", page);
     scripting_ = new QPushButton("&Scripting", page);
@@ -152,7 +163,7 @@ void TaskForm::addCommandBlock(QWidget* page) {
 
 void TaskForm::addMessageBlock(QWidget* page) {
     message_ = memoField("SCH:Message", page);
-    auto* label = new QLabel("&Message:", page);
+    auto* label = new QLabel("M&essage:", page);
     label->setBuddy(message_->edit());
     page->layout()->addWidget(label);
     page->layout()->addWidget(message_->widget());
@@ -160,7 +171,7 @@ void TaskForm::addMessageBlock(QWidget* page) {
 
 void TaskForm::addScheduleBlock(QWidget* page) {
     auto* row = new QHBoxLayout;
-    scheduleType_ = optionField("SCH:ScheduleType", "Schedule &Type", kScheduleTypes, page);
+    scheduleType_ = optionField("SCH:ScheduleType", "Sc&hedule Type", kScheduleTypes, page);
     row->addWidget(scheduleType_->widget());
     everyGroup_ = new QGroupBox("&Every...", page);
     auto* grid = new QGridLayout(everyGroup_);
@@ -211,11 +222,11 @@ void TaskForm::addWhenBlock(QWidget* page) {
         skipLabel = "Skip next regular occurance of task being copied";
     skipNext_ = flagField("SCH:SkipNextTime", skipLabel, page);
     const bool fast = kind == TaskFormKind::FastAdd;
-    auto* dateLabel = new QLabel(fast ? "&Date:" : "&Next Date to Perform Task:", page);
+    auto* dateLabel = new QLabel(fast ? "&Date:" : "Next &Date to Perform Task:", page);
     dateLabel->setBuddy(date_->edit());
-    timeLabel_ = new QLabel("&Time:", page);
+    timeLabel_ = new QLabel("T&ime:", page);
     timeLabel_->setBuddy(time_->edit());
-    auto* warnLabel = new QLabel(fast ? "&Advance Date:" : "&Advance Warning Date:", page);
+    auto* warnLabel = new QLabel(fast ? "Ad&vance Date:" : "Ad&vance Warning Date:", page);
     warnLabel->setBuddy(warnDate_->edit());
     int r = 0;
     form->addWidget(dateLabel, r, 0);
@@ -245,7 +256,7 @@ void TaskForm::addAdvancedBlock(QWidget* page) {
     auto* box = static_cast<QBoxLayout*>(page->layout());
     alarm_ = flagField("SCH:Alarm", "Alarm", page);
     alarmFile_ = textField("SCH:AlarmFile", page);
-    browseSound_ = new QPushButton("&Browse", page);
+    browseSound_ = new QPushButton("Brows&e", page);
     play_ = new QPushButton("&Play", page);
     box->addWidget(alarm_->widget());
     auto* soundRow = new QHBoxLayout;
@@ -395,13 +406,19 @@ void TaskForm::wireActions() {
         connect(taskType_, &BoundField::accepted, this,
                 [this] { act([this] { rules_.taskTypeChosen(record()); }); });
     if (scheduleType_) {
-        connect(scheduleType_, &BoundField::accepted, this, [this] { act([] {}); });
-        connect(monthEnd_, &BoundField::accepted, this, [this] { act([] {}); });
+        connect(scheduleType_, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        connect(monthEnd_, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        for (FlagField* f : ordinals_)
+            connect(f, &BoundField::accepted, this, &TaskForm::scheduleChanged);
+        for (FlagField* f : weekdays_)
+            connect(f, &BoundField::accepted, this, &TaskForm::scheduleChanged);
         connect(except_, &QPushButton::clicked, this, &TaskForm::openExceptions);
     }
     if (date_) {
-        connect(date_, &BoundField::accepted, this,
-                [this] { act([this] { rules_.dateAccepted(record()); }); });
+        connect(date_, &BoundField::accepted, this, [this] {
+            scheduleFrom_ = 0;
+            act([this] { rules_.dateAccepted(record()); });
+        });
         // The warning is checked against the task whichever of its parts was entered.
         for (BoundField* f : std::initializer_list<BoundField*>{warnDate_, warnTime_})
             connect(f, &BoundField::accepted, this,
@@ -411,8 +428,12 @@ void TaskForm::wireActions() {
                 [this] { pickDate(true); });
     }
     if (message_)
-        connect(message_, &MemoField::entered, this,
-                [this] { act([this] { TaskFormRules::messageEntered(record()); }); });
+        connect(message_, &MemoField::entered, this, [this] {
+            const bool blank = message_->edit()->toPlainText().isEmpty();
+            act([this] { TaskFormRules::messageEntered(record()); });
+            // The description put in is selected, so that what the user types replaces it.
+            if (blank) message_->edit()->selectAll();
+        });
     if (alarm_) {
         connect(alarm_, &BoundField::accepted, this,
                 [this] { act([this] { rules_.alarmChosen(record()); }); });
@@ -427,6 +448,12 @@ void TaskForm::wireActions() {
             if (parts_.openScript) parts_.openScript(this, record().ID);
         });
     }
+}
+
+void TaskForm::scheduleChanged() {
+    act([this] {
+        if (scheduleFrom_ != 0) TaskFormRules::followSchedule(record(), scheduleFrom_);
+    });
 }
 
 static QString chooseWith(TaskFormParts& parts, QWidget* parent, const QString& title,
@@ -469,6 +496,7 @@ void TaskForm::pickDate(bool warning) {
     DateField* field = warning ? warnDate_ : date_;
     const Date start = warning ? record().AdvanceWarnDate : record().Date;
     const Date chosen = parts_.calendar(this, start, "Select Date", warning, record());
+    if (!warning && chosen != 0 && chosen < parts_.clock.today()) calendarPastDay_ = chosen;
     if (chosen != start) field->setShownValue(chosen);
 }
 
@@ -497,6 +525,7 @@ void TaskForm::setShown(QWidget* widget, bool shown) {
 
 bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date selectedDay,
                          const std::string& category) {
+    openedAt_ = parts_.clock.moment();  // before the defaults take their time from the clock
     if (request == FormRequest::Insert) {
         if (copy) {
             tables_->defaults = *copy;
@@ -504,6 +533,7 @@ bool TaskForm::startTask(FormRequest request, const ScheduleRecord* copy, Date s
         } else {
             rules_.fillDefaults(tables_->defaults, selectedDay);
             if (!category.empty()) tables_->defaults.Category = category;
+            scheduleFrom_ = tables_->defaults.Date;
         }
         // The reserved record waits disabled, so the monitor never performs a half-entered
         // task that falls due while the form is open; the form shows the flag as it was.
@@ -587,34 +617,57 @@ void TaskForm::recordShown() {
     }
 }
 
+void TaskForm::showWhenField(QWidget* entry) {
+    if (tabs_) {
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i)->isAncestorOf(entry)) tabs_->setCurrentIndex(i);
+    }
+    entry->setFocus();
+}
+
 bool TaskForm::beforeComplete() {
     ScheduleRecord& task = record();
+    if (!rules_.whenGiven(task)) {
+        showWhenField(date_->edit());
+        return false;
+    }
+    // The warning is checked again: the task may have moved before it since it was entered.
+    if (!rules_.warningAccepted(task)) {
+        showRecord();
+        showWhenField(warnDate_->edit());
+        return false;
+    }
+    if (!rules_.pastOnceConfirmed(task, openedAt_, calendarPastDay_)) {
+        showWhenField(date_->edit());
+        return false;
+    }
     rules_.beforeExceptions(task);
+    rules_.stamp(task);
     if (rules_.appliesExceptions()) {
         TaskFormTables& t = *tables_;
         if (!OpenTable(t.exceptionTasks, parts_.prompter).ok() ||
             !OpenTable(t.items, parts_.prompter).ok() ||
             !OpenTable(t.holidays, parts_.prompter).ok())
             return false;
-        ExceptionContext context{t.exceptionTasks, t.items, t.holidays, parts_.clock,
-                                 parts_.prompter};
-        StoreCode failure = StoreCode::Ok;
-        const bool stored = ApplyExceptions(task, rules_.replacesOldCopy(), context, &failure);
-        if (failure != StoreCode::Ok) {
-            parts_.store.captureError();
-            warnings().Warning(WarningKind::UpdateError, "Schedule");
-            return false;
-        }
-        if (stored) {
-            // The task is stored at its excepted date and a one-off copy was added for the
-            // moved occurrence; the form goes on with the task as it was stored.
-            TableCursor& cursor = t.tasks.cursor();
-            cursor.watch();
-            if (cursor.reget(cursor.position()) != StoreCode::Ok) return false;
-        }
+        // The exceptions are applied to the task as entered each time the save is tried, in
+        // the transaction of the form's own watched write.
+        const ScheduleRecord entered = task;
+        tables_->entry->setWritesAlongside([this, entered] {
+            TaskFormTables& tables = *tables_;
+            record() = entered;
+            exceptionBoxes_.clear();  // only the last attempt's boxes are shown
+            ExceptionContext context{tables.exceptionTasks, tables.items, tables.holidays,
+                                     parts_.clock, exceptionBoxes_};
+            StoreCode failure = StoreCode::Ok;
+            ApplyExceptionsForSave(record(), rules_.replacesOldCopy(), context, &failure);
+            return failure;
+        });
     }
-    rules_.stamp(task);
     return true;
+}
+
+void TaskForm::completeEnded() {
+    exceptionBoxes_.showOn(parts_.prompter);
 }
 
 void TaskForm::done(int result) {

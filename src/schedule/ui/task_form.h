@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "schedule/task_form_rules.h"
 #include "schedule/task_tables.h"
@@ -31,13 +32,26 @@ struct TaskFormTables {
           categories(store),
           rules(store, prompter) {}
     ScheduleTable tasks;
-    ScheduleTable exceptionTasks;  // ApplyExceptions' own cursor
+    ScheduleTable exceptionTasks;  // the moved occurrence's copy and the earlier one
     ScriptingTable items;
     HolidaysTable holidays;
     Table<CategoriesRecord> categories;
     RelationRules rules;
     ScheduleRecord defaults;  // what an insert starts from
     std::unique_ptr<EntryForm<ScheduleRecord>> entry;
+};
+
+// The boxes of writes done inside a save's transaction: answered at once with their default
+// and shown once the transaction has ended, so that no event loop runs inside it (where a
+// monitor tick could write into it).
+class HeldBoxes final : public Prompter {
+  public:
+    int ask(const MessageBoxRequest& request) override;
+    void showOn(Prompter& prompter);
+    void clear() { held_.clear(); }
+
+  private:
+    std::vector<MessageBoxRequest> held_;
 };
 
 class TaskForm : public RecordForm {
@@ -105,6 +119,7 @@ class TaskForm : public RecordForm {
     void opened() override;
     void recordShown() override;
     bool beforeComplete() override;
+    void completeEnded() override;
 
   private:
     // Field blocks, each laid into the page given.
@@ -119,19 +134,28 @@ class TaskForm : public RecordForm {
     void buildWizard();
     QWidget* wizardPage(const QString& title, const QString& explanation);
     void wireActions();
+    void scheduleChanged();
     void loadCategories();
     void setShown(QWidget* widget, bool shown);
     bool skipsPage(int page) const;
     void completed();
+    // Brings the page of a date or time entry forward and gives it the keyboard.
+    void showWhenField(QWidget* entry);
     std::int32_t reservedId();
     void dropScriptOf(std::int32_t taskId);
 
     TaskFormParts& parts_;
     std::unique_ptr<TaskFormTables> tables_;
     TaskFormRules rules_;
+    HeldBoxes exceptionBoxes_;
     bool finished_ = false;
     std::uint8_t shownDisabled_ = 0;
     std::int32_t copiedFrom_ = 0;  // the task a copy or special event was made from
+    // A new task's date follows its schedule from this day until the user gives one; 0 once
+    // the date is the user's (or the task's own).
+    Date scheduleFrom_ = 0;
+    Moment openedAt_;           // a "Once" task due before it is asked about at OK
+    Date calendarPastDay_ = 0;  // an earlier day the calendar has already asked about
     QTabWidget* tabs_ = nullptr;
     FormPager* pager_ = nullptr;
     std::vector<QString> pageTitles_;

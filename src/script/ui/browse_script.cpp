@@ -216,20 +216,35 @@ void BrowseScript::updateButtons() {
 }
 
 bool BrowseScript::editInForm(ScriptingRecord& item, bool adding) {
-    return runUpdateScripting(item, adding, services_, this);
-}
-
-bool BrowseScript::writeItem(const ScriptingRecord& item) {
-    Table<ScriptingRecord>& table = items_.table();
-    if (table.get(ScriptingKey::KeyID, {std::int64_t{item.ID}, std::int64_t{item.Sequence}}) !=
-        StoreCode::Ok) {
+    if (item.ID == 0) {
+        services_.prompter.ask(internalErrorBox());
+        return false;
+    }
+    // The item is read under watch as the form opens and written at OK through the entry
+    // form, so a change another station made meanwhile is shown instead of overwritten.
+    Table<ScriptingRecord> table(services_.store);
+    if (table.open() != StoreCode::Ok ||
+        table.get(ScriptingKey::KeyID, {std::int64_t{item.ID}, std::int64_t{item.Sequence}}) !=
+            StoreCode::Ok) {
         services_.store.captureError();
         rules_.warnings().Warning(WarningKind::RecordFetchError, "Scripting");
         return false;
     }
-    rules_.RememberOldValues(table);
-    table.record() = item;
-    return rules_.UpdateRule(table) == 0;
+    EntryForm<ScriptingRecord> entry(table, rules_);
+    if (entry.open(FormRequest::Change) != FormStep::Editing) return false;
+    UpdateScripting form(table.record(), adding, services_, this);
+    form.setSave([&table, &entry](const ScriptingRecord& edited, ScriptingRecord& shown) {
+        table.record() = edited;
+        const FormStep step = entry.complete();
+        shown = table.record();
+        return step;
+    });
+    if (form.exec() != QDialog::Accepted) {
+        entry.cancel();
+        return false;
+    }
+    item = table.record();
+    return true;
 }
 
 void BrowseScript::removeItem(std::int32_t sequence) {
@@ -254,7 +269,6 @@ void BrowseScript::addItem() {
         return;
     }
     if (editInForm(item, true)) {
-        writeItem(item);
         model_->refresh();
         highlight(item.Sequence);
     } else {
@@ -279,7 +293,7 @@ void BrowseScript::copyItem() {
         return;
     }
     std::int32_t placed = copy.Sequence;
-    if (writeItem(copy)) items_.placeBehind(copy.Sequence, original, &placed);
+    items_.placeBehind(copy.Sequence, original, &placed);
     model_->refresh();
     highlight(placed);
 }
@@ -287,7 +301,7 @@ void BrowseScript::copyItem() {
 void BrowseScript::editItem() {
     ScriptingRecord item;
     if (!readItem(highlighted(), item)) return;
-    if (editInForm(item, false)) writeItem(item);
+    editInForm(item, false);
     reload();
 }
 

@@ -60,8 +60,8 @@ class BrowseScript final : public QDialog {
     void done(int result) override;
 
   private:
+    // Edits the stored item in UpdateScripting; true when the form saved it.
     bool editInForm(ScriptingRecord& item, bool adding);
-    bool writeItem(const ScriptingRecord& item);
     void removeItem(std::int32_t sequence);
     bool readItem(std::int32_t sequence, ScriptingRecord& item);
     void updateButtons();

@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/fixed_text.h"
+#include "platform/qt/file_dialogs.h"
 #include "script/script_queue_entry.h"
 #include "script/ui/child_text_dialog.h"
 #include "script/ui/script_keys_viewer.h"
@@ -76,8 +76,8 @@ QLineEdit* numberEntry(QWidget* parent) {
 QString ScriptWindowServices::askFile(QWidget* parent, const FileDialogRequest& request) const {
     if (chooseFile) return chooseFile(parent, request);
     if (request.save)
-        return QFileDialog::getSaveFileName(parent, request.title, request.folder, request.filter);
-    return QFileDialog::getOpenFileName(parent, request.title, request.folder, request.filter);
+        return chooseFileToSave(parent, request.title, request.folder, request.filter);
+    return chooseFileToOpen(parent, request.title, request.folder, request.filter);
 }
 
 WindowTitleCombo::WindowTitleCombo(Desktop* desktop, QWidget* parent)
@@ -108,7 +108,7 @@ UpdateScripting::UpdateScripting(const ScriptingRecord& item, bool adding,
     setAccessibleName(QStringLiteral("Update the Scripting File"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* actionBox = new QGroupBox(QStringLiteral("Select &Action"), this);
+    auto* actionBox = new QGroupBox(QStringLiteral("Se&lect Action"), this);
     auto* actionLayout = new QVBoxLayout(actionBox);
     tabs_ = new QTabWidget(actionBox);
     actions_ = new QButtonGroup(this);
@@ -518,24 +518,26 @@ void UpdateScripting::ok() {
     }
     if (const auto box = editor_.finish()) services_.prompter.ask(*box);
     stampChange(editor_.item(), services_.userId, services_.clock);
+    if (save_) {
+        ScriptingRecord shown;
+        const FormStep step = save_(editor_.item(), shown);
+        if (step == FormStep::Editing) {
+            editor_ = ScriptItemEditor(shown);
+            touched_.clear();
+            showAction(editor_.shownAction());
+            return;
+        }
+        if (step == FormStep::Cancelled) {
+            QDialog::reject();
+            return;
+        }
+    }
     QDialog::accept();
 }
 
 void UpdateScripting::done(int result) {
     if (services_.savePlacement) services_.savePlacement(this, kPlacementSection);
     QDialog::done(result);
-}
-
-bool runUpdateScripting(ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
-                        QWidget* parent) {
-    if (item.ID == 0) {
-        services.prompter.ask(internalErrorBox());
-        return false;
-    }
-    UpdateScripting form(item, adding, services, parent);
-    if (form.exec() != QDialog::Accepted) return false;
-    item = form.item();
-    return true;
 }
 
 }  // namespace qv

@@ -5,12 +5,14 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "script/script_item_editor.h"
 #include "script/ui/script_windows.h"
+#include "store/entry_form.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -40,9 +42,15 @@ class UpdateScripting final : public QDialog {
     Q_OBJECT
   public:
     // Edits `item` (already in the table for an add, which Cancel then removes; the caller
-    // does that). `adding` picks the caption. The caller writes the item on Accepted.
+    // does that). `adding` picks the caption.
     UpdateScripting(const ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
                     QWidget* parent = nullptr);
+
+    // How OK saves the item: the entry-form step of writing `edited`. Editing keeps the form
+    // open showing `shown` (the version another station saved meanwhile); Cancelled ends it
+    // as Cancel does. Without a save OK only accepts, leaving the item to the caller.
+    using Save = std::function<FormStep(const ScriptingRecord& edited, ScriptingRecord& shown)>;
+    void setSave(Save save) { save_ = std::move(save); }
 
     // The item as OK left it: working copies moved in, action put back.
     const ScriptingRecord& item() const { return editor_.item(); }
@@ -78,6 +86,7 @@ class UpdateScripting final : public QDialog {
 
     ScriptItemEditor editor_;
     const ScriptWindowServices& services_;
+    Save save_;
     QTabWidget* tabs_;
     QButtonGroup* actions_;
     QStackedWidget* pages_;
@@ -90,10 +99,5 @@ class UpdateScripting final : public QDialog {
     QLabel* sendTo_ = nullptr;
     QLabel* subject_ = nullptr;
 };
-
-// Opens the form on the item; false when the task has no identity (the "Internal Error" box
-// is shown and nothing opens) or the user cancelled. On true `item` holds what OK left.
-bool runUpdateScripting(ScriptingRecord& item, bool adding, const ScriptWindowServices& services,
-                        QWidget* parent);
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 
 #include "core/pictures.h"
 #include "platform/clock.h"
+#include "platform/qt/document_mnemonics.h"
 #include "platform/qt/window_placement_qt.h"
 
 static void initShellResources() {
@@ -50,6 +51,7 @@ MainFrame::MainFrame(const Settings& settings, const Clock& clock, QWidget* pare
     setCentralWidget(childArea_);
     resize(800, 600);
     buildMenus();
+    new DocumentMnemonics(childArea_, menuBar(), this);
     buildToolBar();
     buildStatusBar();
     buildTray();

@@ -359,13 +359,13 @@ TEST_F(ScheduleLists, CategoriesRefuseDeletingAUsedOneAndListItsTasks) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), "Categories");
     ASSERT_NE(list->button(" &Schedule"), nullptr);
-    list->view()->selectRow(1);
+    list->view()->selectRow(2);  // General (which a new store holds), Home, Work
     prompter.expect(kButtonOk, "Confirm Delete");
     prompter.expect(kButtonOk, "Referential Integrity Delete Error");
     prompter.expect(kButtonNo, "Record Update Error");
     list->button("&Delete")->click();
     EXPECT_TRUE(prompter.allAnswersUsed());
-    EXPECT_EQ(list->model()->rows(), 2);
+    EXPECT_EQ(list->model()->rows(), 3);
 
     list->button(" &Schedule")->click();
     ASSERT_EQ(windows->openScheduleLists().size(), 1u);
@@ -419,7 +419,7 @@ TEST_F(ScheduleLists, HolidayFormAddsThroughTheBrowseWindow) {
 TEST_F(ScheduleLists, CategoryPickerStartsOnThePresetCategory) {
     Table<CategoriesRecord> categories(store);
     ASSERT_EQ(categories.open(), StoreCode::Ok);
-    for (const char* name : {"Errands", "General", "Work"})
+    for (const char* name : {"Errands", "Work"})  // General comes with the store
         ASSERT_EQ(categories.add(CategoriesRecord{name}), StoreCode::Ok);
     auto windows = makeWindows();
     auto select = [](QDialog* picker) {

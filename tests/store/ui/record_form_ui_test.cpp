@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,7 @@ class TodoForm : public RecordForm {
         item = textField("TDO:ToDo", this);
         notes = memoField("TDO:Notes", this);
         time = timeField("TDO:CompletionTime", this);
+        // Without labels the messages name a field by its name spelled out.
         for (BoundField* f : std::initializer_list<BoundField*>{priority, item, notes, time})
             layout->addRow(f->widget());
     }
@@ -77,27 +80,54 @@ class RecordFormTest : public StoreFixture {
     RelationRules rules{store, prompter};
 };
 
-TEST_F(RecordFormTest, ADateInTheWrongPictureIsRefusedAndNothingIsStored) {
+// The forms a d1 field offers for a text that is no date, and the range it names.
+std::string notADate(const std::string& text) {
+    return "The value of Holiday Date is not a date: \"" + text +
+           "\". Type it as 10/31/59, 1959-10-31 or " +
+           QLocale::system().toString(QDate(1959, 10, 31), QLocale::ShortFormat).toStdString() +
+           ".";
+}
+
+TEST_F(RecordFormTest, ADateFieldTakesItsPictureTheIsoAndTheLocaleFormAndRefusesNoDate) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     EntryForm<HolidaysRecord> entry(holidays, rules);
     HolidayForm form(entry, prompter);
     ASSERT_TRUE(form.start(FormRequest::Insert));
 
-    // d1 is m/d/yy: a month name or a day 32 does not fit it.
-    for (const char* wrong : {"25 Dec 2026", "13/45/26", "12/32/26"}) {
-        form.date->edit()->setText(wrong);
-        EXPECT_FALSE(form.date->acceptable()) << wrong;
-        prompter.expect(kButtonOk, "Range Error");
+    // d1 is m/d/yy: a month name, a day 32 or 30 February is no date in any form it takes.
+    struct Refused {
+        const char* text;
+        const char* caption;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {"Christmas", "Invalid Date", notADate("Christmas")},
+        {"13/45/26", "Invalid Date", notADate("13/45/26")},
+        {"12/32/26", "Invalid Date", notADate("12/32/26")},
+        {"2027-02-30", "Invalid Date", notADate("2027-02-30")},
+        {"2100-01-01", "Range Error",
+         "The value of Holiday Date must be between 01/01/01 and 12/31/99."},
+    };
+    for (const Refused& r : refused) {
+        form.date->edit()->setText(r.text);
+        EXPECT_FALSE(form.date->acceptable()) << r.text;
+        prompter.expect(kButtonOk, r.caption);
         form.ok();
         ASSERT_TRUE(prompter.allAnswersUsed());
-        EXPECT_EQ(prompter.boxes().back().text,
-                  "The value of HOL:HolidayDate must be between 01/01/01 and 12/31/99.");
+        EXPECT_EQ(prompter.boxes().back().text, r.message);
         EXPECT_TRUE(form.editing());
         EXPECT_EQ(holidays.count(), 0);
     }
 
-    form.date->edit()->setText("12/25/26");
+    // The command line's ISO form is taken and shown in the picture once the entry is left.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.date->edit()->setFocus();
+    form.date->edit()->clear();
+    QTest::keyClicks(form.date->edit(), "2026-12-25");
+    QTest::keyClick(form.date->edit(), Qt::Key_Tab);
+    EXPECT_EQ(form.date->edit()->text(), "12/25/26");
     form.name->edit()->setText("A holiday name longer than twenty characters");
     EXPECT_EQ(form.name->edit()->text().size(), 20);
     form.annual->box()->setChecked(true);
@@ -107,6 +137,32 @@ TEST_F(RecordFormTest, ADateInTheWrongPictureIsRefusedAndNothingIsStored) {
               StoreCode::Ok);
     EXPECT_EQ(holidays.record().Holiday, "A holiday name longe");
     EXPECT_EQ(holidays.record().Annual, 1);
+}
+
+// Tab out of an impossible date: the field says so at once and keeps the focus.
+TEST_F(RecordFormTest, LeavingADateFieldWithNoDateSaysSoAndReturnsToIt) {
+    Table<HolidaysRecord> holidays(store);
+    ASSERT_EQ(holidays.open(), StoreCode::Ok);
+    EntryForm<HolidaysRecord> entry(holidays, rules);
+    HolidayForm form(entry, prompter);
+    ASSERT_TRUE(form.start(FormRequest::Insert));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.date->edit()->setFocus();
+    QTest::keyClicks(form.date->edit(), "2/30/27");
+    prompter.expect(kButtonOk, "Invalid Date");
+    QTest::keyClick(form.date->edit(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.allAnswersUsed(); }));
+    EXPECT_EQ(prompter.boxes().back().text, notADate("2/30/27"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.date->edit()->hasFocus(); }));
+    EXPECT_EQ(form.date->edit()->text(), "2/30/27");
+
+    // A good date leaves quietly.
+    form.date->edit()->setText("2/28/27");
+    form.date->edit()->setModified(true);
+    QTest::keyClick(form.date->edit(), Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(prompter.boxes().size(), 1u);
 }
 
 TEST_F(RecordFormTest, ANumberOutsideItsRangeIsRefusedWithTheRangeWarning) {
@@ -123,8 +179,7 @@ TEST_F(RecordFormTest, ANumberOutsideItsRangeIsRefusedWithTheRangeWarning) {
         form.priority->edit()->setText(wrong);
         prompter.expect(kButtonOk, "Range Error");
         form.ok();
-        EXPECT_EQ(prompter.boxes().back().text,
-                  "The value of TDO:Priority must be between 1 and 10.");
+        EXPECT_EQ(prompter.boxes().back().text, "The value of Priority must be between 1 and 10.");
         EXPECT_EQ(todo.count(), 0);
     }
     form.priority->edit()->clear();
@@ -235,6 +290,67 @@ TEST_F(RecordFormTest, TwoStationsChangingOneTaskSeeTheOtherStationsVersion) {
     EXPECT_FALSE(form.editing());
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
     EXPECT_EQ(tasks.record().Description, "My change after all");
+}
+
+int renameHolidayFromOtherStation(const std::string& path, Date date) {
+    Store other;
+    if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+    Table<HolidaysRecord> h(other);
+    if (h.open() != StoreCode::Ok || h.get(HolidaysKey::KeyHolidayDate, {date}) != StoreCode::Ok)
+        return 2;
+    h.record().Holiday = "Changed elsewhere";
+    return h.put() == StoreCode::Ok ? 0 : 3;
+}
+
+TEST_F(RecordFormTest, DittoAndCtrlQuoteRecallTheChangesAnotherStationsVersionReplaced) {
+    const Date christmas = dateFromYmd(2026, 12, 25);
+    const struct {
+        const char* name;
+        bool byKey;
+        const char* typedName;   // null: the user leaves the name alone
+        const char* storedName;  // after the recall and OK
+    } cases[] = {
+        {"CtrlQuoteBothChanged", true, "Mine", "Mine"},
+        {"DittoOnlyTheFlagChanged", false, nullptr, "Changed elsewhere"},
+    };
+    for (const auto& c : cases) {
+        Table<HolidaysRecord> holidays(store);
+        ASSERT_EQ(holidays.open(), StoreCode::Ok);
+        ASSERT_EQ(holidays.emptyTable(), StoreCode::Ok);
+        ASSERT_EQ(holidays.add(HolidaysRecord{christmas, "Christmas", 0}), StoreCode::Ok);
+        EntryForm<HolidaysRecord> entry(holidays, rules);
+        HolidayForm form(entry, prompter);
+        ASSERT_TRUE(form.start(FormRequest::Change));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.name;  // for its shortcut
+        EXPECT_FALSE(form.dittoButton()->isVisible()) << c.name;
+        ASSERT_EQ(
+            runOtherStation([&] { return renameHolidayFromOtherStation(store.path(), christmas); }),
+            0);
+        if (c.typedName) form.name->edit()->setText(c.typedName);
+        form.annual->box()->setChecked(true);
+        prompter.expect(kButtonOk, "Record Was Not Updated");
+        form.ok();
+        ASSERT_TRUE(prompter.allAnswersUsed()) << c.name;
+        EXPECT_EQ(form.name->edit()->text(), "Changed elsewhere") << c.name;
+        EXPECT_FALSE(form.annual->box()->isChecked()) << c.name;
+        ASSERT_TRUE(form.dittoButton()->isVisible()) << c.name;
+
+        if (c.byKey) {
+            QTest::keyClick(form.name->edit(), Qt::Key_Apostrophe, Qt::ControlModifier);
+        } else {
+            form.dittoButton()->click();
+        }
+        EXPECT_EQ(form.name->edit()->text(), c.storedName) << c.name;
+        EXPECT_TRUE(form.annual->box()->isChecked()) << c.name;
+        form.ok();
+        EXPECT_FALSE(form.editing()) << c.name;
+        ASSERT_EQ(holidays.get(HolidaysKey::KeyHolidayDate, {christmas}), StoreCode::Ok);
+        EXPECT_EQ(holidays.record().Holiday, c.storedName) << c.name;
+        EXPECT_EQ(holidays.record().Annual, 1) << c.name;
+        prompter.clear();
+    }
 }
 
 TEST(WizardPathTest, BackRetracesExactlyThePagesNextShowed) {

@@ -3,23 +3,31 @@
 #include "store/ui/form/record_fields.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 
 #include "core/date_time.h"
 #include "core/pictures.h"
 #include "store/warnings.h"
+
+#include <cctype>
 
 namespace qv {
 
@@ -41,7 +49,7 @@ class PictureValidator : public QValidator {
         : QValidator(parent), picture_(std::move(picture)), date_(date) {}
     State validate(QString& input, int&) const override {
         const std::string text = input.toStdString();
-        const bool fits = date_ ? parseDatePicture(text, picture_).has_value()
+        const bool fits = date_ ? parseDateEntry(text, picture_).has_value()
                                 : parseTimePicture(text, picture_).has_value();
         return fits ? Acceptable : Intermediate;
     }
@@ -61,9 +69,58 @@ bool sameField(const FieldDescriptor& field, const void* a, const void* b) {
     return FieldAccess::value(a, field) == FieldAccess::value(b, field);
 }
 
+// "HOL:HolidayDate" as words: "Holiday Date".
+std::string spelledName(const std::string& name) {
+    const std::string bare = name.substr(name.find(':') + 1);
+    std::string words;
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(bare[i]));
+        if (upper && i > 0 && std::islower(static_cast<unsigned char>(bare[i - 1]))) words += ' ';
+        words += bare[i];
+    }
+    return words;
+}
+
+// A caption without its mnemonic marker and closing colon.
+std::string captionText(QString caption) {
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove('&');
+    caption.replace(QChar(1), '&');
+    caption = caption.trimmed();
+    if (caption.endsWith(':')) caption.chop(1);
+    return caption.trimmed().toStdString();
+}
+
+// The typical forms a date field takes, for the message that a text is none of them.
+std::string dateFormsExample(const std::string& picture) {
+    const Date sample = dateFromYmd(1959, 10, 31);
+    std::string forms = formatDatePicture(sample, picture);
+    for (const std::string& other :
+         {formatDatePicture(sample, "d19"),
+          QLocale::system().toString(QDate(1959, 10, 31), QLocale::ShortFormat).toStdString()}) {
+        if (forms.find(other) == std::string::npos) forms += ", " + other;
+    }
+    const std::size_t last = forms.rfind(", ");
+    if (last != std::string::npos) forms.replace(last, 2, " or ");
+    return forms;
+}
+
 }  // namespace
 
 BoundField::~BoundField() = default;
+
+std::string BoundField::label() const {
+    if (QWidget* w = widget()) {
+        for (const QLabel* l : w->window()->findChildren<QLabel*>()) {
+            const QWidget* buddy = l->buddy();
+            if (buddy && (buddy == w || w->isAncestorOf(buddy))) {
+                if (std::string text = captionText(l->text()); !text.empty()) return text;
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return captionText(button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) return captionText(group->title());
+    }
+    return spelledName(name_);
+}
 
 void BoundField::refuseFocus() const {
     if (QWidget* w = widget()) {
@@ -202,13 +259,56 @@ DateField::DateField(const FieldDescriptor& field, const FieldPictures& pictures
         calendar_->setText(QStringLiteral("..."));
         row->addWidget(calendar_);
     }
-    // editingFinished only comes for text the picture accepts: a wrong date is never taken.
+    // editingFinished only comes for text that reads as a date: a wrong date is never taken.
     connect(edit_, &QLineEdit::editingFinished, this, [this] {
         if (edit_->isModified()) {
+            // A date typed in another form is shown in the field's own picture.
+            if (const std::int64_t date = shownValue(); date > 0) {
+                edit_->setText(fromStd(formatDatePicture(static_cast<Date>(date), picture_)));
+            }
             edit_->setModified(false);
             emit accepted();
         }
     });
+    edit_->installEventFilter(this);
+}
+
+bool DateField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut && leaveWarnings_ &&
+        !leaveCheckPending_) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window or a menu taking the focus is not leaving the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            leaveCheckPending_ = true;
+            QTimer::singleShot(0, this, &DateField::checkLeft);
+        }
+    }
+    return BoundField::eventFilter(watched, event);
+}
+
+// Runs once the focus has settled: a click that moved it (Cancel, a page button) has been
+// handled first, so a form closed by it is not held by a message about a field it dropped.
+void DateField::checkLeft() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+        QTimer::singleShot(20, this, &DateField::checkLeft);
+        return;
+    }
+    leaveCheckPending_ = false;
+    if (!leaveWarnings_ || !edit_->isVisible() || edit_->hasFocus() || acceptable()) return;
+    warnRefused(*leaveWarnings_);
+    refuseFocus();
+}
+
+void DateField::warnRefused(StoreWarnings& warnings) {
+    const std::string text = edit_->text().trimmed().toStdString();
+    if (parseDateEntry(text, picture_)) {
+        warnings.Warning(WarningKind::Range, label(),
+                         formatDatePicture(kEarliestDate, picture_) + " and " +
+                             formatDatePicture(latestDate(), picture_));
+    } else {
+        warnings.Warning(WarningKind::NotADate, label(),
+                         "\"" + text + "\". Type it as " + dateFormsExample(picture_));
+    }
 }
 
 QWidget* DateField::widget() const {
@@ -226,7 +326,7 @@ bool DateField::acceptable() const {
 }
 
 std::int64_t DateField::shownValue() const {
-    const auto date = parseDatePicture(edit_->text().toStdString(), picture_);
+    const auto date = parseDateEntry(edit_->text().toStdString(), picture_);
     if (!date) return -1;
     if (*date != 0 && (*date < kEarliestDate || *date > latestDate())) return -1;
     return *date;
@@ -245,9 +345,7 @@ bool DateField::sameIn(const void* a, const void* b) const {
 bool DateField::save(void* record, StoreWarnings& warnings) {
     const std::int64_t value = shownValue();
     if (value < 0) {
-        warnings.Warning(WarningKind::Range, field_.name,
-                         formatDatePicture(kEarliestDate, picture_) + " and " +
-                             formatDatePicture(latestDate(), picture_));
+        warnRefused(warnings);
         refuseFocus();
         return false;
     }
@@ -303,7 +401,7 @@ bool TimeField::save(void* record, StoreWarnings& warnings) {
     const std::int64_t value = shownValue();
     if (value < 0) {
         warnings.Warning(
-            WarningKind::Range, field_.name,
+            WarningKind::Range, label(),
             formatTimePicture(1, picture_) + " and " + formatTimePicture(kLastTimeOfDay, picture_));
         refuseFocus();
         return false;
@@ -377,7 +475,7 @@ bool NumberField::save(void* record, StoreWarnings& warnings) {
     const QString text = edit_->text().trimmed();
     const qlonglong value = text.isEmpty() ? 0 : text.toLongLong(&ok);
     if ((!text.isEmpty() && !ok) || value < minimum_ || value > maximum_) {
-        warnings.Warning(WarningKind::Range, field_.name,
+        warnings.Warning(WarningKind::Range, label(),
                          std::to_string(minimum_) + " and " + std::to_string(maximum_));
         refuseFocus();
         return false;
@@ -477,7 +575,12 @@ void DropListField::setItems(const QStringList& items) {
     const QString current = combo_->currentText();
     combo_->clear();
     combo_->addItems(items);
-    combo_->setCurrentIndex(static_cast<int>(items.indexOf(current)));
+    int index = combo_->findText(current);
+    if (index < 0 && !current.isEmpty()) {
+        combo_->addItem(current);
+        index = combo_->count() - 1;
+    }
+    combo_->setCurrentIndex(index);
 }
 
 void DropListField::load(const void* record) {

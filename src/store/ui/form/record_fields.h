@@ -39,6 +39,9 @@ class BoundField : public QObject {
 
     // The field's full name ("SCH:Date").
     const std::string& name() const { return name_; }
+    // The field as the user knows it, for messages: the text of the label whose buddy it is
+    // ("Holiday Date"), else its own caption (a check box, a group), else its name spelled out.
+    std::string label() const;
     virtual QWidget* widget() const = 0;
     // Shows the record's value.
     virtual void load(const void* record) = 0;
@@ -102,9 +105,10 @@ class MemoField : public BoundField {
     QPlainTextEdit* edit_;
 };
 
-// A date in the picture the form was given; text that does not fit the picture is refused
-// (the entry keeps it and its focus until it fits), so a wrong date is never stored. The
-// optional "..." button is for a calendar.
+// A date in the picture the form was given, or typed in the ISO form or the locale's short
+// numeric form (shown in the picture once taken). Text that is no date is refused (the entry
+// keeps it until it is mended), so a wrong date is never stored. The optional "..." button is
+// for a calendar.
 class DateField : public BoundField {
     Q_OBJECT
   public:
@@ -121,14 +125,25 @@ class DateField : public BoundField {
     std::int64_t shownValue() const;
     // Shows a date (the calendar's choice) and runs the field's actions as if typed.
     void setShownValue(std::int32_t date);
+    // Leaving the entry with text that is no date (or outside the years a date may have) then
+    // says so through `warnings` and returns to the entry. Null: only saving says so.
+    void warnWhenLeft(StoreWarnings* warnings) { leaveWarnings_ = warnings; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void warnRefused(StoreWarnings& warnings);
+    void checkLeft();
+
     FieldDescriptor field_;
     std::string picture_;
     QWidget* box_;
     QLineEdit* edit_;
     QToolButton* calendar_ = nullptr;
     std::int32_t loaded_ = 0;
+    StoreWarnings* leaveWarnings_ = nullptr;
+    bool leaveCheckPending_ = false;
 };
 
 // A time in the time picture. The value loaded is kept while its text is untouched, so

@@ -1,8 +1,12 @@
 // The record-form base: the entry-form protocol around widgets bound by field name.
 #include "store/ui/form/record_form.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QtGlobal>
 
 #include "platform/qt/window_placement_qt.h"
@@ -17,10 +21,16 @@ RecordForm::RecordForm(EntryFormController& form, Prompter& prompter, FieldPictu
       warnings_(prompter, &form.table().store()),
       pictures_(std::move(pictures)),
       ok_(new QPushButton(QStringLiteral("&OK"), this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      ditto_(new QPushButton(QStringLiteral("Ditto"), this)) {
     ok_->setDefault(true);
+    ditto_->setToolTip(QStringLiteral("Recall your changes (Ctrl+')"));
+    ditto_->hide();
     connect(ok_, &QPushButton::clicked, this, &RecordForm::ok);
     connect(cancel_, &QPushButton::clicked, this, &RecordForm::reject);
+    connect(ditto_, &QPushButton::clicked, this, &RecordForm::recallChanges);
+    auto* recall = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe), this);
+    connect(recall, &QShortcut::activated, this, &RecordForm::recallChanges);
 }
 
 RecordForm::~RecordForm() {
@@ -60,7 +70,9 @@ MemoField* RecordForm::memoField(std::string_view name, QWidget* parent) {
 }
 
 DateField* RecordForm::dateField(std::string_view name, QWidget* parent, bool calendarButton) {
-    return bind<DateField>(fieldNamed(name), pictures_, parent, calendarButton);
+    DateField* field = bind<DateField>(fieldNamed(name), pictures_, parent, calendarButton);
+    field->warnWhenLeft(&warnings_);
+    return field;
 }
 
 TimeField* RecordForm::timeField(std::string_view name, QWidget* parent) {
@@ -135,8 +147,10 @@ void RecordForm::ok() {
     if (!editing_) return;
     if (!collect(true) || !beforeComplete()) return;
     const FormStep step = form_.complete();
+    completeEnded();
     if (step == FormStep::Editing) {
         showRecord();  // a duplicate key, or the other station's version to look at
+        if (form_.canRecallChanges()) offerDitto();
         return;
     }
     editing_ = false;
@@ -145,6 +159,30 @@ void RecordForm::ok() {
     } else {
         QDialog::reject();
     }
+}
+
+void RecordForm::recallChanges() {
+    if (!editing_ || !form_.recallChanges()) return;
+    showRecord();
+}
+
+void RecordForm::offerDitto() {
+    if (!ditto_->isHidden()) return;
+    // Beside "Cancel" in whatever row the form laid it into; a form without such a row has
+    // Ctrl+' only.
+    bool placed = false;
+    for (QLayout* layout : findChildren<QLayout*>()) {
+        if (layout->indexOf(cancel_) < 0) continue;
+        if (auto* row = qobject_cast<QBoxLayout*>(layout)) {
+            row->insertWidget(row->indexOf(cancel_) + 1, ditto_);
+            placed = true;
+        } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            form->addRow(ditto_);
+            placed = true;
+        }
+        break;
+    }
+    if (placed) ditto_->show();
 }
 
 void RecordForm::reject() {

@@ -57,6 +57,11 @@ class RecordForm : public QDialog {
     // The buttons a form lays out where it likes ("&OK" and "Cancel").
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // "Ditto": shown beside "Cancel" once another station's version has replaced the user's
+    // changes, which it (like Ctrl+') puts back.
+    QPushButton* dittoButton() const { return ditto_; }
+    // Ctrl+' and "Ditto": the user's changes back over the other station's version.
+    void recallChanges();
 
     // The bound field of that name, or null.
     BoundField* field(std::string_view name) const;
@@ -104,6 +109,8 @@ class RecordForm : public QDialog {
     // Called with the opened request before the record is first shown (defaults that
     // depend on the reserved record).
     virtual void opened() {}
+    // Called once OK's attempt to complete the request has ended, whatever its outcome.
+    virtual void completeEnded() {}
 
   private:
     template <class F, class... A>
@@ -115,8 +122,11 @@ class RecordForm : public QDialog {
     StoreWarnings warnings_;
     FieldPictures pictures_;
     std::vector<std::unique_ptr<BoundField>> fields_;
+    void offerDitto();
+
     QPushButton* ok_;
     QPushButton* cancel_;
+    QPushButton* ditto_;
     std::string placementSection_;
     std::string placementIni_;
     bool editing_ = false;
