@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "../../store/other_station.h"
 #include "core/pictures.h"
@@ -286,7 +287,14 @@ TEST_F(ScheduleLists, EveryOpenListFollowsTheStoreChangeNotifier) {
     RecordListWindow* categories = windows->BrowseCategories();
     ASSERT_NE(tasks, nullptr);
     ASSERT_NE(categories, nullptr);
-    ASSERT_EQ(categories->model()->rows(), 0);
+    const auto categoryNames = [categories] {
+        std::vector<std::string> names;
+        for (int row = 0; row < categories->model()->rows(); ++row)
+            names.push_back(categories->model()->recordAt<CategoriesRecord>(row)->Category);
+        return names;
+    };
+    std::vector<std::string> expected = categoryNames();
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), "Garden"), 0);
 
     const std::string path = store.path();
     std::int32_t added = 0;
@@ -305,8 +313,9 @@ TEST_F(ScheduleLists, EveryOpenListFollowsTheStoreChangeNotifier) {
     added = kept + 1;
     changes.check();
     EXPECT_EQ(shownIds(*tasks), (std::vector<std::int32_t>{added, kept}));
-    ASSERT_EQ(categories->model()->rows(), 1);
-    EXPECT_EQ(categories->model()->recordAt<CategoriesRecord>(0)->Category, "Garden");
+    expected.push_back("Garden");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(categoryNames(), expected);
     delete categories;
     closeAll(windows);
 }
