@@ -10,9 +10,11 @@ namespace qv {
 
 ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& prompter,
                                      const Settings& settings, const Clock& clock,
-                                     const std::string& dataFolder, MonitorWiring* monitor) {
-    ScheduleWindowParts parts{store,      prompter,          settings,        clock,
-                              dataFolder, frame.childArea(), placementFile(), nullptr};
+                                     const std::string& dataFolder, MonitorWiring* monitor,
+                                     StoreChangeNotifier* changes) {
+    ScheduleWindowParts parts{store,           prompter,   settings,
+                              clock,           dataFolder, frame.childArea(),
+                              placementFile(), nullptr,    changes};
     if (monitor)
         parts.runTaskNow = [monitor](const ScheduleRecord& task) { monitor->RunTaskNow(task); };
     auto* windows = new ScheduleWindows(std::move(parts), &frame);

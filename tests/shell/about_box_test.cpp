@@ -1,27 +1,39 @@
-// Help › About and --version show the version of the project (CMakeLists.txt), the one the
-// package carries.
-#include <gtest/gtest.h>
+// The About box names what reaches other programs' windows; it and --version show the version
+// of the project (CMakeLists.txt), the one the package carries.
+#include "shell/ui/about_box.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include "shell/startup_options.h"
-#include "shell/ui/about_box.h"
 
 namespace qv {
 namespace {
 
-TEST(AboutBox, ShowsTheProjectVersionAsDoesTheVersionOption) {
-    QString shown;
+// The texts of the box's labels, read while it is open; the box is closed afterwards.
+QString aboutText(const std::string& windowAccess) {
+    QString text;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+        for (auto* label : box->findChildren<QLabel*>()) text += label->text();
         box->accept();
     });
-    showAboutBox(nullptr);
+    showAboutBox(nullptr, {}, windowAccess);
+    return text;
+}
+
+TEST(AboutBoxTest, SaysWhichBackendReachesTheWindows) {
+    EXPECT_TRUE(aboutText("Wayland (wlroots)").contains("Window access: Wayland (wlroots)"));
+    EXPECT_FALSE(aboutText("").contains("Window access"));
+}
+
+TEST(AboutBoxTest, ShowsTheProjectVersionAsDoesTheVersionOption) {
+    const QString shown = aboutText("");
     EXPECT_TRUE(shown.contains(QStringLiteral("<p>Version " QV_PROJECT_VERSION "</p>")))
         << shown.toStdString();
     EXPECT_EQ(checkCommandLine({"--version"}).text, "Quillvane 98 " QV_PROJECT_VERSION "\n");

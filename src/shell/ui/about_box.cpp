@@ -19,17 +19,23 @@ void showAboutBox(QWidget* parent) {
     showAboutBox(parent, {});
 }
 
-void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup) {
+void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup,
+                  const std::string& windowAccess) {
     QDialog box(parent);
     box.setObjectName("About");
     box.setWindowTitle("About " + QString::fromUtf8(kProductName.data(), kProductName.size()));
     auto* icon = new QLabel(&box);
     icon->setPixmap(QIcon(":/shell/icons/tray_ico.svg").pixmap(64, 64));
     auto* text = new QLabel(&box);
-    text->setText(QString("<h2>%1</h2><p>Version %2</p><p>A personal scheduler and desktop "
-                          "automation tool.</p>")
-                      .arg(QString::fromUtf8(kProductName.data(), kProductName.size()),
-                           QStringLiteral(QV_VERSION)));
+    QString html = QString(
+                       "<h2>%1</h2><p>Version %2</p><p>A personal scheduler and desktop "
+                       "automation tool.</p>")
+                       .arg(QString::fromUtf8(kProductName.data(), kProductName.size()),
+                            QStringLiteral(QV_VERSION));
+    if (!windowAccess.empty()) {
+        html += QString("<p>Window access: %1</p>").arg(QString::fromStdString(windowAccess));
+    }
+    text->setText(html);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     if (windowLookup) {
