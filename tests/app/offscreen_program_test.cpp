@@ -161,9 +161,11 @@ TEST(OffscreenProgram, AFolderOthersCanReadIsWarnedOfOnceAndEveryFileInItIsOwner
     EXPECT_EQ(countOf(log, entry), 1u) << log;
     const std::string warning = data + " is readable by other users (permissions 0755)";
     EXPECT_EQ(countOf(program.readAllStandardError().toStdString(), warning), 1u);
-    for (const std::string name : {"QV98Evnt.LOG", "QV97", "POSITION.INI"})
+    for (const std::string name : {"QV98Evnt.LOG", "QV97"})
         EXPECT_EQ(modeOf(data + "/" + name), 0600u) << name;
-    EXPECT_EQ(modeOf(dir.path() + "/config/quillvane/qv98.INI"), 0600u);
+    // The placements live beside the settings file.
+    for (const std::string name : {"qv98.INI", "POSITION.INI"})
+        EXPECT_EQ(modeOf(dir.path() + "/config/quillvane/" + name), 0600u) << name;
 }
 
 }  // namespace
