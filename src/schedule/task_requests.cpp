@@ -13,6 +13,7 @@
 #include "schedule/schedule_rules.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
+#include "store/relation_rules.h"
 #include "store/table.h"
 
 namespace qv {
@@ -107,6 +108,35 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
 class DefaultAnswers final : public Prompter {
     int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
 };
+
+// Keeps the text of the first warning a rule shows, to be told as the request's error.
+class FirstWarning final : public Prompter {
+  public:
+    int ask(const MessageBoxRequest& request) override {
+        if (text.empty()) text = request.text;
+        return request.defaultButton;
+    }
+    std::string text;
+};
+
+TaskChange noSuchTask(std::int32_t id) {
+    return {TaskChange::Result::NoSuchTask, "no task " + std::to_string(id), {}};
+}
+
+TaskChange storeFailure(const std::string& error) {
+    return {TaskChange::Result::Failed, error, {}};
+}
+
+// Adds the task's category to the Categories table when it is not listed yet.
+StoreCode listCategory(Store& store, const std::string& category) {
+    if (withoutTrailingBlanks(category).empty()) return StoreCode::Ok;
+    Table<CategoriesRecord> categories(store);
+    if (StoreCode code = categories.open(); code != StoreCode::Ok) return code;
+    const StoreCode found = categories.get(CategoriesKey::KeyCategory, {category});
+    if (found != StoreCode::NotFound) return found;
+    categories.record().Category = category;
+    return categories.add();
+}
 
 }  // namespace
 
@@ -260,6 +290,77 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
                                  " The task falls due at once.");
     }
     return added;
+}
+
+TaskChange changeRequestedTask(Store& store, std::int32_t id,
+                               const std::vector<TaskFieldValue>& fields, const Clock& clock,
+                               const std::function<void()>& beforeWrite) {
+    if (!store.tableExists(scheduleTable())) return noSuchTask(id);
+    ScheduleTable tasks(store);
+    if (tasks.open() != StoreCode::Ok)
+        return storeFailure("cannot open the tasks: " + store.lastError().describe());
+    tasks.watch();
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found == StoreCode::NotFound) return noSuchTask(id);
+    if (found != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    FirstWarning warning;
+    RelationRules rules(store, warning);
+    rules.RememberOldValues(tasks);
+    ScheduleRecord& task = tasks.record();
+    const TableDescriptor& table = scheduleTable();
+    std::set<std::string> given;
+    for (const auto& [name, value] : fields) {
+        const int fieldIndex = table.fieldIndex(name);
+        const int memoIndex = table.memoIndex(name);
+        if (fieldIndex >= 0 || memoIndex >= 0) {
+            const std::string fullName =
+                fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+            if (!given.insert(fullName).second)
+                return {TaskChange::Result::BadField, fullName + " is given twice", {}};
+        }
+        if (const auto problem = assignTaskField(task, name, value))
+            return {TaskChange::Result::BadField, *problem, {}};
+    }
+    if (const auto problem = checkTaskFields(task))
+        return {TaskChange::Result::BadField, *problem, {}};
+    if (listCategory(store, task.Category) != StoreCode::Ok)
+        return storeFailure("cannot list the category: " + store.lastError().describe());
+    stampChange(task, stationUserId(store), clock);
+    if (beforeWrite) beforeWrite();
+    if (rules.UpdateRule(tasks, updateFromForm(table)) != 0) return storeFailure(warning.text);
+    TaskChange changed;
+    if (task.Date != 0 && !DateMatchesSchedule(task))
+        changed.warnings.push_back("Date given does not match schedule type.");
+    return changed;
+}
+
+TaskChange removeRequestedTask(Store& store, std::int32_t id) {
+    if (!store.tableExists(scheduleTable())) return noSuchTask(id);
+    ScheduleTable tasks(store);
+    if (tasks.open() != StoreCode::Ok)
+        return storeFailure("cannot open the tasks: " + store.lastError().describe());
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found == StoreCode::NotFound) return noSuchTask(id);
+    if (found != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    const ScheduleRecord task = tasks.record();
+    const RecordPosition position = tasks.cursor().position();
+    FirstWarning warning;
+    RelationRules rules(store, warning);
+    // The moved occurrence first: should the task's own delete then fail, the task stays
+    // with a link to a copy that is gone, which its next save passes over.
+    if (task.ExceptionLink != 0 && task.ExceptionLink != id &&
+        tasks.get(ScheduleKey::KeyID, {std::int64_t{task.ExceptionLink}}) == StoreCode::Ok &&
+        isCopyOf(tasks.record(), task) && rules.DeleteRule(tasks) != 0)
+        return storeFailure(warning.text);
+    if (tasks.cursor().reget(position) != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    if (rules.DeleteRule(tasks) != 0) return storeFailure(warning.text);
+    return {};
 }
 
 std::optional<std::string> forEachTask(Store& store, bool all,

@@ -130,7 +130,7 @@ TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
                       "--object-path", "/org/quillvane/Quillvane"});
     ASSERT_EQ(live.code, 0) << live.err.toStdString();
     EXPECT_EQ(methodsOf(live.out), described);
-    EXPECT_EQ(described.size(), 7);
+    EXPECT_EQ(described.size(), 9);
 }
 
 TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
@@ -259,6 +259,67 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
     EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+}
+
+// set, enable, disable and remove go through the program: its store connection writes, the
+// refusals keep their exit codes, and a missing task is a failure rather than a bad argument.
+TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    QThread::msleep(500);
+
+    ASSERT_EQ(cli({"add", "SCH:Description=Standup", "SCH:Date=2030-03-01", "SCH:Time=08:00"})
+                  .out.trimmed(),
+              "1");
+    Outcome done = cli({"set", "1", "SCH:Time=07:45", "SCH:Description=Early standup"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    done = cli({"disable", "1"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(cli({"tasks", "--all"}).out,
+              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tEarly standup\tdisabled\n");
+    EXPECT_EQ(cli({"enable", "1"}).code, 0);
+    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 07:45:00\tNone\tDay of Week\tEarly standup\n");
+    const Outcome warned = cli({"set", "1", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+                                "SCH:Sunday=0", "SCH:Tuesday=0", "SCH:Wednesday=0",
+                                "SCH:Thursday=0", "SCH:Friday=0", "SCH:Saturday=0"});
+    EXPECT_EQ(warned.code, 0) << warned.err.toStdString();
+    EXPECT_EQ(warned.err, "quillvane-cli: warning: Date given does not match schedule type.\n");
+
+    struct Refusal {
+        QStringList args;
+        int code;
+        QString err;
+    };
+    const Refusal refusals[] = {
+        {{"set", "9", "SCH:Time=07:00"}, 1, "quillvane-cli: no task 9\n"},
+        {{"remove", "9"}, 1, "quillvane-cli: no task 9\n"},
+        {{"enable", "9"}, 1, "quillvane-cli: no task 9\n"},
+        {{"set", "1", "SCH:ScheduleType=Custom", "SCH:Every=0"},
+         2,
+         "quillvane-cli: bad value for SCH:Every \"0\": a Custom schedule repeats every 1 to "
+         "999999 units\n"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const Outcome refused = cli(refusal.args);
+        EXPECT_EQ(refused.code, refusal.code) << refusal.args.join(' ').toStdString();
+        EXPECT_EQ(refused.err, refusal.err);
+    }
+    const Outcome missing = gdbus("RemoveTask", {"9"});
+    EXPECT_TRUE(missing.err.contains("org.freedesktop.DBus.Error.Failed: no task 9"))
+        << missing.err.toStdString();
+
+    done = cli({"remove", "1"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(cli({"tasks", "--all"}).out, "");
+
+    QThread::msleep(500);
+    monitor.terminate();
+    monitor.waitForFinished(5000);
+    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains("member=SetTask")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("member=RemoveTask")) << seen.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 }  // namespace
