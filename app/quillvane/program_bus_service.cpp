@@ -156,7 +156,8 @@ QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {
         out.push_back({summary.id, QString::fromStdString(summary.next),
                        QString::fromStdString(summary.taskType),
                        QString::fromStdString(summary.scheduleType),
-                       QString::fromStdString(summary.description), summary.disabled});
+                       QString::fromStdString(summary.description), summary.disabled,
+                       QString::fromStdString(summary.category)});
     });
     if (failed) sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));
     return out;

@@ -387,7 +387,8 @@ TaskSummary summarizeTask(const ScheduleRecord& task) {
             std::string(withoutTrailingBlanks(task.TaskType)),
             std::string(withoutTrailingBlanks(task.ScheduleType)),
             std::string(withoutTrailingBlanks(task.Description)),
-            task.Disabled != 0};
+            task.Disabled != 0,
+            std::string(withoutTrailingBlanks(task.Category))};
 }
 
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task) {

@@ -120,6 +120,7 @@ struct TaskSummary {
     std::string scheduleType;
     std::string description;
     bool disabled = false;
+    std::string category;
 };
 TaskSummary summarizeTask(const ScheduleRecord& task);
 

@@ -111,7 +111,7 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
             env);
     EXPECT_EQ(added.code, 0) << added.err.toStdString();
     const Outcome listed = run(prefix + "/bin/quillvane-cli", {"--data", data, "tasks"}, env);
-    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\tNone\tDay of Week\tInstalled\n");
+    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\tNone\tDay of Week\tGeneral\tInstalled\n");
 
     // The installed program shows its frame; the installed message program its window.
     QProcess program;

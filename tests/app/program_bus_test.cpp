@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -145,8 +148,8 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
 
     const Outcome listed = gdbus("ListTasks", {"false"});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(
-        listed.out.contains("(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false)"))
+    EXPECT_TRUE(listed.out.contains(
+        "(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false, 'General')"))
         << listed.out.toStdString();
 
     const Outcome preview = gdbus("PreviewOccurrences", {"1", "3"});
@@ -221,8 +224,8 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
-    EXPECT_TRUE(
-        cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
+    EXPECT_TRUE(cli({"tasks"}).out.contains(
+        "2030-01-01 09:15:00\tRun Program\tDay of Week\tGeneral\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
 
     ASSERT_EQ(gdbus("ShowMessage", {"From the bus", "Hello there"}).code, 0);
@@ -247,7 +250,7 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(added.out.trimmed(), "1");
     const Outcome listed = cli({"tasks", "--all"});
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tGeneral\tVia the program\n");
     const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err,
@@ -277,9 +280,10 @@ TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
     done = cli({"disable", "1"});
     EXPECT_EQ(done.code, 0) << done.err.toStdString();
     EXPECT_EQ(cli({"tasks", "--all"}).out,
-              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tEarly standup\tdisabled\n");
+              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tGeneral\tEarly standup\tdisabled\n");
     EXPECT_EQ(cli({"enable", "1"}).code, 0);
-    EXPECT_EQ(cli({"tasks"}).out, "1\t2030-03-01 07:45:00\tNone\tDay of Week\tEarly standup\n");
+    EXPECT_EQ(cli({"tasks"}).out,
+              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tGeneral\tEarly standup\n");
     const Outcome warned = cli({"set", "1", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
                                 "SCH:Sunday=0", "SCH:Tuesday=0", "SCH:Wednesday=0",
                                 "SCH:Thursday=0", "SCH:Friday=0", "SCH:Saturday=0"});
@@ -308,6 +312,14 @@ TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
     const Outcome missing = gdbus("RemoveTask", {"9"});
     EXPECT_TRUE(missing.err.contains("org.freedesktop.DBus.Error.Failed: no task 9"))
         << missing.err.toStdString();
+
+    // The list the program gives, as JSON, carries the category.
+    ASSERT_EQ(cli({"set", "1", "SCH:Category=Team \"A\""}).code, 0);
+    const QJsonArray listed =
+        QJsonDocument::fromJson(cli({"tasks", "--json"}).out.toUtf8()).array();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].toObject()["category"].toString(), "Team \"A\"");
+    EXPECT_EQ(listed[0].toObject()["description"].toString(), "Early standup");
 
     done = cli({"remove", "1"});
     EXPECT_EQ(done.code, 0) << done.err.toStdString();
