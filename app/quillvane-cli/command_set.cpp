@@ -44,12 +44,13 @@ const bool kRegistered = registerCommand(
     {"set", kUsage, "Changes fields of a stored task.",
      "Fields are named and written as for \"add\" (see add --help), with the same checks; only\n"
      "the fields given change, and a day (SCH:Monday ...) or ordinal (SCH:Every1st ...) named\n"
-     "changes only itself. The task is stamped as a save from its form stamps it. When the\n"
-     "task was changed by another station between the reading and the writing, nothing is\n"
-     "written and the command fails with \"This record was changed by another station.\".\n"
-     "When Quillvane runs on the data folder, the change goes through it. Exits 0 when the\n"
-     "task was changed, 1 when there is no such task or the store refused the change, 2 for\n"
-     "bad arguments or values.\n"
+     "changes only itself. As when the task is saved from its form, it is stamped and its\n"
+     "excepted days and time range apply (an occurrence moved to another day gets a one-off\n"
+     "copy, which replaces the one made earlier). When the task was changed by another\n"
+     "station between the reading and the writing, nothing is written and the command fails\n"
+     "with \"This record was changed by another station.\". When Quillvane runs on the data\n"
+     "folder, the change goes through it. Exits 0 when the task was changed, 1 when there is\n"
+     "no such task or the store refused the change, 2 for bad arguments or values.\n"
      "\nExample:\n"
      "  quillvane-cli set 1 SCH:Time=07:30 \"SCH:Description=Early backup\"",
      runSet});

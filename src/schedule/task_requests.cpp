@@ -127,11 +127,9 @@ TaskChange storeFailure(const std::string& error) {
     return {TaskChange::Result::Failed, error, {}};
 }
 
-// Adds the task's category to the Categories table when it is not listed yet.
-StoreCode listCategory(Store& store, const std::string& category) {
+// Adds the task's category to the (open) Categories table when it is not listed yet.
+StoreCode listCategory(Table<CategoriesRecord>& categories, const std::string& category) {
     if (withoutTrailingBlanks(category).empty()) return StoreCode::Ok;
-    Table<CategoriesRecord> categories(store);
-    if (StoreCode code = categories.open(); code != StoreCode::Ok) return code;
     const StoreCode found = categories.get(CategoriesKey::KeyCategory, {category});
     if (found != StoreCode::NotFound) return found;
     categories.record().Category = category;
@@ -325,11 +323,30 @@ TaskChange changeRequestedTask(Store& store, std::int32_t id,
     }
     if (const auto problem = checkTaskFields(task))
         return {TaskChange::Result::BadField, *problem, {}};
-    if (listCategory(store, task.Category) != StoreCode::Ok)
-        return storeFailure("cannot list the category: " + store.lastError().describe());
     stampChange(task, stationUserId(store), clock);
+    // Opened before the write's transaction: a table created on opening commits on its own.
+    ScheduleTable copies(store);
+    ScriptingTable items(store);
+    HolidaysTable holidays(store);
+    Table<CategoriesRecord> categories(store);
+    for (StoreCode code : {copies.open(), items.open(), holidays.open(), categories.open()})
+        if (code != StoreCode::Ok)
+            return storeFailure("cannot open the tables: " + store.lastError().describe());
+    // As the task form's save: the excepted days and time range apply to the task as changed,
+    // replacing the copy made for an earlier moved occurrence, in the transaction of the
+    // watched write.
+    const ScheduleRecord entered = task;
+    DefaultAnswers answers;
+    const auto alongside = [&] {
+        task = entered;
+        ExceptionContext exceptions{copies, items, holidays, clock, answers};
+        StoreCode failure = StoreCode::Ok;
+        ApplyExceptionsForSave(task, true, exceptions, &failure);
+        return failure != StoreCode::Ok ? failure : listCategory(categories, task.Category);
+    };
     if (beforeWrite) beforeWrite();
-    if (rules.UpdateRule(tasks, updateFromForm(table)) != 0) return storeFailure(warning.text);
+    if (rules.UpdateRule(tasks.cursor(), updateFromForm(table), alongside) != 0)
+        return storeFailure(warning.text);
     TaskChange changed;
     if (task.Date != 0 && !DateMatchesSchedule(task))
         changed.warnings.push_back("Date given does not match schedule type.");

@@ -90,10 +90,12 @@ struct TaskChange {
 
 // Changes the stored task `id` by field assignments, each with the checks of assignTaskField
 // (no field twice, SCH:ID not at all), then checkTaskFields on the whole task. Unlike a new
-// task's, a day or ordinal named alone changes only itself. A category not yet listed joins
-// the Categories table. The task is stamped as its form's save stamps it and written through
-// the Schedule table's update rule, read under watch: when another station changed it since
-// it was read, nothing is written and `error` is "This record was changed by another station.".
+// task's, a day or ordinal named alone changes only itself. As the task form saves a change,
+// the task is stamped, its excepted days and time range are applied (replacing the one-off
+// copy of an earlier moved occurrence), and it is written through the Schedule table's update
+// rule, read under watch: when another station changed it since it was read, nothing is
+// written and `error` is "This record was changed by another station.". A category not yet
+// listed joins the Categories table in the same transaction.
 // `beforeWrite` (when given) runs between the read and the write. Warns as addRequestedTask
 // when SCH:Date does not match the schedule type.
 TaskChange changeRequestedTask(Store& store, std::int32_t id,

@@ -79,6 +79,32 @@ TEST_F(CliChange, SetChangesOnlyTheFieldsGivenAndStampsTheTaskAsAFormSave) {
     EXPECT_EQ(readTask(id).Date, ymd(2030, 1, 9));
 }
 
+// As a save from the task's form: a date moved onto an excepted day makes the one-off copy of
+// the moved occurrence, and the next change replaces that copy.
+TEST_F(CliChange, SetAppliesTheExceptedDaysAndReplacesTheEarlierCopy) {
+    ScheduleRecord weekly = dailyTask("Report", "Display Message", ymd(2030, 1, 7), hm(9, 0));
+    weekly.ExceptWeekends = 1;
+    weekly.ShiftType = "Next Day";
+    const std::int32_t id = addTask(weekly);
+    // 2030-01-12 is a Saturday: the occurrence moves to Monday the 14th.
+    ASSERT_EQ(run({"set", QString::number(id), "SCH:Date=2030-01-12"}).exitCode, 0);
+    const ScheduleRecord moved = readTask(id);
+    EXPECT_EQ(moved.Date, ymd(2030, 1, 12));
+    EXPECT_EQ(moved.SkipNextTime, 1);
+    ASSERT_NE(moved.ExceptionLink, 0);
+    const ScheduleRecord copy = readTask(moved.ExceptionLink);
+    EXPECT_EQ(copy.ScheduleType, "Once");
+    EXPECT_EQ(copy.Date, ymd(2030, 1, 14));
+
+    ASSERT_EQ(
+        run({"set", QString::number(id), "SCH:Date=2030-01-19", "SCH:SkipNextTime=0"}).exitCode, 0);
+    const ScheduleRecord again = readTask(id);
+    EXPECT_FALSE(taskExists(moved.ExceptionLink));
+    ASSERT_NE(again.ExceptionLink, 0);
+    EXPECT_EQ(readTask(again.ExceptionLink).Date, ymd(2030, 1, 21));
+    EXPECT_EQ(allTasks().size(), 2u);
+}
+
 TEST_F(CliChange, RefusalsSayWhyInOneLineWithTheExitCodeOfTheirKind) {
     ScheduleRecord custom = dailyTask("Stretch", "None", ymd(2030, 1, 1), hm(9, 0));
     custom.ScheduleType = "Custom";
