@@ -83,6 +83,10 @@ int recordMacroCommand(const std::string& path) {
 
 int playMacroCommand(const std::string& path, double speed) {
     const MacroFileRead read = readMacroFile(path);
+    if (!read.refusal.empty()) {
+        complain("cannot read " + path + ": " + read.refusal);
+        return 1;
+    }
     if (read.openError || read.readError) {
         complain("cannot read " + path + ": " +
                  fileErrorText(read.openError ? read.openError : read.readError));

@@ -55,6 +55,7 @@ class ProgramBusService : public QObject, protected QDBusContext {
     Store& store_;
     const Clock& clock_;
     MonitorWiring* monitor_;
+    int messagesToOpen_ = 0;  // ShowMessage windows asked for, not yet open
 };
 
 }  // namespace qv
