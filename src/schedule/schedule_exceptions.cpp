@@ -86,14 +86,16 @@ struct Failure {
     }
 };
 
-// The task under an old link is deleted only while it is still the one-off copy of this task:
-// once that copy has been deleted its identity can be given to an unrelated task.
+}  // namespace
+
 bool isCopyOf(const ScheduleRecord& candidate, const ScheduleRecord& copy) {
     if (!isScheduleType(candidate, "Once") || candidate.ExceptionLink != 0) return false;
     if (copy.OriginalID != 0) return candidate.OriginalID == copy.OriginalID;
     return sameText(candidate.Description, copy.Description) &&
            sameText(candidate.Category, copy.Category);
 }
+
+namespace {
 
 StoreCode deleteOldCopy(ExceptionContext& context, std::int32_t oldLink,
                         const ScheduleRecord& copy) {

@@ -14,6 +14,7 @@
 #include "schedule/task_listing.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
+#include "store/relation_rules.h"
 #include "store/table.h"
 
 namespace qv {
@@ -108,6 +109,33 @@ std::optional<std::string> assignField(ScheduleRecord& task, const FieldDescript
 class DefaultAnswers final : public Prompter {
     int ask(const MessageBoxRequest& request) override { return request.defaultButton; }
 };
+
+// Keeps the text of the first warning a rule shows, to be told as the request's error.
+class FirstWarning final : public Prompter {
+  public:
+    int ask(const MessageBoxRequest& request) override {
+        if (text.empty()) text = request.text;
+        return request.defaultButton;
+    }
+    std::string text;
+};
+
+TaskChange noSuchTask(std::int32_t id) {
+    return {TaskChange::Result::NoSuchTask, "no task " + std::to_string(id), {}};
+}
+
+TaskChange storeFailure(const std::string& error) {
+    return {TaskChange::Result::Failed, error, {}};
+}
+
+// Adds the task's category to the (open) Categories table when it is not listed yet.
+StoreCode listCategory(Table<CategoriesRecord>& categories, const std::string& category) {
+    if (withoutTrailingBlanks(category).empty()) return StoreCode::Ok;
+    const StoreCode found = categories.get(CategoriesKey::KeyCategory, {category});
+    if (found != StoreCode::NotFound) return found;
+    categories.record().Category = category;
+    return categories.add();
+}
 
 }  // namespace
 
@@ -269,6 +297,96 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
     return added;
 }
 
+TaskChange changeRequestedTask(Store& store, std::int32_t id,
+                               const std::vector<TaskFieldValue>& fields, const Clock& clock,
+                               const std::function<void()>& beforeWrite) {
+    if (!store.tableExists(scheduleTable())) return noSuchTask(id);
+    ScheduleTable tasks(store);
+    if (tasks.open() != StoreCode::Ok)
+        return storeFailure("cannot open the tasks: " + store.lastError().describe());
+    tasks.watch();
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found == StoreCode::NotFound) return noSuchTask(id);
+    if (found != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    FirstWarning warning;
+    RelationRules rules(store, warning);
+    rules.RememberOldValues(tasks);
+    ScheduleRecord& task = tasks.record();
+    const TableDescriptor& table = scheduleTable();
+    std::set<std::string> given;
+    for (const auto& [name, value] : fields) {
+        const int fieldIndex = table.fieldIndex(name);
+        const int memoIndex = table.memoIndex(name);
+        if (fieldIndex >= 0 || memoIndex >= 0) {
+            const std::string fullName =
+                fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
+            if (!given.insert(fullName).second)
+                return {TaskChange::Result::BadField, fullName + " is given twice", {}};
+        }
+        if (const auto problem = assignTaskField(task, name, value))
+            return {TaskChange::Result::BadField, *problem, {}};
+    }
+    if (const auto problem = checkTaskFields(task))
+        return {TaskChange::Result::BadField, *problem, {}};
+    stampChange(task, stationUserId(store), clock);
+    // Opened before the write's transaction: a table created on opening commits on its own.
+    ScheduleTable copies(store);
+    ScriptingTable items(store);
+    HolidaysTable holidays(store);
+    Table<CategoriesRecord> categories(store);
+    for (StoreCode code : {copies.open(), items.open(), holidays.open(), categories.open()})
+        if (code != StoreCode::Ok)
+            return storeFailure("cannot open the tables: " + store.lastError().describe());
+    // As the task form's save: the excepted days and time range apply to the task as changed,
+    // replacing the copy made for an earlier moved occurrence, in the transaction of the
+    // watched write.
+    const ScheduleRecord entered = task;
+    DefaultAnswers answers;
+    const auto alongside = [&] {
+        task = entered;
+        ExceptionContext exceptions{copies, items, holidays, clock, answers};
+        StoreCode failure = StoreCode::Ok;
+        ApplyExceptionsForSave(task, true, exceptions, &failure);
+        return failure != StoreCode::Ok ? failure : listCategory(categories, task.Category);
+    };
+    if (beforeWrite) beforeWrite();
+    if (rules.UpdateRule(tasks.cursor(), updateFromForm(table), alongside) != 0)
+        return storeFailure(warning.text);
+    TaskChange changed;
+    if (task.Date != 0 && !DateMatchesSchedule(task))
+        changed.warnings.push_back("Date given does not match schedule type.");
+    return changed;
+}
+
+TaskChange removeRequestedTask(Store& store, std::int32_t id) {
+    if (!store.tableExists(scheduleTable())) return noSuchTask(id);
+    ScheduleTable tasks(store);
+    if (tasks.open() != StoreCode::Ok)
+        return storeFailure("cannot open the tasks: " + store.lastError().describe());
+    const StoreCode found = tasks.get(ScheduleKey::KeyID, {std::int64_t{id}});
+    if (found == StoreCode::NotFound) return noSuchTask(id);
+    if (found != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    const ScheduleRecord task = tasks.record();
+    const RecordPosition position = tasks.cursor().position();
+    FirstWarning warning;
+    RelationRules rules(store, warning);
+    // The moved occurrence first: should the task's own delete then fail, the task stays
+    // with a link to a copy that is gone, which its next save passes over.
+    if (task.ExceptionLink != 0 && task.ExceptionLink != id &&
+        tasks.get(ScheduleKey::KeyID, {std::int64_t{task.ExceptionLink}}) == StoreCode::Ok &&
+        isCopyOf(tasks.record(), task) && rules.DeleteRule(tasks) != 0)
+        return storeFailure(warning.text);
+    if (tasks.cursor().reget(position) != StoreCode::Ok)
+        return storeFailure("cannot read task " + std::to_string(id) + ": " +
+                            store.lastError().describe());
+    if (rules.DeleteRule(tasks) != 0) return storeFailure(warning.text);
+    return {};
+}
+
 std::optional<std::string> forEachTask(Store& store, bool all,
                                        const std::function<void(const ScheduleRecord&)>& line) {
     TaskListing listing(store, all);
@@ -283,7 +401,8 @@ TaskSummary summarizeTask(const ScheduleRecord& task) {
             std::string(withoutTrailingBlanks(task.TaskType)),
             std::string(withoutTrailingBlanks(task.ScheduleType)),
             std::string(withoutTrailingBlanks(task.Description)),
-            task.Disabled != 0};
+            task.Disabled != 0,
+            std::string(withoutTrailingBlanks(task.Category))};
 }
 
 bool readTask(Store& store, std::int32_t id, ScheduleRecord& task) {
