@@ -141,7 +141,6 @@ QString ProgramBusService::SetTask(qint32 task, const QList<BusFieldValue>& fiel
         refuse(changed);
         return {};
     }
-    if (monitor_) monitor_->refreshScheduleLists();
     QStringList warnings;
     for (const std::string& text : changed.warnings) warnings << QString::fromStdString(text);
     return warnings.join('\n');
@@ -154,7 +153,6 @@ void ProgramBusService::RemoveTask(qint32 task) {
         refuse(removed);
         return;
     }
-    if (monitor_) monitor_->refreshScheduleLists();
 }
 
 QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {
