@@ -1,5 +1,5 @@
 // The side table of imported UIDs.
-#include "ical_uids.h"
+#include "exchange/ical/ical_uids.h"
 
 #include <sqlite3.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-namespace qv::cli {
+namespace qv::ical {
 namespace {
 
 const char* kindName(UidKind kind) {
@@ -105,4 +105,4 @@ StoreCode ImportedUids::remember(const std::string& uid, UidKind kind, std::int6
     return StoreCode::Ok;
 }
 
-}  // namespace qv::cli
+}  // namespace qv::ical

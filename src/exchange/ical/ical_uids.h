@@ -15,7 +15,7 @@
 
 #include "store/store.h"
 
-namespace qv::cli {
+namespace qv::ical {
 
 enum class UidKind { Task, ToDo };
 
@@ -44,4 +44,4 @@ class ImportedUids {
     std::string mark_;
 };
 
-}  // namespace qv::cli
+}  // namespace qv::ical
