@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/fixed_text.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 namespace {
@@ -71,7 +72,7 @@ StoreCode SnoozeMessage(ScheduleTable& tasks, const Clock& clock, const MessageS
     task.TaskType = "Display Message";
     task.Category = "Snooze";
     task.Description = fitText(copy.title, kTitleWidth);
-    task.ScheduleType = "Once";
+    setScheduleType(task, ScheduleType::Once);
     const Moment now = clock.moment();
     task.Date = now.date;
     task.Time = now.time + kSnoozeHundredths;

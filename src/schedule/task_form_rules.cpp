@@ -3,6 +3,7 @@
 
 #include "core/ini_file.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
 #include "store/configuration.h"
@@ -41,14 +42,15 @@ TaskFormLayout taskFormLayout(const ScheduleRecord& task) {
         layout.command = false;
         layout.time = false;
     }
-    if (isScheduleType(task, "Monthly") || isScheduleType(task, "Yearly")) {
+    if (scheduleTypeOf(task) == ScheduleType::Monthly ||
+        scheduleTypeOf(task) == ScheduleType::Yearly) {
         layout.except = true;
-    } else if (isScheduleType(task, "Day of Week")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::DayOfWeek) {
         layout.weekdays = true;
-    } else if (isScheduleType(task, "Day of Month")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::DayOfMonth) {
         layout.ordinals = layout.monthEnd = layout.weekdays = layout.except = true;
         layout.ordinalsEnabled = task.LastDayofMonth == 0;
-    } else if (isScheduleType(task, "Custom")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::Custom) {
         layout.every = layout.except = true;
     }
     layout.alarmFile = task.Alarm != 0;
@@ -92,7 +94,7 @@ void TaskFormRules::fillDefaults(ScheduleRecord& task, Date selectedDay) const {
     task.Date = clock_.today();
     if (kind_ == TaskFormKind::UpdateSchedule && selectedDay != 0) task.Date = selectedDay;
     task.Time = clock_.now();
-    task.ScheduleType = "Day of Week";
+    setScheduleType(task, ScheduleType::DayOfWeek);
     task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
         task.Saturday = 1;
     task.EveryLast = 1;
@@ -114,7 +116,7 @@ void TaskFormRules::fillDefaults(ScheduleRecord& task, Date selectedDay) const {
             break;
         case TaskFormKind::FastAdd:
             task.TaskType = "Display Message";
-            task.ScheduleType = "Once";
+            setScheduleType(task, ScheduleType::Once);
             break;
         case TaskFormKind::SpecialEventWizard:
             break;
@@ -133,7 +135,7 @@ void TaskFormRules::prepareCopy(ScheduleRecord& task) {
 }
 
 void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {
-    task.ScheduleType = "Once";
+    setScheduleType(task, ScheduleType::Once);
     task.Disabled = 0;
     task.AdvanceWarned = 0;
 }
@@ -184,7 +186,7 @@ bool TaskFormRules::whenGiven(const ScheduleRecord& task) const {
 
 bool TaskFormRules::pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
                                       Date confirmedDay) const {
-    if (!isScheduleType(task, "Once") || task.Disabled || task.Completed) return true;
+    if (scheduleTypeOf(task) != ScheduleType::Once || task.Disabled || task.Completed) return true;
     if (CompareDateTime(task.Date, task.Time, opened.date, opened.time) >= 0) return true;
     const bool earlierDay = task.Date < opened.date;
     if (earlierDay && task.Date == confirmedDay) return true;

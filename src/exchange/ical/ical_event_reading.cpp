@@ -10,6 +10,7 @@
 #include "exchange/ical/ical_occurrences.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_requests.h"
 
 namespace qv::ical {
@@ -145,7 +146,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
     if (hasOther) return std::string("a recurrence rule with BYMONTH, BYSETPOS or the like");
     const auto custom = [&](const char* unit) -> std::optional<std::string> {
         if (hasByDay || hasByMonthDay) return std::string("a recurrence rule of this form");
-        task.ScheduleType = "Custom";
+        setScheduleType(task, ScheduleType::Custom);
         task.Every = interval;
         task.EveryType = unit;
         return std::nullopt;
@@ -163,7 +164,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
             if (!hasByDay) return custom("week(s)");
             if (interval != 1 || hasByMonthDay)
                 return std::string("a rule on given days every few days or weeks");
-            task.ScheduleType = "Day of Week";
+            setScheduleType(task, ScheduleType::DayOfWeek);
             for (int i = 0; rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
                 if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
                     return std::string("a weekly rule with numbered days");
@@ -176,7 +177,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
                 if (hasByDay || interval != 1 || rule.by_month_day[1] != ICAL_RECURRENCE_ARRAY_MAX)
                     return std::string("a monthly rule on several days");
                 if (rule.by_month_day[0] == -1) {
-                    task.ScheduleType = "Day of Month";
+                    setScheduleType(task, ScheduleType::DayOfMonth);
                     task.LastDayofMonth = 1;
                     return std::nullopt;
                 }
@@ -186,7 +187,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
             if (hasByDay) {
                 if (interval != 1)
                     return std::string("a monthly rule on weekdays every few months");
-                task.ScheduleType = "Day of Month";
+                setScheduleType(task, ScheduleType::DayOfMonth);
                 std::uint8_t* ordinals[] = {&task.Every1st, &task.Every2nd, &task.Every3rd,
                                             &task.Every4th};
                 for (int i = 0; rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
@@ -215,7 +216,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
             // Our months keep the day a short month clamps to: only days every month has.
             if (start.day > 28) return std::string("a monthly rule from the 29th, 30th or 31st");
             if (interval == 1) {
-                task.ScheduleType = "Monthly";
+                setScheduleType(task, ScheduleType::Monthly);
                 return std::nullopt;
             }
             return custom("month(s)");
@@ -224,7 +225,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
             if (start.month == 2 && start.day == 29)
                 return std::string("a yearly rule from 29 February");
             if (interval == 1) {
-                task.ScheduleType = "Yearly";
+                setScheduleType(task, ScheduleType::Yearly);
                 return std::nullopt;
             }
             return custom("year(s)");
@@ -336,7 +337,7 @@ std::optional<std::string> scheduleFromExport(icalcomponent* event, ScheduleReco
                 *to = from;
         }
     }
-    if (task.ScheduleType == "Day of Week" &&
+    if (scheduleTypeOf(task) == ScheduleType::DayOfWeek &&
         !(task.Sunday || task.Monday || task.Tuesday || task.Wednesday || task.Thursday ||
           task.Friday || task.Saturday)) {
         // "FREQ=DAILY" stands for every day of the week.
@@ -425,7 +426,7 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
         task.TaskType = "Display Message";
         icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
         if (!rrule) {
-            task.ScheduleType = "Once";
+            setScheduleType(task, ScheduleType::Once);
         } else if (const auto refused = scheduleFrom(icalproperty_get_rrule(rrule), task)) {
             return refused;
         }
@@ -521,7 +522,7 @@ std::optional<std::string> matchStatedDates(icalcomponent* event, const StatedDa
     if (missing != stated.end() &&
         std::find(dates.added.begin(), dates.added.end(), *missing) != dates.added.end()) {
         copy = task;
-        copy->ScheduleType = "Once";
+        setScheduleType(*copy, ScheduleType::Once);
         copy->ExceptionLink = 0;
         copy->SkipNextTime = 0;
         copy->Date = missing->date;

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "schedule/occurrence_preview.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_requests.h"
 
 namespace qv::ical {
@@ -47,17 +48,17 @@ std::optional<std::string> baseRule(const ScheduleRecord& task) {
     const YearMonthDay start = ymdFromDate(task.Date);
     const bool keepsDay = start.day <= 28;
     const bool notLeapDay = !(start.month == 2 && start.day == 29);
-    if (isScheduleType(task, "Once")) return std::string();
-    if (isScheduleType(task, "Monthly"))
+    if (scheduleTypeOf(task) == ScheduleType::Once) return std::string();
+    if (scheduleTypeOf(task) == ScheduleType::Monthly)
         return keepsDay ? std::optional<std::string>("FREQ=MONTHLY") : std::nullopt;
-    if (isScheduleType(task, "Yearly"))
+    if (scheduleTypeOf(task) == ScheduleType::Yearly)
         return notLeapDay ? std::optional<std::string>("FREQ=YEARLY") : std::nullopt;
-    if (isScheduleType(task, "Day of Week")) {
+    if (scheduleTypeOf(task) == ScheduleType::DayOfWeek) {
         const std::string days = byDay(task, "");
         if (days.empty()) return std::nullopt;
         return days.size() == 20 ? std::string("FREQ=DAILY") : "FREQ=WEEKLY;BYDAY=" + days;
     }
-    if (isScheduleType(task, "Day of Month")) {
+    if (scheduleTypeOf(task) == ScheduleType::DayOfMonth) {
         if (task.LastDayofMonth) return std::string("FREQ=MONTHLY;BYMONTHDAY=-1");
         const std::pair<std::uint8_t, const char*> ordinals[] = {{task.Every1st, "1"},
                                                                  {task.Every2nd, "2"},
@@ -75,7 +76,7 @@ std::optional<std::string> baseRule(const ScheduleRecord& task) {
         if (weekly.empty()) return std::nullopt;
         return "FREQ=WEEKLY;BYDAY=" + weekly;
     }
-    if (!isScheduleType(task, "Custom")) return std::nullopt;
+    if (scheduleTypeOf(task) != ScheduleType::Custom) return std::nullopt;
     const int every = std::max(task.Every, 1);
     const std::string interval = every > 1 ? ";INTERVAL=" + std::to_string(every) : "";
     const std::string unit = lowerUnit(task);
@@ -229,7 +230,7 @@ void addScheduleFields(icalcomponent* event, const ScheduleRecord& task) {
     addX(event, "X-QUILLVANE-TASKTYPE", std::string(withoutTrailingBlanks(task.TaskType)));
     addX(event, "X-QUILLVANE-SCHEDULETYPE", std::string(withoutTrailingBlanks(task.ScheduleType)));
     addX(event, "X-QUILLVANE-COMMAND", std::string(withoutTrailingBlanks(task.Command)));
-    if (isScheduleType(task, "Custom"))
+    if (scheduleTypeOf(task) == ScheduleType::Custom)
         addX(event, "X-QUILLVANE-EVERY",
              std::to_string(task.Every) + " " + std::string(withoutTrailingBlanks(task.EveryType)));
     if (hasExceptions(task)) {

@@ -4,11 +4,20 @@
 
 #include <QStringList>
 
+#include "schedule/schedule_vocabulary.h"
+
 namespace qv {
 
+template <typename Value, std::size_t N>
+QStringList shownTexts(const std::array<TextRow<Value>, N>& table) {
+    QStringList texts;
+    for (const TextRow<Value>& row : table)
+        texts << QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+    return texts;
+}
+
 inline const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
-inline const QStringList kScheduleTypes{"Once",    "Day of Week", "Day of Month",
-                                        "Monthly", "Yearly",      "Custom"};
+inline const QStringList kScheduleTypes = shownTexts(kScheduleTypeTexts);
 inline const QStringList kEveryTypes{"minute(s)", "hour(s)",  "day(s)",
                                      "week(s)",   "month(s)", "year(s)"};
 

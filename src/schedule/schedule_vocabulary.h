@@ -1,0 +1,36 @@
+// The schedule's vocabulary: the texts SCH:ScheduleType stores, each with its value. Records,
+// files and peers keep the texts; the rules compare the values.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/text_table.h"
+#include "store/records.h"
+
+namespace qv {
+
+enum class ScheduleType { Once, DayOfWeek, DayOfMonth, Monthly, Yearly, Custom, Other };
+
+// In the order the forms list them.
+inline constexpr std::array<TextRow<ScheduleType>, 6> kScheduleTypeTexts{{
+    {ScheduleType::Once, "Once"},
+    {ScheduleType::DayOfWeek, "Day of Week"},
+    {ScheduleType::DayOfMonth, "Day of Month"},
+    {ScheduleType::Monthly, "Monthly"},
+    {ScheduleType::Yearly, "Yearly"},
+    {ScheduleType::Custom, "Custom"},
+}};
+
+// Other for a text no schedule type has.
+inline ScheduleType scheduleTypeOf(const ScheduleRecord& task) {
+    return valueOfText(kScheduleTypeTexts, task.ScheduleType, ScheduleType::Other);
+}
+inline std::string scheduleTypeText(ScheduleType type) {
+    return std::string(textOfValue(kScheduleTypeTexts, type));
+}
+inline void setScheduleType(ScheduleRecord& task, ScheduleType type) {
+    task.ScheduleType = scheduleTypeText(type);
+}
+
+}  // namespace qv
