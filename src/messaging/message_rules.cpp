@@ -69,7 +69,7 @@ bool AlarmRepeat::tick(const Clock& clock, Sound& sound) {
 StoreCode SnoozeMessage(ScheduleTable& tasks, const Clock& clock, const MessageSlots& copy,
                         std::int32_t* added) {
     ScheduleRecord task;
-    task.TaskType = "Display Message";
+    setTaskType(task, TaskType::DisplayMessage);
     task.Category = "Snooze";
     task.Description = fitText(copy.title, kTitleWidth);
     setScheduleType(task, ScheduleType::Once);

@@ -1,4 +1,5 @@
-// The schedule's vocabulary: the texts SCH:ScheduleType stores, each with its value. Records,
+// The schedule's vocabulary: the texts SCH:ScheduleType and SCH:TaskType store, each with its
+// value. Records,
 // files and peers keep the texts; the rules compare the values.
 #pragma once
 
@@ -31,6 +32,23 @@ inline std::string scheduleTypeText(ScheduleType type) {
 }
 inline void setScheduleType(ScheduleRecord& task, ScheduleType type) {
     task.ScheduleType = scheduleTypeText(type);
+}
+
+enum class TaskType { RunProgram, DisplayMessage, Both, None, Other };
+
+inline constexpr std::array<TextRow<TaskType>, 4> kTaskTypeTexts{{
+    {TaskType::RunProgram, "Run Program"},
+    {TaskType::DisplayMessage, "Display Message"},
+    {TaskType::Both, "Both"},
+    {TaskType::None, "None"},
+}};
+
+// Other for a text no task type has.
+inline TaskType taskTypeOf(const ScheduleRecord& task) {
+    return valueOfText(kTaskTypeTexts, task.TaskType, TaskType::Other);
+}
+inline void setTaskType(ScheduleRecord& task, TaskType type) {
+    task.TaskType = std::string(textOfValue(kTaskTypeTexts, type));
 }
 
 }  // namespace qv

@@ -22,10 +22,6 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-bool isTaskType(const ScheduleRecord& task, const char* type) {
-    return trimmed(task.TaskType) == type;
-}
-
 std::string errorText(const StoreError& error) {
     return error.code == StoreCode::StoreSpecific ? error.storeText : error.text;
 }
@@ -34,11 +30,11 @@ std::string errorText(const StoreError& error) {
 
 TaskFormLayout taskFormLayout(const ScheduleRecord& task) {
     TaskFormLayout layout;
-    if (isTaskType(task, "Run Program")) {
+    if (taskTypeOf(task) == TaskType::RunProgram) {
         layout.message = false;
-    } else if (isTaskType(task, "Display Message")) {
+    } else if (taskTypeOf(task) == TaskType::DisplayMessage) {
         layout.command = false;
-    } else if (isTaskType(task, "None")) {
+    } else if (taskTypeOf(task) == TaskType::None) {
         layout.command = false;
         layout.time = false;
     }
@@ -67,11 +63,11 @@ ExceptionsLayout exceptionsLayout(const ScheduleRecord& task) {
 }
 
 bool skipsCommandPage(const ScheduleRecord& task) {
-    return isTaskType(task, "Display Message");
+    return taskTypeOf(task) == TaskType::DisplayMessage;
 }
 
 bool skipsMessagePage(const ScheduleRecord& task) {
-    return isTaskType(task, "Run Program");
+    return taskTypeOf(task) == TaskType::RunProgram;
 }
 
 std::string programFolder(const std::string& command) {
@@ -103,19 +99,19 @@ void TaskFormRules::fillDefaults(ScheduleRecord& task, Date selectedDay) const {
     task.EveryType = "hour(s)";
     switch (kind_) {
         case TaskFormKind::UpdateSchedule:
-            task.TaskType = "Both";
+            setTaskType(task, TaskType::Both);
             break;
         case TaskFormKind::AddProgramWizard:
-            task.TaskType = "Run Program";
+            setTaskType(task, TaskType::RunProgram);
             break;
         case TaskFormKind::AddMessageWizard:
-            task.TaskType = "Display Message";
+            setTaskType(task, TaskType::DisplayMessage);
             break;
         case TaskFormKind::AddTaskWizard:
-            task.TaskType = "Both";
+            setTaskType(task, TaskType::Both);
             break;
         case TaskFormKind::FastAdd:
-            task.TaskType = "Display Message";
+            setTaskType(task, TaskType::DisplayMessage);
             setScheduleType(task, ScheduleType::Once);
             break;
         case TaskFormKind::SpecialEventWizard:
@@ -141,7 +137,7 @@ void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {
 }
 
 void TaskFormRules::taskTypeChosen(ScheduleRecord& task) const {
-    if (isTaskType(task, "None")) task.Time = kNoneTaskTime;
+    if (taskTypeOf(task) == TaskType::None) task.Time = kNoneTaskTime;
 }
 
 void TaskFormRules::followSchedule(ScheduleRecord& task, Date from) {
@@ -232,7 +228,7 @@ void TaskFormRules::beforeExceptions(ScheduleRecord& task) const {
                         kind_ == TaskFormKind::AddProgramWizard ||
                         kind_ == TaskFormKind::AddTaskWizard;
     if (naRule && trimmed(task.Command).empty() &&
-        (isTaskType(task, "Run Program") || isTaskType(task, "Both")))
+        (taskTypeOf(task) == TaskType::RunProgram || taskTypeOf(task) == TaskType::Both))
         task.Command = kNoCommand;
     if (kind_ == TaskFormKind::FastAdd) task.Path = kReplyToPrefix + startFolder_;
 }

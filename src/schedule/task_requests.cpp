@@ -114,7 +114,7 @@ class DefaultAnswers final : public Prompter {
 void newTaskDefaults(ScheduleRecord& task, const Moment& at) {
     task.Date = at.date;
     task.Time = at.time;
-    task.TaskType = "None";
+    setTaskType(task, TaskType::None);
     setScheduleType(task, ScheduleType::DayOfWeek);
     task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
         task.Saturday = 1;

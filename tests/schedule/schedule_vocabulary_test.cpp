@@ -32,6 +32,7 @@ void expectTableOfField(const std::array<TextRow<Value>, N>& table, const char* 
 
 TEST(ScheduleVocabulary, EachTableHoldsTheTextsItsFieldOffers) {
     expectTableOfField(kScheduleTypeTexts, "SCH:ScheduleType", ScheduleType::Other);
+    expectTableOfField(kTaskTypeTexts, "SCH:TaskType", TaskType::Other);
 }
 
 TEST(ScheduleVocabulary, ATaskReadsAndWritesItsTypeAsTheStoredText) {
@@ -41,6 +42,9 @@ TEST(ScheduleVocabulary, ATaskReadsAndWritesItsTypeAsTheStoredText) {
     EXPECT_EQ(scheduleTypeOf(task), ScheduleType::DayOfMonth);
     task.ScheduleType = "day of month";  // the stored texts are compared as written
     EXPECT_EQ(scheduleTypeOf(task), ScheduleType::Other);
+    setTaskType(task, TaskType::RunProgram);
+    EXPECT_EQ(task.TaskType, "Run Program");
+    EXPECT_EQ(taskTypeOf(task), TaskType::RunProgram);
 }
 
 }  // namespace

@@ -423,7 +423,7 @@ std::optional<std::string> taskFromEvent(icalcomponent* event, ScheduleRecord& t
     if (ours) {
         if (const auto refused = scheduleFromExport(event, task)) return refused;
     } else {
-        task.TaskType = "Display Message";
+        setTaskType(task, TaskType::DisplayMessage);
         icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
         if (!rrule) {
             setScheduleType(task, ScheduleType::Once);

@@ -16,7 +16,7 @@ QStringList shownTexts(const std::array<TextRow<Value>, N>& table) {
     return texts;
 }
 
-inline const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
+inline const QStringList kTaskTypes = shownTexts(kTaskTypeTexts);
 inline const QStringList kScheduleTypes = shownTexts(kScheduleTypeTexts);
 inline const QStringList kEveryTypes{"minute(s)", "hour(s)",  "day(s)",
                                      "week(s)",   "month(s)", "year(s)"};
