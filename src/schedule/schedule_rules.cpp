@@ -105,33 +105,35 @@ void nextByDays(ScheduleRecord& task, Date refDate, std::int64_t stepDays) {
     task.Date = static_cast<Date>(task.Date + steps * stepDays);
 }
 
-std::string unitOf(const ScheduleRecord& task) {
-    std::string unit = task.EveryType.substr(0, 3);
-    std::transform(unit.begin(), unit.end(), unit.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return unit;
-}
-
 void nextCustom(ScheduleRecord& task, Date refDate, Time refTime, Prompter& prompter) {
     if (task.Every < 1) task.Every = 1;
     const std::int64_t every = task.Every;
-    const std::string unit = unitOf(task);
-    if (unit == "min") {
-        nextByInterval(task, refDate, refTime, every * kHundredthsPerMinute);
-    } else if (unit == "hou") {
-        nextByInterval(task, refDate, refTime, every * kHundredthsPerHour);
-    } else if (unit == "day") {
-        nextByDays(task, refDate, every);
-    } else if (unit == "wee") {
-        nextByDays(task, refDate, every * 7);
-    } else if (unit == "mon") {
-        stepWhileNotAfter(task, refDate, [&](Date d) { return addMonthsClamped(d, task.Every); });
-    } else if (unit == "yea") {
-        stepWhileNotAfter(task, refDate, [&](Date d) { return addYearsClamped(d, task.Every); });
-    } else {
-        prompter.ask(
-            {kInvalidUnitsCaption, kInvalidUnitsText, BoxIcon::Exclamation, kButtonOk, kButtonOk});
-        if (task.Date <= refDate) task.Date = refDate + 1;
+    switch (everyUnitOf(task)) {
+        case EveryUnit::Minute:
+            nextByInterval(task, refDate, refTime, every * kHundredthsPerMinute);
+            break;
+        case EveryUnit::Hour:
+            nextByInterval(task, refDate, refTime, every * kHundredthsPerHour);
+            break;
+        case EveryUnit::Day:
+            nextByDays(task, refDate, every);
+            break;
+        case EveryUnit::Week:
+            nextByDays(task, refDate, every * 7);
+            break;
+        case EveryUnit::Month:
+            stepWhileNotAfter(task, refDate,
+                              [&](Date d) { return addMonthsClamped(d, task.Every); });
+            break;
+        case EveryUnit::Year:
+            stepWhileNotAfter(task, refDate,
+                              [&](Date d) { return addYearsClamped(d, task.Every); });
+            break;
+        case EveryUnit::Other:
+            prompter.ask({kInvalidUnitsCaption, kInvalidUnitsText, BoxIcon::Exclamation, kButtonOk,
+                          kButtonOk});
+            if (task.Date <= refDate) task.Date = refDate + 1;
+            break;
     }
 }
 

@@ -1,9 +1,10 @@
-// The schedule's vocabulary: the texts SCH:ScheduleType and SCH:TaskType store, each with its
-// value. Records,
+// The schedule's vocabulary: the texts SCH:ScheduleType, SCH:TaskType and SCH:EveryType
+// store, each with its value. Records,
 // files and peers keep the texts; the rules compare the values.
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "core/text_table.h"
@@ -49,6 +50,30 @@ inline TaskType taskTypeOf(const ScheduleRecord& task) {
 }
 inline void setTaskType(ScheduleRecord& task, TaskType type) {
     task.TaskType = std::string(textOfValue(kTaskTypeTexts, type));
+}
+
+enum class EveryUnit { Minute, Hour, Day, Week, Month, Year, Other };
+
+inline constexpr std::array<TextRow<EveryUnit>, 6> kEveryUnitTexts{{
+    {EveryUnit::Minute, "minute(s)"},
+    {EveryUnit::Hour, "hour(s)"},
+    {EveryUnit::Day, "day(s)"},
+    {EveryUnit::Week, "week(s)"},
+    {EveryUnit::Month, "month(s)"},
+    {EveryUnit::Year, "year(s)"},
+}};
+
+// A unit is known by its first three letters in any case ("Minutes", "HOURS"), as files from
+// other versions write it; Other when they name none.
+inline EveryUnit everyUnitOf(const ScheduleRecord& task) {
+    std::string prefix = task.EveryType.substr(0, 3);
+    for (char& c : prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const TextRow<EveryUnit>& row : kEveryUnitTexts)
+        if (row.text.substr(0, 3) == prefix) return row.value;
+    return EveryUnit::Other;
+}
+inline void setEveryUnit(ScheduleRecord& task, EveryUnit unit) {
+    task.EveryType = std::string(textOfValue(kEveryUnitTexts, unit));
 }
 
 }  // namespace qv

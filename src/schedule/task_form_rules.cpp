@@ -96,7 +96,7 @@ void TaskFormRules::fillDefaults(ScheduleRecord& task, Date selectedDay) const {
     task.EveryLast = 1;
     task.Warn = 1;
     task.Every = 1;
-    task.EveryType = "hour(s)";
+    setEveryUnit(task, EveryUnit::Hour);
     switch (kind_) {
         case TaskFormKind::UpdateSchedule:
             setTaskType(task, TaskType::Both);

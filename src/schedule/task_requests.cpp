@@ -121,7 +121,7 @@ void newTaskDefaults(ScheduleRecord& task, const Moment& at) {
     task.EveryLast = 1;
     task.Warn = 1;
     task.Every = 1;
-    task.EveryType = "hour(s)";
+    setEveryUnit(task, EveryUnit::Hour);
     task.Category = "General";
 }
 

@@ -33,6 +33,7 @@ void expectTableOfField(const std::array<TextRow<Value>, N>& table, const char* 
 TEST(ScheduleVocabulary, EachTableHoldsTheTextsItsFieldOffers) {
     expectTableOfField(kScheduleTypeTexts, "SCH:ScheduleType", ScheduleType::Other);
     expectTableOfField(kTaskTypeTexts, "SCH:TaskType", TaskType::Other);
+    expectTableOfField(kEveryUnitTexts, "SCH:EveryType", EveryUnit::Other);
 }
 
 TEST(ScheduleVocabulary, ATaskReadsAndWritesItsTypeAsTheStoredText) {
@@ -45,6 +46,23 @@ TEST(ScheduleVocabulary, ATaskReadsAndWritesItsTypeAsTheStoredText) {
     setTaskType(task, TaskType::RunProgram);
     EXPECT_EQ(task.TaskType, "Run Program");
     EXPECT_EQ(taskTypeOf(task), TaskType::RunProgram);
+}
+
+TEST(ScheduleVocabulary, AnEveryUnitIsKnownByItsFirstThreeLettersInAnyCase) {
+    const std::vector<std::pair<const char*, EveryUnit>> cases = {
+        {"minute(s)", EveryUnit::Minute}, {"Minutes", EveryUnit::Minute},
+        {"HOURS", EveryUnit::Hour},       {"days", EveryUnit::Day},
+        {"Week", EveryUnit::Week},        {"month(s)", EveryUnit::Month},
+        {"yea", EveryUnit::Year},         {"fortnight", EveryUnit::Other},
+        {"mi", EveryUnit::Other},         {"", EveryUnit::Other}};
+    for (const auto& [text, unit] : cases) {
+        ScheduleRecord task;
+        task.EveryType = text;
+        EXPECT_EQ(everyUnitOf(task), unit) << text;
+    }
+    ScheduleRecord task;
+    setEveryUnit(task, EveryUnit::Week);
+    EXPECT_EQ(task.EveryType, "week(s)");
 }
 
 }  // namespace

@@ -144,24 +144,24 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
                           rule.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
                           rule.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX;
     if (hasOther) return std::string("a recurrence rule with BYMONTH, BYSETPOS or the like");
-    const auto custom = [&](const char* unit) -> std::optional<std::string> {
+    const auto custom = [&](EveryUnit unit) -> std::optional<std::string> {
         if (hasByDay || hasByMonthDay) return std::string("a recurrence rule of this form");
         setScheduleType(task, ScheduleType::Custom);
         task.Every = interval;
-        task.EveryType = unit;
+        setEveryUnit(task, unit);
         return std::nullopt;
     };
     switch (rule.freq) {
         case ICAL_MINUTELY_RECURRENCE:
-            return custom("minute(s)");
+            return custom(EveryUnit::Minute);
         case ICAL_HOURLY_RECURRENCE:
-            return custom("hour(s)");
+            return custom(EveryUnit::Hour);
         case ICAL_DAILY_RECURRENCE:
-            if (!hasByDay) return custom("day(s)");
+            if (!hasByDay) return custom(EveryUnit::Day);
             // Daily on given weekdays is weekly on them ("every weekday").
             [[fallthrough]];
         case ICAL_WEEKLY_RECURRENCE:
-            if (!hasByDay) return custom("week(s)");
+            if (!hasByDay) return custom(EveryUnit::Week);
             if (interval != 1 || hasByMonthDay)
                 return std::string("a rule on given days every few days or weeks");
             setScheduleType(task, ScheduleType::DayOfWeek);
@@ -219,7 +219,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
                 setScheduleType(task, ScheduleType::Monthly);
                 return std::nullopt;
             }
-            return custom("month(s)");
+            return custom(EveryUnit::Month);
         case ICAL_YEARLY_RECURRENCE:
             if (hasByDay || hasByMonthDay) return std::string("a yearly rule on given days");
             if (start.month == 2 && start.day == 29)
@@ -228,7 +228,7 @@ std::optional<std::string> scheduleFrom(const icalrecurrencetype& rule, Schedule
                 setScheduleType(task, ScheduleType::Yearly);
                 return std::nullopt;
             }
-            return custom("year(s)");
+            return custom(EveryUnit::Year);
         default:
             return std::string("a recurrence rule without a known frequency");
     }

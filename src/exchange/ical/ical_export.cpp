@@ -20,12 +20,6 @@ namespace {
 // How many occurrences an approximate task lists as RDATE.
 constexpr int kListedOccurrences = 50;
 
-std::string lowerUnit(const ScheduleRecord& task) {
-    std::string unit = task.EveryType.substr(0, 3);
-    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return unit;
-}
-
 std::string byDay(const ScheduleRecord& task, const std::string& ordinal) {
     const std::pair<std::uint8_t, const char*> days[] = {
         {task.Sunday, "SU"},   {task.Monday, "MO"}, {task.Tuesday, "TU"}, {task.Wednesday, "WE"},
@@ -79,13 +73,22 @@ std::optional<std::string> baseRule(const ScheduleRecord& task) {
     if (scheduleTypeOf(task) != ScheduleType::Custom) return std::nullopt;
     const int every = std::max(task.Every, 1);
     const std::string interval = every > 1 ? ";INTERVAL=" + std::to_string(every) : "";
-    const std::string unit = lowerUnit(task);
-    if (unit == "min") return "FREQ=MINUTELY" + interval;
-    if (unit == "hou") return "FREQ=HOURLY" + interval;
-    if (unit == "day") return "FREQ=DAILY" + interval;
-    if (unit == "wee") return "FREQ=WEEKLY" + interval;
-    if (unit == "mon" && keepsDay) return "FREQ=MONTHLY" + interval;
-    if (unit == "yea" && notLeapDay) return "FREQ=YEARLY" + interval;
+    switch (everyUnitOf(task)) {
+        case EveryUnit::Minute:
+            return "FREQ=MINUTELY" + interval;
+        case EveryUnit::Hour:
+            return "FREQ=HOURLY" + interval;
+        case EveryUnit::Day:
+            return "FREQ=DAILY" + interval;
+        case EveryUnit::Week:
+            return "FREQ=WEEKLY" + interval;
+        case EveryUnit::Month:
+            return keepsDay ? std::optional<std::string>("FREQ=MONTHLY" + interval) : std::nullopt;
+        case EveryUnit::Year:
+            return notLeapDay ? std::optional<std::string>("FREQ=YEARLY" + interval) : std::nullopt;
+        case EveryUnit::Other:
+            break;
+    }
     return std::nullopt;
 }
 

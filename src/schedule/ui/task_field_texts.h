@@ -18,8 +18,7 @@ QStringList shownTexts(const std::array<TextRow<Value>, N>& table) {
 
 inline const QStringList kTaskTypes = shownTexts(kTaskTypeTexts);
 inline const QStringList kScheduleTypes = shownTexts(kScheduleTypeTexts);
-inline const QStringList kEveryTypes{"minute(s)", "hour(s)",  "day(s)",
-                                     "week(s)",   "month(s)", "year(s)"};
+inline const QStringList kEveryTypes = shownTexts(kEveryUnitTexts);
 
 struct FlagText {
     const char* field;
