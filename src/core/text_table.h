@@ -2,6 +2,8 @@
 // compares values while the records, files and peers keep the texts.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -32,6 +34,15 @@ std::string_view textOfValue(const std::array<TextRow<Value>, N>& table, Value v
     for (const TextRow<Value>& row : table)
         if (row.value == value) return row.text;
     return {};
+}
+
+// The texts in the table's order, as a form's choice lists them.
+template <typename Value, std::size_t N>
+QStringList shownTexts(const std::array<TextRow<Value>, N>& table) {
+    QStringList texts;
+    for (const TextRow<Value>& row : table)
+        texts << QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+    return texts;
 }
 
 }  // namespace qv

@@ -8,14 +8,6 @@
 
 namespace qv {
 
-template <typename Value, std::size_t N>
-QStringList shownTexts(const std::array<TextRow<Value>, N>& table) {
-    QStringList texts;
-    for (const TextRow<Value>& row : table)
-        texts << QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
-    return texts;
-}
-
 inline const QStringList kTaskTypes = shownTexts(kTaskTypeTexts);
 inline const QStringList kScheduleTypes = shownTexts(kScheduleTypeTexts);
 inline const QStringList kEveryTypes = shownTexts(kEveryUnitTexts);
