@@ -1,8 +1,8 @@
 // "export --ics FILE": the enabled tasks as an iCalendar file, one VEVENT each.
-#include <fstream>
 #include <ostream>
 
 #include "cli_command.h"
+#include "core/replacing_file.h"
 #include "exchange/ical/ical_export.h"
 #include "platform/clock.h"
 
@@ -21,10 +21,9 @@ int runExport(CliContext& context) {
         context.err << "quillvane-cli: not exported task " << task.id << ": its date "
                     << isoDate(task.date) << " lies outside 1801-01-01 to 2099-12-31\n";
     const std::string& text = exported.text;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) return context.fail(kExitFailure, "cannot write " + path);
+    if (const int error = writeFileReplacing(path, text))
+        return context.fail(kExitFailure, "cannot write " + path + ": " + systemErrorText(error) +
+                                              " (the file there is left as it was)");
     if (!exported.approximate.empty()) {
         std::string approximate;
         for (const std::int32_t id : exported.approximate)

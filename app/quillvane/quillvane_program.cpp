@@ -164,6 +164,15 @@ void QuillvaneProgram::onOpened() {
     openStartupWindows();
     if (settings_.StartUpMinimized) frame_->showMinimized();
     log_->LogEvent("Started", frame_->windowTitle().toStdString());
+    warnOfExposedDataFolder();
+}
+
+void QuillvaneProgram::warnOfExposedDataFolder() {
+    const DataFolderExposure exposure = dataFolderExposure(dataFolder_);
+    if (exposure.warning.empty()) return;
+    log_->LogEvent(kDataFolderExposedLabel, exposure.permissions + " " + dataFolder_);
+    frame_->setStatusFlash(exposure.warning);
+    std::cerr << "quillvane: " << exposure.warning << std::endl;
 }
 
 void QuillvaneProgram::openStartupWindows() {

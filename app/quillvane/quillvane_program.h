@@ -57,6 +57,7 @@ class QuillvaneProgram : public QObject {
     void openFrameTables();
     void releaseTables();
     void onOpened();
+    void warnOfExposedDataFolder();
     void wireCommands();
     void wireMonitor();
     void showHelp(int page);

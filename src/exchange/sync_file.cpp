@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/fixed_text.h"
+#include "core/replacing_file.h"
 #include "exchange/delimited_export.h"
 #include "store/identity.h"
 #include "store/open_table.h"
@@ -30,8 +32,13 @@ bool stampedEarlier(Date date, Time time, Date otherDate, Time otherTime, bool o
 bool openSyncFile(Store& file, const std::string& path, const StoreOptions& options,
                   Prompter& prompter) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!std::filesystem::exists(path, error)) {
         prompter.message("Cannot OPEN " + path, errorNumberText(ENOENT), BoxIcon::Exclamation);
+        return false;
+    }
+    if (const std::string refusal = fileBoundRefusal(path, kSyncFileBound); !refusal.empty()) {
+        prompter.message("Cannot OPEN " + path, "The file is not read: " + refusal + ".",
+                         BoxIcon::Exclamation);
         return false;
     }
     const StoreCode code = file.open(path, StoreFileKind::Sync, options);
@@ -217,10 +224,8 @@ bool SyncSend::finish(bool cancelled) {
     tables_.reset();
     file_.close();
     if (complete) {
-        std::error_code error;
-        std::filesystem::rename(temporary_, path_, error);
-        if (error) {
-            prompter_.message("Cannot CREATE " + path_, errorNumberText(error.value()),
+        if (const int error = replaceWithTemporary(temporary_, path_)) {
+            prompter_.message("Cannot CREATE " + path_, errorNumberText(error),
                               BoxIcon::Exclamation);
             complete = false;
         }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bad_inputs.h"
 #include "exchange/sync_file.h"
 #include "scripted_prompter.h"
 #include "store/identity.h"
@@ -359,6 +360,22 @@ TEST(SyncFile, FilesThatCannotBeReadChangeNothing) {
     a.prompter.expect(kButtonOk, "Synchronize");
     EXPECT_FALSE(a.receive(foreign));
     EXPECT_NE(a.prompter.boxes().back().text.find("another owner password"), std::string::npos);
+    EXPECT_EQ(a.tasks(), before);
+}
+
+TEST(SyncFile, ReceiveRefusesAFileThatIsNotASynchronizationFileWithinTheBound) {
+    Station a;
+    a.addTask("Keep me", "C", kMonday, 0, 2);
+    const auto before = a.tasks();
+    for (const test::BadInput& input : test::badInputs(a.folder, kSyncFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        a.prompter.clear();
+        a.prompter.expect(kButtonOk, "Cannot OPEN " + input.path);
+        EXPECT_FALSE(a.receive(input.path));
+        ASSERT_EQ(a.prompter.boxes().size(), 1u);
+        EXPECT_NE(a.prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << a.prompter.boxes()[0].text;
+    }
     EXPECT_EQ(a.tasks(), before);
 }
 
