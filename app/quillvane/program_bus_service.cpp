@@ -117,7 +117,6 @@ qint32 ProgramBusService::AddTask(const QList<BusFieldValue>& fields, QString& w
     QStringList warnings;
     for (const std::string& text : added.warnings) warnings << QString::fromStdString(text);
     warning = warnings.join('\n');
-    if (monitor_) monitor_->refreshScheduleLists();
     return added.id;
 }
 

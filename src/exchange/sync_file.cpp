@@ -12,6 +12,7 @@
 #include "exchange/delimited_export.h"
 #include "store/identity.h"
 #include "store/open_table.h"
+#include "store/store_scopes.h"
 #include "store/table_catalog.h"
 #include "store/warnings.h"
 
@@ -306,14 +307,14 @@ bool SyncReceive::receiveTask() {
     SyncTables& t = *tables_;
     const ScheduleRecord incoming = t.syncSchedule.record();
     // Each task is received whole or not at all: a savepoint inside the running batch.
-    if (main_.exec("SAVEPOINT qv_receive_task") != StoreCode::Ok) {
+    Savepoint task(main_);
+    if (task.code() != StoreCode::Ok) {
         StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
         return false;
     }
     auto fail = [&] {
         const StoreError error = main_.lastError();
-        main_.exec("ROLLBACK TO qv_receive_task");
-        main_.exec("RELEASE qv_receive_task");
+        task.rollback();
         // The tasks received before this one stay.
         main_.flush();
         StoreWarnings warnings(prompter_);
@@ -353,7 +354,7 @@ bool SyncReceive::receiveTask() {
     }
     if (newerLocal && older.empty()) {
         ++keptLocal_;
-        return main_.exec("RELEASE qv_receive_task") == StoreCode::Ok || fail();
+        return task.release() == StoreCode::Ok || fail();
     }
 
     t.schedule.record() = incoming;
@@ -384,7 +385,7 @@ bool SyncReceive::receiveTask() {
             }
         }
     }
-    if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
+    if (task.release() != StoreCode::Ok) return fail();
     addedHere_.insert(newId);
     if (older.empty()) {
         ++added_;

@@ -13,7 +13,6 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
-#include "platform/file_watch.h"
 #include "platform/prompter.h"
 #include "platform/sound.h"
 #include "schedule/monitor_handoffs.h"
@@ -59,10 +58,10 @@ class TaskMonitor {
     // Opens the tables the monitor keeps for its life (Schedule, Scripting, Holidays,
     // WindowLookup). Returns the first failure.
     StoreCode open();
-    // A watch on the store's files (storeCommitFiles): while it reports no write, idle ticks
-    // reuse the last reads of the next task and the next warning instead of reading again.
-    // Without one, every tick reads. The watch must outlive the monitor or be unset.
-    void setStoreWatch(FileWatch* watch) { reads_.setWatch(watch); }
+    // The store's change notifier: while it tells of no write, idle ticks reuse the last reads
+    // of the next task and the next warning instead of reading again. Without one, every tick
+    // reads. The notifier must outlive the monitor or be unset.
+    void setStoreChanges(StoreChangeNotifier* changes) { reads_.setNotifier(changes); }
 
     // One pass of the monitor. A tick that arrives while a box of the previous one is still
     // open (a nested event loop) returns at once.
