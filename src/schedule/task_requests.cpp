@@ -11,6 +11,7 @@
 #include "core/shown_text.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_listing.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
@@ -142,14 +143,14 @@ StoreCode listCategory(Table<CategoriesRecord>& categories, const std::string& c
 void newTaskDefaults(ScheduleRecord& task, const Moment& at) {
     task.Date = at.date;
     task.Time = at.time;
-    task.TaskType = "None";
-    task.ScheduleType = "Day of Week";
+    setTaskType(task, TaskType::None);
+    setScheduleType(task, ScheduleType::DayOfWeek);
     task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
         task.Saturday = 1;
     task.EveryLast = 1;
     task.Warn = 1;
     task.Every = 1;
-    task.EveryType = "hour(s)";
+    setEveryUnit(task, EveryUnit::Hour);
     task.Category = "General";
 }
 
@@ -227,7 +228,7 @@ std::optional<std::string> assignTaskField(ScheduleRecord& task, const std::stri
 }
 
 std::optional<std::string> checkTaskFields(const ScheduleRecord& task) {
-    if (withoutTrailingBlanks(task.ScheduleType) == "Custom" &&
+    if (scheduleTypeOf(task) == ScheduleType::Custom &&
         (task.Every < kFewestEvery || task.Every > kMostEvery))
         return "bad value for SCH:Every \"" + std::to_string(task.Every) +
                "\": a Custom schedule repeats every " + std::to_string(kFewestEvery) + " to " +
@@ -287,7 +288,7 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
         added.warnings.push_back("Date given does not match schedule type.");
     // The calendar asks before it takes a past day; a request is added, with a word that it
     // falls due as soon as the program runs.
-    if (withoutTrailingBlanks(task.ScheduleType) == "Once" && task.Date != 0 &&
+    if (scheduleTypeOf(task) == ScheduleType::Once && task.Date != 0 &&
         CompareDateTime(task.Date, task.Time, asked.date, asked.time) < 0) {
         added.warnings.push_back(std::string(task.Date < asked.date
                                                  ? "You have selected a date earlier than today."
