@@ -49,8 +49,8 @@ foreach(page quillvane.1 quillvane-cli.1 qvmsg.1)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/dbus/org.quillvane.Quillvane1.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
-install(FILES ${PROJECT_SOURCE_DIR}/data/completion/quillvane-cli
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/quillvane-cli.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quillvane-cli)
 install(FILES ${PROJECT_SOURCE_DIR}/data/package/quillvane-autostart.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quillvane/autostart RENAME quillvane.desktop)
 

@@ -179,18 +179,4 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return command->run(context);
 }
 
-std::optional<FieldAssignments> splitAssignments(const CliContext& context,
-                                                 const std::vector<std::string>& args) {
-    FieldAssignments fields;
-    for (const std::string& arg : args) {
-        const std::size_t equals = arg.find('=');
-        if (equals == std::string::npos || equals == 0) {
-            context.fail(kExitUsage, quotedValue(arg) + " is not FIELD=VALUE");
-            return std::nullopt;
-        }
-        fields.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));
-    }
-    return fields;
-}
-
 }  // namespace qv::cli

@@ -16,7 +16,6 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/date_time.h"
@@ -47,12 +46,6 @@ struct CliContext {
     // start when they are missing; an error line (and false) when that fails.
     bool openOrCreateStore(Store& store) const;
 };
-
-// FIELD=VALUE arguments, split at the first '='.
-using FieldAssignments = std::vector<std::pair<std::string, std::string>>;
-// An error line (exit status 2) and nullopt on the first argument that is not FIELD=VALUE.
-std::optional<FieldAssignments> splitAssignments(const CliContext& context,
-                                                 const std::vector<std::string>& args);
 
 struct CliCommand {
     std::string name;     // as typed: "next"

@@ -13,6 +13,20 @@
 namespace qv::cli {
 namespace {
 
+// The assignments FIELD=VALUE; an error line and nullopt on the first that is not one.
+std::optional<std::vector<TaskFieldValue>> splitAssignments(CliContext& context) {
+    std::vector<TaskFieldValue> fields;
+    for (const std::string& arg : context.args) {
+        const std::size_t equals = arg.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            context.fail(kExitUsage, quotedValue(arg) + " is not FIELD=VALUE");
+            return std::nullopt;
+        }
+        fields.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));
+    }
+    return fields;
+}
+
 // Through the program's bus interface; nullopt when the program cannot be reached.
 std::optional<int> addThroughProgram(CliContext& context,
                                      const std::vector<TaskFieldValue>& fields) {
@@ -42,7 +56,7 @@ std::optional<int> addThroughProgram(CliContext& context,
 
 int runAdd(CliContext& context) {
     if (context.args.empty()) return context.fail(kExitUsage, "nothing to add (FIELD=VALUE ...)");
-    const auto fields = splitAssignments(context, context.args);
+    const auto fields = splitAssignments(context);
     if (!fields) return kExitUsage;
     SystemClock clock;
     const Moment asked = clock.moment();

@@ -62,12 +62,12 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
     bool haveTask = false;
     const std::vector<std::string>& args = context.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            parsed.json = true;
-        } else if (args[i] == "--count") {
+        if (args[i] == "--count") {
             const auto count = i + 1 < args.size() ? parseCount(args[++i]) : std::nullopt;
             if (!count) return bad("--count needs a number of 1 or more");
             parsed.input.count = *count;
+        } else if (args[i] == "--json") {
+            parsed.json = true;
         } else if (args[i] == "--from") {
             const auto date = i + 1 < args.size() ? parseIsoDate(args[i + 1]) : std::nullopt;
             const auto time = i + 2 < args.size() ? parseIsoTime(args[i + 2]) : std::nullopt;
@@ -101,13 +101,13 @@ int runNext(CliContext& context) {
     if (previewOccurrences(parsed->input, prompter, occurrences) != StoreCode::Ok)
         return context.fail(kExitFailure, "cannot work out the occurrences");
     if (parsed->json) {
-        QJsonArray list;
+        QJsonArray listed;
         for (const PerformedOccurrence& occurrence : occurrences)
-            list.append(
+            listed.append(
                 QJsonObject{{"date", QString::fromStdString(isoDate(occurrence.date))},
                             {"time", QString::fromStdString(isoTime(occurrence.time))},
                             {"weekday", QString::fromStdString(weekdayName(occurrence.date))}});
-        context.out << QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString() << '\n';
+        context.out << QJsonDocument(listed).toJson(QJsonDocument::Indented).toStdString();
     } else {
         for (const PerformedOccurrence& occurrence : occurrences)
             context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
@@ -120,14 +120,16 @@ int runNext(CliContext& context) {
 const bool kRegistered = registerCommand(
     {"next", "TASK-ID [--count N] [--from DATE TIME] [--json]",
      "Prints the task's next N occurrences (default 10) as the task monitor would perform them.",
-     "One line per occurrence: date, 24-hour time and weekday (with --json, one JSON array of\n"
-     "objects with the fields date, time and weekday). Each run moves the task on by\n"
+     "One line per occurrence: date, 24-hour time and weekday. Each run moves the task on by\n"
      "its schedule and applies its excepted days, holidays and time range, as the monitor\n"
      "does; an occurrence moved to another day is listed on that day, one passed over is left\n"
      "out, and an occurrence already due at the starting moment (default: now) is listed at\n"
      "that moment. Questions the monitor would ask count as answered Yes. The store is not\n"
-     "changed. Exits 1 when the task's schedule is faulty (the message the program would\n"
-     "show, such as \"Invalid Units\", is printed on standard error).",
+     "changed. With --json, one JSON document instead: an array with an object per\n"
+     "occurrence, {\"date\": \"YYYY-MM-DD\", \"time\": \"HH:MM:SS\", \"weekday\"}. Exits 1\n"
+     "when the task's schedule is faulty (the message the program would show, such as\n"
+     "\"Invalid Units\", is printed on standard error; what was listed before is still\n"
+     "written).",
      runNext});
 
 }  // namespace

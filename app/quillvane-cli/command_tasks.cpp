@@ -1,7 +1,6 @@
-// "tasks": lists the tasks of the store, one tab-separated line each (or one JSON array),
+// "tasks": lists the tasks of the store, one tab-separated line each or one JSON document,
 // through the running program when there is one.
 #include <ostream>
-#include <vector>
 
 #include <QDBusArgument>
 #include <QJsonArray>
@@ -18,30 +17,44 @@ namespace qv::cli {
 namespace {
 
 // Texts escaped: a tab, line end or terminal control in a stored text stays inside its field.
-void printLines(std::ostream& out, const std::vector<TaskSummary>& tasks) {
-    for (const TaskSummary& task : tasks)
-        out << task.id << '\t' << task.next << '\t' << escapedText(task.taskType) << '\t'
-            << escapedText(task.scheduleType) << '\t' << escapedText(task.category) << '\t'
-            << escapedText(task.description) << (task.disabled ? "\tdisabled" : "") << '\n';
+void printTask(std::ostream& out, const TaskSummary& task) {
+    out << task.id << '\t' << task.next << '\t' << escapedText(task.taskType) << '\t'
+        << escapedText(task.scheduleType) << '\t' << escapedText(task.category) << '\t'
+        << escapedText(task.description) << (task.disabled ? "\tdisabled" : "") << '\n';
 }
 
-// JSON strings carry any text as it is stored (JSON escapes what it must).
-void printJson(std::ostream& out, const std::vector<TaskSummary>& tasks) {
-    QJsonArray list;
-    for (const TaskSummary& task : tasks)
-        list.append(QJsonObject{{"id", task.id},
-                                {"next", QString::fromStdString(task.next)},
-                                {"taskType", QString::fromStdString(task.taskType)},
-                                {"scheduleType", QString::fromStdString(task.scheduleType)},
-                                {"category", QString::fromStdString(task.category)},
-                                {"description", QString::fromStdString(task.description)},
-                                {"disabled", task.disabled}});
-    out << QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString() << '\n';
+QJsonObject jsonTask(const TaskSummary& task) {
+    return {{"id", task.id},
+            {"next", QString::fromStdString(task.next)},
+            {"taskType", QString::fromStdString(task.taskType)},
+            {"scheduleType", QString::fromStdString(task.scheduleType)},
+            {"category", QString::fromStdString(task.category)},
+            {"description", QString::fromStdString(task.description)},
+            {"disabled", task.disabled}};
 }
+
+// Lines are written as the tasks come; the JSON document once the list is complete.
+class TaskPrinter {
+  public:
+    TaskPrinter(std::ostream& out, bool json) : out_(out), json_(json) {}
+    void add(const TaskSummary& task) {
+        if (json_)
+            tasks_.append(jsonTask(task));
+        else
+            printTask(out_, task);
+    }
+    void finish() {
+        if (json_) out_ << QJsonDocument(tasks_).toJson(QJsonDocument::Indented).toStdString();
+    }
+
+  private:
+    std::ostream& out_;
+    bool json_;
+    QJsonArray tasks_;
+};
 
 // Through the program's bus interface; nullopt when the program cannot be reached.
-std::optional<int> listThroughProgram(CliContext& context, bool all,
-                                      std::vector<TaskSummary>& listed) {
+std::optional<int> listThroughProgram(CliContext& context, bool all, TaskPrinter& printer) {
     const auto program = RunningProgram::find(context.dataFolder);
     if (!program) return std::nullopt;
     QDBusMessage reply;
@@ -57,15 +70,15 @@ std::optional<int> listThroughProgram(CliContext& context, bool all,
     QList<BusTaskSummary> tasks;
     if (!reply.arguments().isEmpty()) reply.arguments().first().value<QDBusArgument>() >> tasks;
     for (const BusTaskSummary& task : tasks)
-        listed.push_back({task.id, task.next.toStdString(), task.taskType.toStdString(),
-                          task.scheduleType.toStdString(), task.category.toStdString(),
-                          task.description.toStdString(), task.disabled});
+        printer.add({task.id, task.next.toStdString(), task.taskType.toStdString(),
+                     task.scheduleType.toStdString(), task.description.toStdString(), task.disabled,
+                     task.category.toStdString()});
+    printer.finish();
     return kExitOk;
 }
 
 int runTasks(CliContext& context) {
-    bool all = false;
-    bool json = false;
+    bool all = false, json = false;
     for (const std::string& arg : context.args) {
         if (arg == "--all")
             all = true;
@@ -74,19 +87,15 @@ int runTasks(CliContext& context) {
         else
             return context.fail(kExitUsage, "unexpected argument " + quotedValue(arg));
     }
-    std::vector<TaskSummary> tasks;
-    const auto print = [&] {
-        json ? printJson(context.out, tasks) : printLines(context.out, tasks);
-        return kExitOk;
-    };
-    if (const auto done = listThroughProgram(context, all, tasks))
-        return *done == kExitOk ? print() : *done;
+    TaskPrinter printer(context.out, json);
+    if (const auto done = listThroughProgram(context, all, printer)) return *done;
     Store store;
     if (!context.openStoreForReading(store)) return kExitFailure;
     const auto failed = forEachTask(
-        store, all, [&tasks](const ScheduleRecord& task) { tasks.push_back(summarizeTask(task)); });
+        store, all, [&printer](const ScheduleRecord& task) { printer.add(summarizeTask(task)); });
     if (failed) return context.fail(kExitFailure, *failed);
-    return print();
+    printer.finish();
+    return kExitOk;
 }
 
 const bool kRegistered = registerCommand(
@@ -96,10 +105,12 @@ const bool kRegistered = registerCommand(
      "text is written \\t, \\n, \\r or \\xHH (\\uHHHH), a backslash \\\\, a byte that is not\n"
      "UTF-8 \\xHH. With --all, every task in the order of its identity, tasks without a date,\n"
      "disabled tasks and history records included (the last two marked \"disabled\" in a\n"
-     "seventh field). When Quillvane runs on the data folder, the list comes from it;\n"
-     "otherwise from the store directly. With --json, one JSON array of objects with the\n"
-     "fields id, next, taskType, scheduleType, category, description and disabled. Exits 0\n"
-     "when the list is complete, 1 when the tasks cannot be read.",
+     "seventh field). With --json, one JSON document instead: an array with an object per\n"
+     "task, {\"id\", \"next\", \"taskType\", \"scheduleType\", \"category\", \"description\",\n"
+     "\"disabled\"} (a byte of a stored text that is not UTF-8 becomes U+FFFD); nothing is\n"
+     "written when the list cannot be read. When Quillvane runs on the data folder, the list\n"
+     "comes from it; otherwise from the store directly. Exits 0 when the list is complete, 1\n"
+     "when the tasks cannot be read.",
      runTasks});
 
 }  // namespace

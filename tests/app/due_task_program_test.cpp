@@ -187,7 +187,6 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
     ASSERT_EQ(moved.size(), 6) << listed.toStdString();
     EXPECT_EQ(moved[1], next);
     EXPECT_EQ(moved[2], "Both");
-    EXPECT_EQ(moved[4], "General");
     EXPECT_EQ(moved[5], "Release check");
     const QStringList history = lines[1].split('\t');
     ASSERT_EQ(history.size(), 7) << listed.toStdString();

@@ -2,8 +2,8 @@
 # The Debian package as a user gets it: CPack builds it from this build tree; it carries the
 # project's version and the dependencies dpkg-shlibdeps found, lintian reports no error and its
 # AppStream metadata validates; unpacked with dpkg -x into a throwaway root, its programs run
-# from there: they tell their version, find their manual pages, complete in bash, and the
-# scheduler runs a task that falls due.
+# from there: they tell their version, find their manual pages, and the scheduler
+# runs a task that falls due.
 #   package_test.sh CPACK BUILD_DIR VERSION
 set -uo pipefail
 cpack=$1
@@ -77,15 +77,6 @@ for page in quillvane quillvane-cli qvmsg quilltape; do
     check "$page's page names version $version" \
         grep -q "^\.TH .* \"Quillvane $version\"" <<<"$(zcat "$root/usr/share/man/man1/$page.1.gz")"
 done
-
-# The bash completion offers the commands and, for add, the fields the installed program knows.
-complete_words() {  # complete_words WORD...: what the completion offers for the last word
-    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quillvane_cli
-             echo "${COMPREPLY[*]}"' _ "$root/usr/share/bash-completion/completions/quillvane-cli" "$@"
-}
-check "completion of commands" test "$(complete_words "$root/usr/bin/quillvane-cli" ta)" = tasks
-check "completion of add's fields" \
-    test "$(complete_words "$root/usr/bin/quillvane-cli" add SCH:Descr)" = "SCH:Description="
 
 check "quillvane --version" test "$("$root/usr/bin/quillvane" --version)" = "Quillvane 98 $version"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ical_file_reader.h"
+#include "exchange/ical/ical_file_reader.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "store_sql.h"
@@ -296,7 +296,7 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
     const std::string fifo = dir.file("fifo.ics");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string large = dir.file("large.ics");
-    std::filesystem::resize_file(write("large.ics", ""), qv::cli::kMostCalendarBytes + 1);
+    std::filesystem::resize_file(write("large.ics", ""), qv::ical::kMostCalendarBytes + 1);
     const std::string longValue(100000, 'x');
     std::string folded = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDESCRIPTION:start\r\n";
     for (int i = 0; i < 1000; ++i) folded += " " + std::string(70, 'y') + "\r\n";
@@ -329,12 +329,12 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qv::cli::ReadCalendar read = qv::cli::readCalendarFile(c.path);
+        const qv::ical::ReadCalendar read = qv::ical::readCalendarFile(c.path);
         EXPECT_EQ(read.root, nullptr);
         EXPECT_EQ(read.problem, c.problem);
     }
-    const qv::cli::ReadCalendar good =
-        qv::cli::readCalendarFile(write("good.ics", calendar(kGood)));
+    const qv::ical::ReadCalendar good =
+        qv::ical::readCalendarFile(write("good.ics", calendar(kGood)));
     ASSERT_NE(good.root, nullptr) << good.problem;
     icalcomponent_free(good.root);
 }
@@ -342,7 +342,7 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
 TEST(IcalFileReader, LibicalsOwnMessagesAreKeptForTheProgramToTell) {
     std::vector<std::string> told;
     {
-        qv::cli::LibraryDiagnostics library;
+        qv::ical::LibraryDiagnostics library;
         std::fprintf(stderr, "icalparser_add_line(), icalparser.c:1042: Strange timezone offset\n");
         std::fprintf(stderr, "plain words\n");
         told = library.finish();

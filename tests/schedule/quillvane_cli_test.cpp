@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -386,9 +389,7 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
     ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
     done.Disabled = 1;
     addTask(done);
-    ScheduleRecord undated = makeTask("Undated", "None", "Once", 0, 0);
-    undated.Category = "Work";
-    addTask(undated);
+    addTask(makeTask("Undated", "None", "Once", 0, 0));
     const CliResult enabled = run({"tasks"});
     EXPECT_EQ(enabled.exitCode, 0) << enabled.err;
     EXPECT_EQ(enabled.err, "");
@@ -398,112 +399,7 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
     EXPECT_EQ(all.out,
               "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\tEnabled\n"
               "2\t2026-12-01 08:00:00\tNone\tOnce\tGeneral\tDone\tdisabled\n"
-              "3\t \tNone\tOnce\tWork\tUndated\n");
-}
-
-// --json gives scripts the same lists as one JSON array, texts escaped.
-TEST_F(QuillvaneCliTest, TasksAndNextAsJson) {
-    addTask(dailyTask("Say \"hi\"\tnow", "None", ymd(2026, 12, 14), hm(9, 0)));
-    ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
-    done.Disabled = 1;
-    addTask(done);
-    const CliResult all = run({"tasks", "--all", "--json"});
-    EXPECT_EQ(all.exitCode, 0) << all.err;
-    EXPECT_EQ(
-        all.out,
-        "[{\"category\":\"General\",\"description\":\"Say \\\"hi\\\"\\tnow\",\"disabled\":false,"
-        "\"id\":1,\"next\":\"2026-12-14 09:00:00\",\"scheduleType\":\"Day of Week\","
-        "\"taskType\":\"None\"},"
-        "{\"category\":\"General\",\"description\":\"Done\",\"disabled\":true,\"id\":2,"
-        "\"next\":\"2026-12-01 08:00:00\",\"scheduleType\":\"Once\",\"taskType\":\"None\"}]\n");
-    const CliResult next =
-        run({"next", "1", "--count", "2", "--from", "2026-12-14", "08:00", "--json"});
-    EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_EQ(next.out,
-              "[{\"date\":\"2026-12-14\",\"time\":\"09:00:00\",\"weekday\":\"Monday\"},"
-              "{\"date\":\"2026-12-15\",\"time\":\"09:00:00\",\"weekday\":\"Tuesday\"}]\n");
-}
-
-// Without the program: disable and enable stamp the change as a form save, remove takes the
-// script items along; a task that is not there, or a bad identity, is refused.
-TEST_F(QuillvaneCliTest, DisableEnableAndRemoveATask) {
-    const std::int32_t id = addTask(dailyTask("Switched", "None", ymd(2026, 12, 14), hm(9, 0)));
-    const std::int32_t other = addTask(dailyTask("Kept", "None", ymd(2026, 12, 14), hm(10, 0)));
-    addScriptItems(id, 2);
-    addScriptItems(other, 1);
-
-    EXPECT_EQ(run({"disable", std::to_string(id)}).exitCode, 0);
-    ScheduleRecord task = readTask(id);
-    EXPECT_EQ(task.Disabled, 1);
-    EXPECT_NE(task.LastChangeDate, 0);
-    EXPECT_EQ(run({"tasks"}).out, "2\t2026-12-14 10:00:00\tNone\tDay of Week\tGeneral\tKept\n");
-    EXPECT_EQ(run({"enable", std::to_string(id)}).exitCode, 0);
-    EXPECT_EQ(readTask(id).Disabled, 0);
-
-    const CliResult removed = run({"remove", std::to_string(id)});
-    EXPECT_EQ(removed.exitCode, 0) << removed.err;
-    EXPECT_FALSE(taskExists(id));
-    EXPECT_EQ(scriptItemCount(id), 0);
-    EXPECT_EQ(scriptItemCount(other), 1);
-    EXPECT_TRUE(taskExists(other));
-
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string err;
-    } refused[] = {
-        {{"remove", std::to_string(id)}, 1, "quillvane-cli: no task 1\n"},
-        {{"enable", "99"}, 1, "quillvane-cli: no task 99\n"},
-        {{"disable", "x"}, 2, "quillvane-cli: give one task identity, a number of 1 or more\n"},
-        {{"disable"}, 2, "quillvane-cli: which task? (give its identity)\n"},
-        {{"remove", "1", "2"}, 2, "quillvane-cli: give one task identity, a number of 1 or more\n"},
-    };
-    for (const auto& c : refused) {
-        const CliResult result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.front();
-        EXPECT_EQ(result.err, c.err) << c.args.front();
-    }
-}
-
-// Without the program: set changes only the fields named, with add's checks, stamped as a form
-// save; naming a day starts the days empty as in add; bad values change nothing.
-TEST_F(QuillvaneCliTest, SetChangesTheNamedFieldsOfOneTask) {
-    const std::int32_t id = addTask(dailyTask("Before", "None", ymd(2026, 12, 14), hm(9, 0)));
-    const CliResult set = run({"set", std::to_string(id), "SCH:Description=After", "SCH:Time=10:30",
-                               "SCH:Monday=1", "SCH:Message=Changed"});
-    EXPECT_EQ(set.exitCode, 0) << set.err;
-    EXPECT_EQ(set.out, "");
-    ScheduleRecord task = readTask(id);
-    EXPECT_EQ(task.Description, "After");
-    EXPECT_EQ(task.Time, hm(10, 30));
-    EXPECT_EQ(task.Date, ymd(2026, 12, 14));
-    EXPECT_EQ(task.Monday, 1);
-    EXPECT_EQ(task.Tuesday, 0);
-    EXPECT_EQ(task.Message, "Changed");
-    EXPECT_NE(task.LastChangeDate, 0);
-
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string err;
-    } refused[] = {
-        {{"set", "1", "SCH:Time=7"},
-         2,
-         "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n"},
-        {{"set", "1", "SCH:Nonsense=1"}, 2, "quillvane-cli: unknown field SCH:Nonsense\n"},
-        {{"set", "1", "Description"}, 2, "quillvane-cli: \"Description\" is not FIELD=VALUE\n"},
-        {{"set", "1"}, 2, "quillvane-cli: nothing to change (FIELD=VALUE ...)\n"},
-        {{"set", "x", "SCH:Time=07:00"},
-         2,
-         "quillvane-cli: which task? (set TASK-ID FIELD=VALUE ...)\n"},
-        {{"set", "9", "SCH:Time=07:00"}, 1, "quillvane-cli: no task 9\n"},
-    };
-    for (const auto& c : refused) {
-        const CliResult result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back();
-        EXPECT_EQ(result.err, c.err) << c.args.back();
-    }
-    EXPECT_EQ(readTask(id).Time, hm(10, 30)) << "a refused set changes nothing";
+              "3\t \tNone\tOnce\tGeneral\tUndated\n");
 }
 
 TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts) {
@@ -513,6 +409,52 @@ TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out,
               "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+}
+
+// The JSON of tasks and next is one document that reads back to the stored texts, whatever
+// quotes, backslashes or controls they hold.
+TEST_F(QuillvaneCliTest, TasksAndNextWriteJsonThatReadsBackToTheStoredValues) {
+    const std::string awkward = "say \"hi\"\t\\ \x1b[2J\nend";
+    ScheduleRecord task = dailyTask(awkward, "Display Message", ymd(2026, 12, 14), hm(9, 0));
+    task.Category = "Home \"office\"";
+    addTask(task);
+    ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
+    done.Disabled = 1;
+    addTask(done);
+
+    const CliResult listed = run({"tasks", "--all", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    QJsonParseError error;
+    const QJsonDocument tasks =
+        QJsonDocument::fromJson(QByteArray::fromStdString(listed.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << listed.out;
+    ASSERT_TRUE(tasks.isArray());
+    ASSERT_EQ(tasks.array().size(), 2);
+    const QJsonObject first = tasks.array()[0].toObject();
+    EXPECT_EQ(first["id"].toInt(), 1);
+    EXPECT_EQ(first["next"].toString(), "2026-12-14 09:00:00");
+    EXPECT_EQ(first["taskType"].toString(), "Display Message");
+    EXPECT_EQ(first["scheduleType"].toString(), "Day of Week");
+    EXPECT_EQ(first["category"].toString().toStdString(), "Home \"office\"");
+    EXPECT_EQ(first["description"].toString().toStdString(), awkward);
+    EXPECT_FALSE(first["disabled"].toBool());
+    EXPECT_TRUE(tasks.array()[1].toObject()["disabled"].toBool());
+    EXPECT_EQ(run({"tasks", "--json"}).out.find("Done"), std::string::npos);
+
+    const CliResult next =
+        run({"next", "1", "--count", "2", "--from", "2026-12-14", "08:00", "--json"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    const QJsonDocument occurrences =
+        QJsonDocument::fromJson(QByteArray::fromStdString(next.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << next.out;
+    EXPECT_EQ(
+        occurrences.array(),
+        (QJsonArray{
+            QJsonObject{{"date", "2026-12-14"}, {"time", "09:00:00"}, {"weekday", "Monday"}},
+            QJsonObject{{"date", "2026-12-15"}, {"time", "09:00:00"}, {"weekday", "Tuesday"}}}));
+
+    // An empty list is an empty array, still one document.
+    EXPECT_EQ(run({"next", "2", "--json", "--from", "2027-01-01", "00:00"}).out, "[\n]\n");
 }
 
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {

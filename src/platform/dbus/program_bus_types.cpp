@@ -28,16 +28,16 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BusFieldValue& va
 
 QDBusArgument& operator<<(QDBusArgument& argument, const BusTaskSummary& value) {
     argument.beginStructure();
-    argument << value.id << value.next << value.taskType << value.scheduleType << value.category
-             << value.description << value.disabled;
+    argument << value.id << value.next << value.taskType << value.scheduleType << value.description
+             << value.disabled << value.category;
     argument.endStructure();
     return argument;
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& argument, BusTaskSummary& value) {
     argument.beginStructure();
-    argument >> value.id >> value.next >> value.taskType >> value.scheduleType >> value.category >>
-        value.description >> value.disabled;
+    argument >> value.id >> value.next >> value.taskType >> value.scheduleType >>
+        value.description >> value.disabled >> value.category;
     argument.endStructure();
     return argument;
 }

@@ -15,16 +15,16 @@ struct BusFieldValue {
     QString value;
 };
 
-// (isssssb): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
-// category, description, disabled.
+// (issssbs): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
+// description, disabled, category.
 struct BusTaskSummary {
     qint32 id = 0;
     QString next;
     QString taskType;
     QString scheduleType;
-    QString category;
     QString description;
     bool disabled = false;
+    QString category;
 };
 
 // Registers the types with Qt's D-Bus marshalling; call before the first call or export.
