@@ -330,8 +330,10 @@ TEST_F(RecordList, AnOpenListFollowingTheStoreRedisplaysWhatAnotherProcessWrote)
                   return table.add(task(7, 80000, 100, "Added elsewhere")) == StoreCode::Ok;
               }),
               0);
-    EXPECT_TRUE(processEventsUntil([&] { return window.model()->rows() == 2; }));
-    EXPECT_EQ(window.model()->recordAt<ScheduleRecord>(0)->Description, "Added elsewhere");
+    ASSERT_TRUE(processEventsUntil([&] { return window.model()->rows() == 2; }));
+    const auto* first = window.model()->recordAt<ScheduleRecord>(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Description, "Added elsewhere");
 
     ASSERT_EQ(elsewhere([](Table<ScheduleRecord>& table) {
                   if (table.get(ScheduleKey::KeyID, {std::int64_t{7}}) != StoreCode::Ok)
@@ -340,8 +342,10 @@ TEST_F(RecordList, AnOpenListFollowingTheStoreRedisplaysWhatAnotherProcessWrote)
                   return table.put() == StoreCode::Ok;
               }),
               0);
+    // While the list redisplays, its first row may not be read yet.
     EXPECT_TRUE(processEventsUntil([&] {
-        return window.model()->recordAt<ScheduleRecord>(0)->Description == "Changed elsewhere";
+        const auto* shown = window.model()->recordAt<ScheduleRecord>(0);
+        return shown && shown->Description == "Changed elsewhere";
     }));
 }
 
