@@ -117,7 +117,7 @@ class DocumentedExamples : public ::testing::Test {
                 stopped = QProcess::execute("xdotool", {"key", "ctrl+shift+F12"}) == 0;
             }
             if (!closed) {
-                const QString editor = qv::test::waitForWindow("^Plexa Macro Recorder$", 1);
+                const QString editor = qv::test::findWindow("^Plexa Macro Recorder$");
                 if (!editor.isEmpty()) {
                     closed = QProcess::execute("xdotool", {"windowactivate", "--sync", editor,
                                                            "key", "alt+x"}) == 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -59,12 +60,8 @@ void writeWave(const std::string& path) {
     std::ofstream(path, std::ios::binary) << wave;
 }
 
-QString visibleWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
+using qv::test::findWindow;
+using qv::test::waitForWindow;
 
 // The data fields (cut to 50 characters, trailing blanks dropped) of the event-log lines
 // whose label is `label`.
@@ -157,12 +154,12 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
 
     start();
     QString window;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 12000 && (window.isEmpty() || !std::filesystem::exists(marker))) {
-        QThread::msleep(200);
-        if (window.isEmpty()) window = visibleWindow("^Message$");
-    }
+    qv::test::waitFor(
+        [&] {
+            if (window.isEmpty()) window = findWindow("^Message$");
+            return !window.isEmpty() && std::filesystem::exists(marker);
+        },
+        std::chrono::seconds(12), std::chrono::milliseconds(200));
     EXPECT_FALSE(window.isEmpty()) << "no message window";
     EXPECT_TRUE(std::filesystem::exists(marker)) << "the task's program did not run";
 
@@ -217,10 +214,7 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
 TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
     const std::string marker = dir.path() + "/added while idle";
     start();
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000 && visibleWindow("^Quillvane").isEmpty()) QThread::msleep(100);
-    ASSERT_FALSE(visibleWindow("^Quillvane").isEmpty()) << "the frame did not come up";
+    ASSERT_FALSE(waitForWindow("^Quillvane").isEmpty()) << "the frame did not come up";
     QThread::msleep(6000);  // several idle ticks with nothing written
 
     const QDateTime due = QDateTime::currentDateTime().addSecs(4);

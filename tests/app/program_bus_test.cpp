@@ -21,6 +21,7 @@
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -39,16 +40,7 @@ Outcome run(const QString& program, const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using qv::test::waitFor;
 
 // Each method of the interface with the types of its in and of its out arguments, in order
 // ("in: a(ss) | out: i s").
@@ -98,7 +90,8 @@ class ProgramBus : public ::testing::Test {
                       {"--data", QString::fromStdString(data())});
         ASSERT_TRUE(program.waitForStarted(5000));
         // The object is exported once the frame is up, after the name is taken.
-        ASSERT_TRUE(waitFor([&] { return gdbus("Activate", {}).code == 0; }, 15000));
+        ASSERT_TRUE(
+            waitFor([&] { return gdbus("Activate", {}).code == 0; }, std::chrono::seconds(15)));
     }
     void TearDown() override {
         if (program.state() == QProcess::NotRunning) return;
@@ -220,7 +213,7 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
              "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, std::chrono::seconds(10)));
     EXPECT_TRUE(
         cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
@@ -232,7 +225,7 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
                         .out.trimmed()
                         .isEmpty();
         },
-        10000));
+        std::chrono::seconds(10)));
 }
 
 TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {

@@ -15,25 +15,12 @@
 #include <sstream>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString windowNamed(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
-
-QString waitForWindow(const QString& pattern) {
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window = windowNamed(pattern);
-    }
-    return window;
-}
+using qv::test::waitForWindow;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop_windows.h"
 #include "temp_folder.h"
 
 namespace {
@@ -16,13 +17,7 @@ QString programPath() {
     return QString::fromStdString(QUILLVANE_BINARY);
 }
 
-// Window ids whose title is exactly `title`, via xdotool.
-QString findWindow(const QString& title) {
-    QProcess p;
-    p.start("xdotool", {"search", "--name", "^" + QRegularExpression::escape(title) + "$"});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using qv::test::waitForWindow;
 
 TEST(QuillvaneProgram, StartsInItsDataFolderWithTheProductTitleAndClosesOnSigterm) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
@@ -36,11 +31,7 @@ TEST(QuillvaneProgram, StartsInItsDataFolderWithTheProductTitleAndClosesOnSigter
     program.start(programPath(), {"--data", QString::fromStdString(data)});
     ASSERT_TRUE(program.waitForStarted(5000));
 
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window = findWindow("Quillvane 98 1.7");
-    }
+    const QString window = waitForWindow("^Quillvane 98 1\\.7$");
     EXPECT_FALSE(window.isEmpty()) << "no window titled \"Quillvane 98 1.7\"";
     EXPECT_TRUE(std::filesystem::is_directory(data));
 

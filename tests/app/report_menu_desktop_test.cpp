@@ -20,16 +20,7 @@ namespace {
 
 using qv::test::waitForWindow;
 
-bool waitUntilGone(const QString& pattern) {
-    for (int i = 0; i < 100; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed().isEmpty()) return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
+using qv::test::waitUntilGone;
 
 void keys(const QStringList& sequence) {
     for (const QString& key : sequence) {

@@ -21,6 +21,7 @@
 #include "platform/dbus/single_instance.h"
 #include "store/store.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ int countLogged(const std::string& logPath, const std::string& label) {
     return count;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using qv::test::waitFor;
 
 class SingleInstance : public ::testing::Test {
   protected:
@@ -128,7 +120,7 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
         [&] {
             return !(frame = xdotool({"search", "--onlyvisible", "--name", kFrameTitle})).isEmpty();
         },
-        10000));
+        std::chrono::seconds(10)));
     // Asked again until the window manager, which may not have taken the new window yet, obeys.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -136,7 +128,7 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
             QThread::msleep(300);
             return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).isEmpty();
         },
-        8000))
+        std::chrono::seconds(8)))
         << "the frame was not minimised";
 
     QProcess& second = start(data);
@@ -147,10 +139,11 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
         [&] {
             return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).contains(frame);
         },
-        5000))
+        std::chrono::seconds(5)))
         << "the running frame did not come forward";
 
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/ran"); }, 15000));
+    ASSERT_TRUE(
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
     QThread::msleep(1500);
     stop(first);
     EXPECT_EQ(countLogged(data + "/QV98Evnt.LOG", "Run Program"), 1);
@@ -166,7 +159,7 @@ TEST_F(SingleInstance, StartsOnTwoFoldersBothRunTheirTasks) {
         [&] {
             return std::filesystem::exists(one + "/ran") && std::filesystem::exists(two + "/ran");
         },
-        20000));
+        std::chrono::seconds(20)));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(second.state(), QProcess::Running);
     stop(first);
@@ -178,13 +171,15 @@ TEST_F(SingleInstance, StartsOnTwoFoldersBothRunTheirTasks) {
 TEST_F(SingleInstance, WithoutASessionBusTheLockFileKeepsTheSecondStartOut) {
     const std::string data = folderWithDueTask("data");
     QProcess& first = start(data, false);
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/quillvane.lock"); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/quillvane.lock"); },
+                        std::chrono::seconds(10)));
     QThread::msleep(1000);
     QProcess& second = start(data, false);
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second start kept running";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("already running"));
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/ran"); }, 15000));
+    ASSERT_TRUE(
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
     QThread::msleep(1500);
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cstdlib>
 
+#include "desktop_windows.h"
 #include "platform/atspi/accessible_texts.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-QString findWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
+using qv::test::waitForWindow;
 
 void xdotool(const QStringList& args) {
     QProcess p;
@@ -60,11 +56,7 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
                   {"--inactive", "--data", QString::fromStdString(data)});
     ASSERT_TRUE(program.waitForStarted(5000));
 
-    QString frame;
-    for (int i = 0; i < 100 && frame.isEmpty(); ++i) {
-        QThread::msleep(100);
-        frame = findWindow("^Quillvane 98 1.7");
-    }
+    const QString frame = waitForWindow("^Quillvane 98 1.7");
     ASSERT_FALSE(frame.isEmpty());
     xdotool({"windowactivate", "--sync", frame});
     QThread::msleep(500);

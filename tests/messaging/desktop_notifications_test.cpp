@@ -17,29 +17,15 @@
 
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
-QString visibleWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using qv::test::findWindow;
+using qv::test::waitFor;
 
 class DesktopNotifications : public ::testing::Test {
   protected:
@@ -105,14 +91,15 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
     addMessage("Call the office", "Ask for Ann <about 3 & 4>", 3);
     addMessage("Water the plants", "All of them", 4);
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return recorded().size() == 2; }, 15000)) << "no notifications";
+    ASSERT_TRUE(waitFor([&] { return recorded().size() == 2; }, std::chrono::seconds(15)))
+        << "no notifications";
     const QStringList lines = recorded();
     EXPECT_EQ(lines[0],
               "Call the office\tAsk for Ann <about 3 & 4>\t"
               "snooze|Snooze|todo|Add to To Do|close|Close");
     EXPECT_EQ(lines[1],
               "Water the plants\tAll of them\tsnooze|Snooze|todo|Add to To Do|close|Close");
-    EXPECT_TRUE(visibleWindow("^Message$").isEmpty()) << "a message window opened as well";
+    EXPECT_TRUE(findWindow("^Message$").isEmpty()) << "a message window opened as well";
 
     // "todo" on the first: a To Do item; "snooze" on the second: a task ten minutes on.
     QThread::msleep(1500);
@@ -143,7 +130,8 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
 TEST_F(DesktopNotifications, WithoutAServerTheMessageWindowOpens) {
     addMessage("No server here", "The window shows it", 3);
     startProgram();
-    EXPECT_TRUE(waitFor([] { return !visibleWindow("^Message$").isEmpty(); }, 15000));
+    EXPECT_TRUE(
+        waitFor([] { return !findWindow("^Message$").isEmpty(); }, std::chrono::seconds(15)));
 }
 
 }  // namespace

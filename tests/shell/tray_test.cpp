@@ -15,19 +15,15 @@
 #include <sstream>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
 #include "status_notifier_watcher.h"
 #include "temp_folder.h"
 
 namespace qv {
 namespace {
 
-QString visibleWindow(const QString& title) {
-    QProcess p;
-    p.start("xdotool",
-            {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using test::findWindow;
+using test::waitFor;
 
 QString allWindows() {
     QProcess p;
@@ -37,10 +33,6 @@ QString allWindows() {
          "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done"});
     p.waitForFinished(5000);
     return QString::fromUtf8(p.readAllStandardOutput()).replace('\n', " | ");
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
-    return QTest::qWaitFor(condition, ms);
 }
 
 std::string readFile(const std::string& path) {
@@ -91,7 +83,7 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
         << "no tray icon was registered";
     QString item = watcher.shownItem();
     EXPECT_EQ(watcher.toolTipTitle(item), "Quillvane 98 1.7");
-    EXPECT_TRUE(visibleWindow("Quillvane 98 1.7").isEmpty()) << "the frame should be hidden";
+    EXPECT_TRUE(findWindow("^Quillvane 98 1\\.7$").isEmpty()) << "the frame should be hidden";
 
     // The popup menu, without the stop item while no script runs.
     QStringList shown;
@@ -106,15 +98,15 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
 
     // A click restores the frame and removes the icon.
     ASSERT_TRUE(watcher.activate(item));
-    EXPECT_TRUE(waitFor([&] { return !visibleWindow("Quillvane 98 1.7").isEmpty(); }))
+    EXPECT_TRUE(waitFor([&] { return !findWindow("^Quillvane 98 1\\.7$").isEmpty(); }))
         << "visible windows: " << allWindows().toStdString();
     EXPECT_TRUE(waitFor([&] { return watcher.shownItem().isEmpty(); })) << "icon still in the tray";
 
     // Minimising puts it back in the tray.
-    QProcess::execute("xdotool", {"windowminimize", visibleWindow("Quillvane 98 1.7")});
+    QProcess::execute("xdotool", {"windowminimize", findWindow("^Quillvane 98 1\\.7$")});
     ASSERT_TRUE(waitFor([&] { return !watcher.shownItem().isEmpty(); }));
     item = watcher.shownItem();
-    EXPECT_TRUE(waitFor([&] { return visibleWindow("Quillvane 98 1.7").isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return findWindow("^Quillvane 98 1\\.7$").isEmpty(); }));
 
     // Exit from the tray menu closes the program in order.
     for (const test::TrayMenuEntry& e : watcher.menu(item)) {

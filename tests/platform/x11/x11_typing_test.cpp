@@ -25,7 +25,7 @@ TEST_P(LayoutTypingTest, TextArrivesExactlyWhateverTheLayout) {
     ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam()).c_str()), 0);
     auto target = startTarget("Typing Target");
     ASSERT_TRUE(desktop->typeText(kMixedText));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == kMixedText; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == kMixedText; }))
         << "got: " << target->lineEditText().value_or("(nothing)");
 }
 
@@ -36,7 +36,7 @@ TEST_F(TypingTest, CapsLockDoesNotChangeTypedText) {
     ASSERT_TRUE(desktop->sendKeyCode(0x14));  // Caps Lock on
     ASSERT_TRUE(desktop->typeText("aB"));
     ASSERT_TRUE(desktop->sendKeyCode(0x14));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "aB"; }));
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "aB"; }));
 }
 
 TEST_F(TypingTest, KeyCodesPressModifiersAroundTheKey) {
@@ -46,7 +46,7 @@ TEST_F(TypingTest, KeyCodesPressModifiersAroundTheKey) {
     ASSERT_TRUE(desktop->sendKeyCode(0x08));          // Backspace
     ASSERT_TRUE(desktop->sendKeyCode(0x100 | 0x24));  // Shift+Home selects to the start
     ASSERT_TRUE(desktop->sendKeyCode(0x100 | 'X'));   // typed as capital X over the selection
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "X"; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "X"; }))
         << target->lineEditText().value_or("");
     EXPECT_FALSE(desktop->sendKeyCode(0x200 | 0xFF));  // no such key
     EXPECT_FALSE(desktop->sendKeyCode(4));
@@ -58,7 +58,7 @@ TEST_F(TypingTest, RawKeyEventsHoldAModifier) {
     ASSERT_TRUE(desktop->typeText("q"));
     ASSERT_TRUE(desktop->keyEvent(kVirtualKeyShift, false));
     ASSERT_TRUE(desktop->typeText("q"));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "Qq"; }));
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "Qq"; }));
 }
 
 TEST_F(TypingTest, MouseCodesClickAtThePointer) {

@@ -43,7 +43,7 @@ TEST_F(WindowsTest, TitleChangesShowAtOnce) {
     auto target = startTarget("Before Change");
     target->send("caption After Change");
     ASSERT_EQ(target->readLine(), "ok");
-    EXPECT_TRUE(eventually([&] { return desktop->focusedWindowTitle() == "After Change"; }));
+    EXPECT_TRUE(waitFor([&] { return desktop->focusedWindowTitle() == "After Change"; }));
 }
 
 TEST_F(WindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
@@ -58,7 +58,7 @@ TEST_F(WindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     EXPECT_EQ(first->readLine(), "focus: yes");
 
     ASSERT_TRUE(desktop->iconify(first->window()));
-    EXPECT_TRUE(eventually([&] { return desktop->focusedWindow() != first->window(); }));
+    EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() != first->window(); }));
     EXPECT_TRUE(desktop->giveFocus(first->window()));
     first->send("focus");
     EXPECT_EQ(first->readLine(), "focus: yes");
@@ -69,7 +69,7 @@ TEST_F(WindowsTest, VanishedWindowsFailQuietly) {
     const WindowId id = target->window();
     target->send("quit");
     ASSERT_TRUE(target->waitExit());
-    EXPECT_TRUE(eventually([&] { return !listed(id); }));
+    EXPECT_TRUE(waitFor([&] { return !listed(id); }));
     EXPECT_FALSE(desktop->giveFocus(id));
     EXPECT_TRUE(desktop->childTexts(id).empty());
     EXPECT_FALSE(desktop->requestClose(id));
@@ -106,7 +106,7 @@ TEST_F(WindowsTest, MaximizeSetsTheWindowManagerState) {
         if (data) XFree(data);
         return found;
     };
-    EXPECT_TRUE(eventually(maximized));
+    EXPECT_TRUE(waitFor(maximized));
     XCloseDisplay(display);
 }
 
@@ -150,7 +150,7 @@ TEST_F(WindowsTest, ChildTextsFallBackToX11ChildWindowNames) {
     XMapSubwindows(display, top);
     XMapWindow(display, top);
     XSync(display, False);
-    ASSERT_TRUE(eventually([&] { return listed(top); }));
+    ASSERT_TRUE(waitFor([&] { return listed(top); }));
 
     const auto texts = desktop->childTexts(top);
     ASSERT_EQ(texts.size(), 2u);
