@@ -20,6 +20,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -101,12 +102,6 @@ class DueTaskProgram : public ::testing::Test {
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                   qv::StoreCode::Ok);
     }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
     std::string data() const { return dir.path() + "/data"; }
     QString cli(const QStringList& args, int* exitCode) {
         QProcess p;
@@ -117,18 +112,10 @@ class DueTaskProgram : public ::testing::Test {
         return QString::fromUtf8(p.readAllStandardOutput()) +
                QString::fromUtf8(p.readAllStandardError());
     }
-    void start() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
+    void start() { ASSERT_TRUE(program.start(data())); }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
@@ -163,8 +150,7 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
     EXPECT_FALSE(window.isEmpty()) << "no message window";
     EXPECT_TRUE(std::filesystem::exists(marker)) << "the task's program did not run";
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
@@ -234,8 +220,7 @@ TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
     EXPECT_TRUE(std::filesystem::exists(marker)) << "not run within 5 s of its time";
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
     EXPECT_EQ(loggedData(log, "Run Program").size(), 1u) << log;
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "platform/clock.h"
 #include "platform/dbus/single_instance.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -82,21 +83,10 @@ class ProgramBus : public ::testing::Test {
             ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                       qv::StoreCode::Ok);
         }
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data()));
         // The object is exported once the frame is up, after the name is taken.
         ASSERT_TRUE(
             waitFor([&] { return gdbus("Activate", {}).code == 0; }, std::chrono::seconds(15)));
-    }
-    void TearDown() override {
-        if (program.state() == QProcess::NotRunning) return;
-        program.terminate();
-        if (!program.waitForFinished(10000)) program.kill();
     }
     std::string data() const { return dir.path() + "/data"; }
     Outcome gdbus(const QString& method, const QStringList& args) {
@@ -111,7 +101,7 @@ class ProgramBus : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
@@ -181,7 +171,7 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
         EXPECT_TRUE(refused.err.contains("org.freedesktop.DBus.Error.InvalidArgs: " + call.reason))
             << refused.err.toStdString();
     }
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(program.running());
 }
 
 // A task added over the bus is filed under a listed category and stamped as a form's save

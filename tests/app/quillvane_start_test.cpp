@@ -9,13 +9,10 @@
 #include <filesystem>
 
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
-
-QString programPath() {
-    return QString::fromStdString(QUILLVANE_BINARY);
-}
 
 using qv::test::waitForWindow;
 
@@ -23,21 +20,14 @@ TEST(QuillvaneProgram, StartsInItsDataFolderWithTheProductTitleAndClosesOnSigter
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(env);
-    program.start(programPath(), {"--data", QString::fromStdString(data)});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    ASSERT_TRUE(program.start(data));
 
     const QString window = waitForWindow("^Quillvane 98 1\\.7$");
     EXPECT_FALSE(window.isEmpty()) << "no window titled \"Quillvane 98 1.7\"";
     EXPECT_TRUE(std::filesystem::is_directory(data));
 
-    program.terminate();  // SIGTERM
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(program.stop());  // SIGTERM
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -55,22 +56,10 @@ class ReportMenuProgram : public ::testing::Test {
         ASSERT_TRUE(qv::OpenTable(categories, prompter).ok());
         ASSERT_EQ(categories.count(), 1);
     }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
     std::string data() const { return dir.path() + "/data"; }
 
     void start() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--inactive", "--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data(), {"--inactive"}));
         frame = waitForWindow("^Quillvane 98 1\\.7");
         ASSERT_FALSE(frame.isEmpty());
         QThread::msleep(800);
@@ -102,7 +91,7 @@ class ReportMenuProgram : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
     QString frame;
 };
 
@@ -113,8 +102,7 @@ TEST_F(ReportMenuProgram, EveryScheduleAndCategoryReportOpensItsPreview) {
     openAndClose({"g"});                                  // Categories
     openAndClose({"s", "s"}, "^Select a Category$");      // Specific Category
     openAndClose({"s", "b"}, "^Report Criteria$", true);  // Brief Schedule
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 }
 

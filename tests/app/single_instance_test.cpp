@@ -19,6 +19,7 @@
 
 #include "core/ini_file.h"
 #include "platform/dbus/single_instance.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "temp_folder.h"
 #include "wait_for.h"
@@ -57,15 +58,6 @@ class SingleInstance : public ::testing::Test {
         qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
             .writeString("Settings", "LogEvents", "1");
     }
-    void TearDown() override {
-        for (auto& program : programs) {
-            if (program->state() != QProcess::NotRunning) {
-                program->kill();
-                program->waitForFinished(5000);
-            }
-        }
-    }
-
     // A data folder with a store and a task that starts a program a few seconds from now.
     std::string folderWithDueTask(const std::string& name) {
         const std::string data = dir.path() + "/" + name;
@@ -89,17 +81,14 @@ class SingleInstance : public ::testing::Test {
     }
 
     QProcess& start(const std::string& data, bool withBus = true) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        if (!withBus) env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-        programs.push_back(std::make_unique<QProcess>());
-        QProcess& program = *programs.back();
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data)});
-        EXPECT_TRUE(program.waitForStarted(5000));
-        return program;
+        programs.push_back(
+            std::make_unique<qv::test::RunningProgram>(QUILLVANE_BINARY, dir.path() + "/config"));
+        qv::test::RunningProgram& program = *programs.back();
+        if (!withBus) {
+            program.environment().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        }
+        EXPECT_TRUE(program.start(data));
+        return program.process();
     }
 
     static void stop(QProcess& program) {
@@ -109,7 +98,7 @@ class SingleInstance : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    std::vector<std::unique_ptr<QProcess>> programs;
+    std::vector<std::unique_ptr<qv::test::RunningProgram>> programs;
 };
 
 TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRunsOnce) {

@@ -18,6 +18,7 @@
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -41,7 +42,7 @@ class DesktopNotifications : public ::testing::Test {
                   qv::StoreCode::Ok);
     }
     void TearDown() override {
-        for (QProcess* p : {&program, &server}) {
+        for (QProcess* p : {&program.process(), &server}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
             if (!p->waitForFinished(10000)) p->kill();
@@ -66,15 +67,7 @@ class DesktopNotifications : public ::testing::Test {
         ASSERT_TRUE(server.waitForReadyRead(10000));
         ASSERT_EQ(server.readLine().trimmed(), "ready");
     }
-    void startProgram() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
+    void startProgram() { ASSERT_TRUE(program.start(data())); }
     QStringList recorded() const {
         QFile file(record());
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -83,7 +76,7 @@ class DesktopNotifications : public ::testing::Test {
 
     qv::test::TempFolder dir;
     QProcess server;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) {
@@ -103,8 +96,7 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
 
     // "todo" on the first: a To Do item; "snooze" on the second: a task ten minutes on.
     QThread::msleep(1500);
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     qv::Store store;
     ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
     qv::Table<qv::TodoRecord> todos(store);

@@ -16,6 +16,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "status_notifier_watcher.h"
 #include "temp_folder.h"
 
@@ -54,27 +55,15 @@ class TrayTest : public ::testing::Test {
         ini.writeString("Settings", "LogEvents", "1");
     }
     void startProgram() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            program.waitForFinished(10000);
-        }
+        program.process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ASSERT_TRUE(program.start(data()));
     }
     std::string data() const { return dir.path() + "/data"; }
 
     test::TempFolder dir;
     std::string settingsIni;
     test::StatusNotifierWatcher watcher;
-    QProcess program;
+    test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
@@ -114,7 +103,7 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
     }
     ASSERT_GE(exitId, 0);
     ASSERT_TRUE(watcher.clickMenuEntry(item, exitId));
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 0);
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
     const auto started = log.find("Started");
@@ -129,9 +118,8 @@ TEST_F(TrayTest, WithNoTrayTheFrameStaysInTheTaskBar) {
     startProgram();
     QSignalSpy registered(&watcher, &test::StatusNotifierWatcher::StatusNotifierItemRegistered);
     EXPECT_FALSE(registered.wait(2500)) << "a tray icon appeared although NoTray is set";
-    EXPECT_EQ(program.state(), QProcess::Running);
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.running());
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
 }
