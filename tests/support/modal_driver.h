@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace qv::test {
 
@@ -37,13 +38,25 @@ inline void closeModalWindows(QWidget* last = nullptr) {
 
 // The promise that a modal window will be answered. Kept for as long as the step that opens
 // the window runs; if the window has not come up by the time it is dropped, the test fails
-// there and then.
+// there and then. detach() leaves it to the time limit instead, for a window that a later
+// step opens (one answered from inside the answer to another).
 class [[nodiscard]] ModalAnswer {
   public:
     struct State {
         std::string expected;
         bool finished = false;
-        QTimer timer;
+        QTimer* timer = new QTimer;  // deleted later: it may be mid-signal when this goes
+        QMetaObject::Connection poll;
+        ~State() {
+            timer->stop();
+            timer->deleteLater();
+        }
+        // Stops looking; the poll's own hold on this state goes with it.
+        void finish() {
+            finished = true;
+            timer->stop();
+            QObject::disconnect(poll);
+        }
     };
     explicit ModalAnswer(std::shared_ptr<State> state) : state_(std::move(state)) {}
     ModalAnswer(ModalAnswer&&) = default;
@@ -51,10 +64,10 @@ class [[nodiscard]] ModalAnswer {
     ModalAnswer& operator=(const ModalAnswer&) = delete;
     ~ModalAnswer() {
         if (!state_ || state_->finished) return;
-        state_->finished = true;
-        state_->timer.stop();
+        state_->finish();
         ADD_FAILURE() << "no " << state_->expected << " came up";
     }
+    void detach() { state_.reset(); }
 
   private:
     std::shared_ptr<State> state_;
@@ -69,42 +82,42 @@ enum class ModalOrder { First, AfterOthers };
 // not come within `timeout` fails the test and every modal window is closed. A fatal failure
 // inside `answer` closes the window as well, so no exec() is left waiting.
 template <class W = QDialog>
-ModalAnswer whenModal(std::function<void(W*)> answer, ModalOrder order = ModalOrder::First,
+ModalAnswer whenModal(std::type_identity_t<std::function<void(W*)>> answer,
+                      ModalOrder order = ModalOrder::First,
                       std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
     auto state = std::make_shared<ModalAnswer::State>();
     state->expected = W::staticMetaObject.className();
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
-    state->timer.setInterval(10);
-    std::weak_ptr<ModalAnswer::State> weak = state;
-    QObject::connect(&state->timer, &QTimer::timeout, [weak, waited, answer, order, timeout] {
-        const auto state = weak.lock();
-        if (!state || state->finished) return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<W*>(modal)) {
-            state->finished = true;
-            state->timer.stop();
-            QPointer<QWidget> guard(window);
-            const bool failedBefore = ::testing::Test::HasFatalFailure();
-            answer(window);
-            if (!failedBefore && ::testing::Test::HasFatalFailure() && guard &&
-                guard->isVisible()) {
-                closeModalWindows(guard);
+    state->timer->setInterval(10);
+    ModalAnswer::State* raw = state.get();
+    raw->poll = QObject::connect(
+        raw->timer, &QTimer::timeout, [held = state, waited, answer, order, timeout] {
+            const std::shared_ptr<ModalAnswer::State> state = held;  // outlives finish()
+            if (state->finished) return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* window = qobject_cast<W*>(modal)) {
+                state->finish();
+                QPointer<QWidget> guard(window);
+                const bool failedBefore = ::testing::Test::HasFatalFailure();
+                answer(window);
+                if (!failedBefore && ::testing::Test::HasFatalFailure() && guard &&
+                    guard->isVisible()) {
+                    closeModalWindows(guard);
+                }
+                return;
             }
-            return;
-        }
-        const bool otherInItsPlace = modal != nullptr && order == ModalOrder::First;
-        if (!otherInItsPlace && waited->elapsed() < timeout.count()) return;
-        state->finished = true;
-        state->timer.stop();
-        ADD_FAILURE() << "no " << state->expected << " came up"
-                      << (modal ? std::string(", ") + modal->metaObject()->className() + " \"" +
-                                      modal->windowTitle().toStdString() + "\" did"
-                                : std::string());
-        closeModalWindows();
-    });
-    state->timer.start();
-    return ModalAnswer(state);
+            const bool otherInItsPlace = modal != nullptr && order == ModalOrder::First;
+            if (!otherInItsPlace && waited->elapsed() < timeout.count()) return;
+            state->finish();
+            ADD_FAILURE() << "no " << state->expected << " came up"
+                          << (modal ? std::string(", ") + modal->metaObject()->className() + " \"" +
+                                          modal->windowTitle().toStdString() + "\" did"
+                                    : std::string());
+            closeModalWindows();
+        });
+    raw->timer->start();
+    return ModalAnswer(std::move(state));
 }
 
 }  // namespace qv::test
