@@ -45,6 +45,7 @@ class [[nodiscard]] ModalAnswer {
     struct State {
         std::string expected;
         bool finished = false;
+        bool dropped = false;        // failed already: a window coming late is only closed
         QTimer* timer = new QTimer;  // deleted later: it may be mid-signal when this goes
         QMetaObject::Connection poll;
         ~State() {
@@ -64,7 +65,7 @@ class [[nodiscard]] ModalAnswer {
     ModalAnswer& operator=(const ModalAnswer&) = delete;
     ~ModalAnswer() {
         if (!state_ || state_->finished) return;
-        state_->finish();
+        state_->dropped = true;
         ADD_FAILURE() << "no " << state_->expected << " came up";
     }
     void detach() { state_.reset(); }
@@ -96,6 +97,11 @@ ModalAnswer whenModal(std::type_identity_t<std::function<void(W*)>> answer,
             const std::shared_ptr<ModalAnswer::State> state = held;  // outlives finish()
             if (state->finished) return;
             QWidget* modal = QApplication::activeModalWidget();
+            if (auto* window = qobject_cast<W*>(modal); window && state->dropped) {
+                state->finish();
+                closeModalWindows(window);
+                return;
+            }
             if (auto* window = qobject_cast<W*>(modal)) {
                 state->finish();
                 QPointer<QWidget> guard(window);
@@ -108,7 +114,8 @@ ModalAnswer whenModal(std::type_identity_t<std::function<void(W*)>> answer,
                 return;
             }
             const bool otherInItsPlace = modal != nullptr && order == ModalOrder::First;
-            if (!otherInItsPlace && waited->elapsed() < timeout.count()) return;
+            if (state->dropped && waited->elapsed() >= timeout.count()) return state->finish();
+            if ((state->dropped || !otherInItsPlace) && waited->elapsed() < timeout.count()) return;
             state->finish();
             ADD_FAILURE() << "no " << state->expected << " came up"
                           << (modal ? std::string(", ") + modal->metaObject()->className() + " \"" +
