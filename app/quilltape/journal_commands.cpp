@@ -16,6 +16,7 @@
 #include "macroedit/macro_recording.h"
 #include "platform/input_journal.h"
 #include "platform/qt/unix_signal_quit.h"
+#include "platform/session/session_desktop.h"
 #include "script/script_file_io.h"
 
 namespace qv {
@@ -34,6 +35,14 @@ void complain(const std::string& line) {
 }  // namespace
 
 int recordMacroCommand(const std::string& path) {
+    // Through XWayland the X11 recorder would hear only the X11 programs: a recording that
+    // silently misses the native windows' input.
+    if (isWaylandSession()) {
+        complain(
+            "cannot record on Wayland: recording needs an X11 session or privileged input "
+            "access, which Wayland gives no program; playing macros works (--play)");
+        return 1;
+    }
     std::unique_ptr<InputRecorder> recorder = openSystemInputRecorder();
     std::mutex lock;
     MacroRecording recording;
@@ -83,6 +92,10 @@ int recordMacroCommand(const std::string& path) {
 
 int playMacroCommand(const std::string& path, double speed) {
     const MacroFileRead read = readMacroFile(path);
+    if (!read.refusal.empty()) {
+        complain("cannot read " + path + ": " + read.refusal);
+        return 1;
+    }
     if (read.openError || read.readError) {
         complain("cannot read " + path + ": " +
                  fileErrorText(read.openError ? read.openError : read.readError));

@@ -7,6 +7,7 @@
 
 #include "cli_command.h"
 #include "core/fixed_text.h"
+#include "core/replacing_file.h"
 #include "ical_occurrences.h"
 #include "ical_uids.h"
 #include "platform/clock.h"
@@ -379,10 +380,9 @@ int runExport(CliContext& context) {
     if (!approximate.empty()) addX(calendar, "X-QUILLVANE-APPROXIMATE-TASKS", approximate);
     const std::string text = icalcomponent_as_ical_string(calendar);
     icalcomponent_free(calendar);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) return context.fail(kExitFailure, "cannot write " + path);
+    if (const int error = writeFileReplacing(path, text))
+        return context.fail(kExitFailure, "cannot write " + path + ": " + systemErrorText(error) +
+                                              " (the file there is left as it was)");
     if (!approximate.empty())
         context.err << "quillvane-cli: approximate (occurrences listed, no exact rule): tasks "
                     << approximate << "\n";

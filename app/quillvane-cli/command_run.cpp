@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "cli_command.h"
+#include "core/bounded_file.h"
 #include "core/data_folder.h"
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
@@ -30,6 +31,7 @@
 #include "platform/process/process_launcher.h"
 #include "platform/qt/qt_prompter.h"
 #include "script/describe_item.h"
+#include "script/script_file_io.h"
 #include "script/script_runner.h"
 #include "shell/read_all_settings.h"
 #include "shell/store_settings_storage.h"
@@ -105,10 +107,8 @@ Settings loadSettings(const std::string& dataFolder, Prompter& prompter) {
 
 // Why the file cannot be read, or nothing when it can.
 std::optional<std::string> unreadable(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return std::string("it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string(std::strerror(errno));
+    BoundedFile file;
+    if (!file.open(path, kScriptFileBound)) return file.reason();
     return std::nullopt;
 }
 

@@ -1,8 +1,6 @@
 // The side table of imported UIDs.
 #include "ical_uids.h"
 
-#include <sqlite3.h>
-
 #include <charconv>
 #include <cstdio>
 #include <random>
@@ -14,8 +12,6 @@ const char* kindName(UidKind kind) {
     return kind == UidKind::Task ? "task" : "todo";
 }
 
-constexpr const char* kMarkKind = "mark";
-
 std::string newMark() {
     std::random_device random;
     char text[17];
@@ -23,59 +19,22 @@ std::string newMark() {
     return text;
 }
 
-std::string columnText(sqlite3_stmt* st, int column) {
-    const unsigned char* text = sqlite3_column_text(st, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
 }  // namespace
 
 StoreCode ImportedUids::prepare() {
-    if (StoreCode code = store_.exec(
-            "CREATE TABLE IF NOT EXISTS qv_ical_uid (uid TEXT NOT NULL, kind TEXT NOT NULL, "
-            "record INTEGER NOT NULL, text TEXT NOT NULL DEFAULT '', PRIMARY KEY (uid, kind))");
-        code != StoreCode::Ok)
-        return code;
-    if (StoreCode code = store_.exec("INSERT INTO qv_ical_uid (uid, kind, record) SELECT '" +
-                                     newMark() + "', '" + kMarkKind +
-                                     "', 0 WHERE NOT EXISTS (SELECT 1 FROM qv_ical_uid WHERE "
-                                     "kind = '" +
-                                     kMarkKind + "')");
-        code != StoreCode::Ok)
-        return code;
-    sqlite3_stmt* st = store_.prepare("SELECT uid FROM qv_ical_uid WHERE kind = 'mark'");
-    if (!st) return store_.lastError().code;
-    if (sqlite3_step(st) == SQLITE_ROW) mark_ = columnText(st, 0);
-    sqlite3_reset(st);
-    return StoreCode::Ok;
+    return table_.prepare(newMark(), mark_);
 }
 
 std::string ImportedUids::uidOfTask(std::int32_t id) {
-    sqlite3_stmt* st =
-        store_.prepare("SELECT uid FROM qv_ical_uid WHERE kind = 'task' AND record = ?");
-    if (st) {
-        sqlite3_bind_int64(st, 1, id);
-        std::string uid;
-        if (sqlite3_step(st) == SQLITE_ROW) uid = columnText(st, 0);
-        sqlite3_reset(st);
-        if (!uid.empty()) return uid;
-    }
+    if (std::string uid = table_.uidOf(kindName(UidKind::Task), id); !uid.empty()) return uid;
     return "task-" + std::to_string(id) + "@" + (mark_.empty() ? "" : mark_ + ".") + "quillvane";
 }
 
 std::optional<ImportedRecord> ImportedUids::find(const std::string& uid, UidKind kind) {
     // What an earlier import made of it wins: a task this store exported and then lost may
     // have come back under another identity.
-    sqlite3_stmt* st =
-        store_.prepare("SELECT record, text FROM qv_ical_uid WHERE uid = ? AND kind = ?");
-    if (!st) return std::nullopt;
-    sqlite3_bind_text(st, 1, uid.data(), static_cast<int>(uid.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, kindName(kind), -1, SQLITE_STATIC);
-    std::optional<ImportedRecord> found;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        found = ImportedRecord{sqlite3_column_int64(st, 0), columnText(st, 1)};
-    sqlite3_reset(st);
-    if (found) return found;
+    if (const auto found = table_.find(uid, kindName(kind)))
+        return ImportedRecord{found->record, found->text};
     // "task-<id>@<mark>.quillvane" of this store's own export
     const std::string own = "@" + mark_ + ".quillvane";
     if (kind == UidKind::Task && !mark_.empty() && uid.rfind("task-", 0) == 0 &&
@@ -90,19 +49,7 @@ std::optional<ImportedRecord> ImportedUids::find(const std::string& uid, UidKind
 
 StoreCode ImportedUids::remember(const std::string& uid, UidKind kind, std::int64_t record,
                                  const std::string& text) {
-    sqlite3_stmt* st = store_.prepare(
-        "INSERT INTO qv_ical_uid (uid, kind, record, text) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (uid, kind) DO UPDATE SET record = excluded.record, text = excluded.text");
-    if (!st) return store_.lastError().code;
-    sqlite3_bind_text(st, 1, uid.data(), static_cast<int>(uid.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, kindName(kind), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 3, record);
-    sqlite3_bind_text(st, 4, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) return store_.failSqlite(rc);
-    store_.succeed();
-    return StoreCode::Ok;
+    return table_.remember(uid, kindName(kind), record, text);
 }
 
 }  // namespace qv::cli

@@ -2,11 +2,9 @@
 // updates them instead of adding them twice, and the UIDs the export gives tasks: the one a
 // task was imported under, else "task-<SCH:ID>@<mark>.quillvane" with this store's own mark, so
 // an export read back into the same store names its tasks and one from another store never
-// does. The pairs and the mark live in the main store's side table qv_ical_uid (uid, kind,
-// record, text), created on first use; the record tables keep their format, and a program that
-// does not know the side table leaves it alone. `text` is the task's description or the To Do
-// item's text as the import wrote it: a record that no longer holds it (deleted, and its
-// identity or row taken by another) is not written over.
+// does. The pairs and the mark live in the main store's side table (UidSideTable). `text` is the
+// task's description or the To Do item's text as the import wrote it: a record that no longer holds
+// it (deleted, and its identity or row taken by another) is not written over.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "store/uid_side_table.h"
 
 namespace qv::cli {
 
@@ -27,7 +26,7 @@ struct ImportedRecord {
 class ImportedUids {
   public:
     // Inside the import's transaction: the side table is created with it.
-    explicit ImportedUids(Store& store) : store_(store) {}
+    explicit ImportedUids(Store& store) : table_(store) {}
 
     // Creates the side table and the store's mark when they are missing.
     StoreCode prepare();
@@ -40,7 +39,7 @@ class ImportedUids {
     std::string uidOfTask(std::int32_t id);
 
   private:
-    Store& store_;
+    UidSideTable table_;
     std::string mark_;
 };
 

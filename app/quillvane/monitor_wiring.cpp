@@ -9,7 +9,6 @@
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/dbus/desktop_notifier.h"
 #include "platform/dbus/session_bus.h"
-#include "platform/inotify_file_watch.h"
 #include "platform/null_desktop.h"
 #include "platform/process/process_launcher.h"
 #include "platform/sound/qt_sound.h"
@@ -28,7 +27,8 @@ namespace qv {
 
 struct MonitorWiring::Parts {
     Parts(Store& store, const Settings& settings, const Clock& clock, Prompter& prompter,
-          EventLogSink& log, MainFrame& frame, std::unique_ptr<Desktop> desktopIn)
+          EventLogSink& log, MainFrame& frame, std::unique_ptr<Desktop> desktopIn,
+          StoreChangeNotifier* changes)
         : desktop(std::move(desktopIn)),
           launcher(desktop->hasWindowAccess() ? desktop.get() : nullptr),
           values(clock, settings.DateFormat, [this] { return desktop->focusedWindowTitle(); }),
@@ -46,7 +46,6 @@ struct MonitorWiring::Parts {
           systemClipboard(kClipContentsMaximum),
           clipboard(store, settings, clock, systemClipboard),
           frameAdapter(frame),
-          storeWatch(storeCommitFiles(store.path())),
           monitor(store, settings, clock, prompter,
                   MonitorHandoffs{frameAdapter, messages, programStart, taskScripts, clipboard,
                                   sound, log, desktop.get()}) {
@@ -55,9 +54,10 @@ struct MonitorWiring::Parts {
         // A snoozed message is a new task: the open schedule lists show it at once.
         messages.setTasksAdded([this] { monitor.RefreshScheduleLists(); });
         notifications.setTasksAdded([this] { monitor.RefreshScheduleLists(); });
-        // Every process's commits to the store file show in the watch, ours included, so an
-        // idle tick reads the store only after something was written.
-        if (storeWatch.watching()) monitor.setStoreWatch(&storeWatch);
+        // Every process's writes to the store are told, ours included, so an idle tick reads
+        // the store only after something was written. A notifier that cannot tell is left
+        // out: then every tick reads.
+        if (changes && changes->watching()) monitor.setStoreChanges(changes);
     }
 
     std::unique_ptr<Desktop> desktop;
@@ -78,17 +78,17 @@ struct MonitorWiring::Parts {
     X11Clipboard systemClipboard;
     ClipboardSaver clipboard;
     FrameMonitorAdapter frameAdapter;
-    InotifyFileWatch storeWatch;
     TaskMonitor monitor;
 };
 
 std::unique_ptr<MonitorWiring> MonitorWiring::create(Store& store, const Settings& settings,
                                                      const Clock& clock, Prompter& prompter,
-                                                     EventLogSink& log, MainFrame& frame) {
+                                                     EventLogSink& log, MainFrame& frame,
+                                                     StoreChangeNotifier* changes) {
     // Without a display the monitor runs all the same: only steps that need windows fail.
     std::unique_ptr<Desktop> desktop = openDesktopOrNull(&log);
-    return std::unique_ptr<MonitorWiring>(new MonitorWiring(
-        std::make_unique<Parts>(store, settings, clock, prompter, log, frame, std::move(desktop))));
+    return std::unique_ptr<MonitorWiring>(new MonitorWiring(std::make_unique<Parts>(
+        store, settings, clock, prompter, log, frame, std::move(desktop), changes)));
 }
 
 MonitorWiring::MonitorWiring(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -122,10 +122,6 @@ bool MonitorWiring::scriptRunning() const {
 
 void MonitorWiring::showMessage(const MessageSlots& message) {
     parts_->messages.ShowMessage(message);
-}
-
-void MonitorWiring::refreshScheduleLists() {
-    parts_->monitor.RefreshScheduleLists();
 }
 
 MessageWindows& MonitorWiring::messageWindows() {

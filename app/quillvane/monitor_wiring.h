@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "store/store_change_notifier.h"
 
 namespace qv {
 
@@ -26,9 +27,12 @@ class ValueList;
 class MonitorWiring {
   public:
     // Without a display the desktop is a NullDesktop: steps that need windows fail and log.
+    // `changes` (may be null, else outliving the monitor) tells the monitor of writes to the
+    // store, so that idle ticks keep their reads while nothing was written.
     static std::unique_ptr<MonitorWiring> create(Store& store, const Settings& settings,
                                                  const Clock& clock, Prompter& prompter,
-                                                 EventLogSink& log, MainFrame& frame);
+                                                 EventLogSink& log, MainFrame& frame,
+                                                 StoreChangeNotifier* changes);
     ~MonitorWiring();
 
     // Opens the monitor's tables; false when they cannot be opened.
@@ -40,8 +44,6 @@ class MonitorWiring {
     bool scriptRunning() const;
     // Opens a message window as a task's message would.
     void showMessage(const MessageSlots& message);
-    // Tells the open schedule lists to redisplay (after a task was added from outside).
-    void refreshScheduleLists();
     // Closes the message windows still open, at shutdown.
     void closeWindows();
     MessageWindows& messageWindows();

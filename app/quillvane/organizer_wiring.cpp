@@ -42,10 +42,11 @@ class OrganizerParts : public QObject {
 
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
                           const Settings& settings, const Clock& clock, EventLogSink& log,
-                          ScheduleWindows* schedules,
+                          ScheduleWindows* schedules, StoreChangeNotifier* changes,
                           std::function<void(QWidget*, const MessagesRecord&)> emailContact) {
     auto* parts = new OrganizerParts(frame, store, prompter, settings, clock, log);
     OrganizerContext& context = parts->context;
+    context.changes = changes;
     if (schedules) {
         context.selectCategory = [schedules](QWidget* parent, const std::string& preset) {
             return schedules->SelectCategories(parent, preset);

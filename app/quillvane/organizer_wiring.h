@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "store/store_change_notifier.h"
 
 class QWidget;
 
@@ -20,10 +21,11 @@ class MainFrame;
 class ScheduleWindows;
 
 // Everything outlives the frame's commands; what the windows need besides is owned by the
-// frame. `schedules` (may be null) gives the category and task pickers.
+// frame. `schedules` (may be null) gives the category and task pickers; the lists follow
+// `changes` (may be null).
 void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
                           const Settings& settings, const Clock& clock, EventLogSink& log,
-                          ScheduleWindows* schedules,
+                          ScheduleWindows* schedules, StoreChangeNotifier* changes,
                           std::function<void(QWidget*, const MessagesRecord&)> emailContact);
 
 }  // namespace qv

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "bus_task_listing.h"
 #include "core/fixed_text.h"
 #include "core/iso_date_time.h"
+#include "messaging/ui/message_windows.h"
 #include "monitor_wiring.h"
 #include "platform/dbus/single_instance.h"
 #include "schedule/monitor_handoffs.h"
@@ -25,6 +27,10 @@ constexpr int kMostPreviewed = 1000;
 // The message slots' widths in characters.
 constexpr std::size_t kTitleWidth = 40;
 constexpr std::size_t kTextWidth = 1024;
+// The most message windows open when ShowMessage opens one more.
+constexpr int kMostBusMessageWindows = 20;
+// The longest refusal text a caller gets back.
+constexpr qsizetype kLongestRefusal = 400;
 
 // Answers the monitor's rules would ask while previewing count as their default.
 class DefaultAnswers final : public Prompter {
@@ -55,7 +61,10 @@ ProgramBusService::~ProgramBusService() {
 }
 
 void ProgramBusService::refuse(const QString& message) {
-    sendErrorReply(QDBusError::InvalidArgs, message);
+    // The texts cut what they quote already; this keeps any other reply short too.
+    sendErrorReply(QDBusError::InvalidArgs, message.size() > kLongestRefusal
+                                                ? message.left(kLongestRefusal) + "..."
+                                                : message);
 }
 
 bool ProgramBusService::callerAllowed() {
@@ -108,22 +117,15 @@ qint32 ProgramBusService::AddTask(const QList<BusFieldValue>& fields, QString& w
     QStringList warnings;
     for (const std::string& text : added.warnings) warnings << QString::fromStdString(text);
     warning = warnings.join('\n');
-    if (monitor_) monitor_->refreshScheduleLists();
     return added.id;
 }
 
 QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {
-    QList<BusTaskSummary> out;
-    if (!callerAllowed()) return out;
-    const auto failed = forEachTask(store_, all, [&out](const ScheduleRecord& task) {
-        const TaskSummary summary = summarizeTask(task);
-        out.push_back({summary.id, QString::fromStdString(summary.next),
-                       QString::fromStdString(summary.taskType),
-                       QString::fromStdString(summary.scheduleType),
-                       QString::fromStdString(summary.description), summary.disabled});
-    });
-    if (failed) sendErrorReply(QDBusError::Failed, QString::fromStdString(*failed));
-    return out;
+    if (!callerAllowed()) return {};
+    // Read in pages between which the program answers other calls.
+    setDelayedReply(true);
+    BusTaskListing::start(store_, all, connection(), message(), this);
+    return {};
 }
 
 QStringList ProgramBusService::PreviewOccurrences(qint32 task, qint32 count) {
@@ -180,8 +182,21 @@ void ProgramBusService::ShowMessage(const QString& title, const QString& text) {
         refuse(QString("the text is longer than %1 characters").arg(kTextWidth));
         return;
     }
+    // Windows asked for but not open yet count too: a burst of calls comes before any opens.
+    const int open = monitor_->messageWindows().openMessageWindows() + messagesToOpen_;
+    if (open >= kMostBusMessageWindows) {
+        sendErrorReply(QDBusError::LimitsExceeded,
+                       QString("%1 message windows are open, the most ShowMessage opens; close "
+                               "some before showing more")
+                           .arg(open));
+        return;
+    }
+    ++messagesToOpen_;
     MonitorWiring* monitor = monitor_;
-    QTimer::singleShot(0, this, [monitor, message] { monitor->showMessage(message); });
+    QTimer::singleShot(0, this, [this, monitor, message] {
+        --messagesToOpen_;
+        monitor->showMessage(message);
+    });
 }
 
 }  // namespace qv

@@ -49,6 +49,7 @@ class ProgramBusService : public QObject, protected QDBusContext {
     Store& store_;
     const Clock& clock_;
     MonitorWiring* monitor_;
+    int messagesToOpen_ = 0;  // ShowMessage windows asked for, not yet open
 };
 
 }  // namespace qv

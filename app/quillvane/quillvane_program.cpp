@@ -164,6 +164,15 @@ void QuillvaneProgram::onOpened() {
     openStartupWindows();
     if (settings_.StartUpMinimized) frame_->showMinimized();
     log_->LogEvent("Started", frame_->windowTitle().toStdString());
+    warnOfExposedDataFolder();
+}
+
+void QuillvaneProgram::warnOfExposedDataFolder() {
+    const DataFolderExposure exposure = dataFolderExposure(dataFolder_);
+    if (exposure.warning.empty()) return;
+    log_->LogEvent(kDataFolderExposedLabel, exposure.permissions + " " + dataFolder_);
+    frame_->setStatusFlash(exposure.warning);
+    std::cerr << "quillvane: " << exposure.warning << std::endl;
 }
 
 void QuillvaneProgram::openStartupWindows() {
@@ -180,7 +189,9 @@ void QuillvaneProgram::openStartupWindows() {
 }
 
 void QuillvaneProgram::wireMonitor() {
-    monitor_ = MonitorWiring::create(store_, settings_, clock_, prompter_, *log_, *frame_);
+    storeChanges_ = std::make_unique<StoreFileNotifier>(store_);
+    monitor_ = MonitorWiring::create(store_, settings_, clock_, prompter_, *log_, *frame_,
+                                     storeChanges_.get());
     if (!monitor_ || !monitor_->open()) {
         monitor_.reset();
         prompter_.message("Quillvane",
@@ -222,13 +233,13 @@ void QuillvaneProgram::wireCommands() {
         QDesktopServices::openUrl(QUrl("mailto:" + QString::fromStdString(address)));
     });
     scheduleWindows_ = wireScheduleWindows(*frame_, store_, prompter_, settings_, clock_,
-                                           dataFolder_, monitor_.get());
+                                           dataFolder_, monitor_.get(), storeChanges_.get());
     wireOrganizerReports(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
     wireScheduleSearch(*scheduleWindows_, prompter_, [this] { endWithError(); });
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
     wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
-                         [mail](QWidget*, const MessagesRecord& defaults) {
+                         storeChanges_.get(), [mail](QWidget*, const MessagesRecord& defaults) {
                              if (mail)
                                  UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults,
                                                 nullptr, false);

@@ -14,6 +14,7 @@
 #include "store/open_table.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "store/store_file_notifier.h"
 #include "store/table.h"
 
 namespace qv {
@@ -57,6 +58,7 @@ class QuillvaneProgram : public QObject {
     void openFrameTables();
     void releaseTables();
     void onOpened();
+    void warnOfExposedDataFolder();
     void wireCommands();
     void wireMonitor();
     void showHelp(int page);
@@ -71,6 +73,8 @@ class QuillvaneProgram : public QObject {
     SystemClock clock_;
     QtPrompter prompter_;
     Store store_;
+    // Writes to the store by any process, for the monitor and every open list.
+    std::unique_ptr<StoreFileNotifier> storeChanges_;
     std::unique_ptr<StoreSettingsStorage> storage_;
     std::unique_ptr<EventLogFile> log_;
     std::unique_ptr<MainFrame> frame_;

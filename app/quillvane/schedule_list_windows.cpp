@@ -10,7 +10,8 @@ namespace qv {
 
 ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& prompter,
                                      const Settings& settings, const Clock& clock,
-                                     const std::string& dataFolder, MonitorWiring* monitor) {
+                                     const std::string& dataFolder, MonitorWiring* monitor,
+                                     StoreChangeNotifier* changes) {
     ScheduleWindowParts parts{store,
                               prompter,
                               settings,
@@ -18,7 +19,8 @@ ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& p
                               dataFolder,
                               frame.childArea(),
                               std::string(kPositionIniName),
-                              nullptr};
+                              nullptr,
+                              changes};
     if (monitor)
         parts.runTaskNow = [monitor](const ScheduleRecord& task) { monitor->RunTaskNow(task); };
     auto* windows = new ScheduleWindows(std::move(parts), &frame);

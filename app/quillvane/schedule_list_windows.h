@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "store/store.h"
+#include "store/store_change_notifier.h"
 
 namespace qv {
 
@@ -17,10 +18,11 @@ class ScheduleWindows;
 
 // Gives &Browse › &View Schedule (and the toolbar's "View Schedule", and so the start-up list)
 // and &Browse › Schedule Cate&gories their windows. `monitor` may be null (no task monitor):
-// "Run Now" is then disabled. The returned object belongs to the frame; the task forms are
-// handed to its forms().
+// "Run Now" is then disabled. Every list follows `changes` (may be null). The returned object
+// belongs to the frame; the task forms are handed to its forms().
 ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& prompter,
                                      const Settings& settings, const Clock& clock,
-                                     const std::string& dataFolder, MonitorWiring* monitor);
+                                     const std::string& dataFolder, MonitorWiring* monitor,
+                                     StoreChangeNotifier* changes);
 
 }  // namespace qv

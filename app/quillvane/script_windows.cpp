@@ -57,6 +57,10 @@ class ScriptWindowsState final : public QObject {
     }
 
     const Settings& settings() const { return settings_; }
+    // What reaches other programs' windows, for the About box.
+    std::string windowAccess() const {
+        return desktop_ ? desktop_->backendName() : "none (neither Wayland nor X11)";
+    }
     void setMessagePicker(std::function<std::optional<std::int32_t>(QWidget*)> pick) {
         services_.pickMessage = std::move(pick);
     }
@@ -83,10 +87,12 @@ std::function<void(QWidget*, std::int32_t)> wireScriptWindows(
             open(parent, taskId);
         };
     frame.setCommandHandler(FrameCommand::About, [state, &frame] {
+        const std::string access = state->windowAccess();
         if (state->settings().MonitorWindows)
-            showAboutBox(&frame, [state](QWidget* parent) { state->openWindowLookup(parent); });
+            showAboutBox(
+                &frame, [state](QWidget* parent) { state->openWindowLookup(parent); }, access);
         else
-            showAboutBox(&frame);
+            showAboutBox(&frame, {}, access);
     });
     return open;
 }

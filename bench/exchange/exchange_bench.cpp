@@ -235,7 +235,7 @@ void delimited(const std::string& folder, int tasks) {
     // The same import into a copy of the store's table with its thirteen keys, which every
     // add of ours maintains and the plain table above does not have.
     // The store's last writes may still sit in its WAL file, which a file copy leaves behind.
-    store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    store.checkpoint();
     std::filesystem::copy_file(qv::mainStorePath(source), folder + "/keyed.db");
     const Timing keyedImport =
         runCommand("sqlite3 " + folder + "/keyed.db \"DELETE FROM s; CREATE TEMP TABLE t(" +
@@ -243,7 +243,7 @@ void delimited(const std::string& folder, int tasks) {
                    "/anchor.csv t\" \"INSERT INTO s(" + create + ") SELECT * FROM t;\"");
     // The least SQLite itself needs for rows with those keys: the loose keys dropped, the rows
     // inserted, the keys built again, in one transaction.
-    store.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    store.checkpoint();
     std::filesystem::copy_file(qv::mainStorePath(source), folder + "/floor.db");
     {
         std::string plain;

@@ -1,5 +1,7 @@
 // Prints, side by side: FindWindowByPattern over 200 windows against `xdotool search --name`,
-// and raw typing of 2,000 characters against `xdotool type --delay 0` (time and characters lost).
+// and raw typing of 2,000 characters against `xdotool type --delay 0` (time and characters lost);
+// then the same on a headless sway: finding among 200 Wayland windows beside the X11 figure,
+// and typing 2,000 characters of non-US text against `wtype`.
 #include <X11/Xlib.h>
 
 #include <spawn.h>
@@ -11,9 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_backends.h"
 #include "platform/x11/x11_desktop.h"
 #include "script/window_matching.h"
 #include "target_window_process.h"
+
+#include <signal.h>
+#include <unistd.h>
+#include <set>
 
 extern char** environ;
 
@@ -44,7 +51,8 @@ int run(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void benchSearch(qv::Desktop& desktop) {
+// Returns the milliseconds one FindWindowByPattern took.
+double benchSearch(qv::Desktop& desktop) {
     Display* display = XOpenDisplay(nullptr);
     std::vector<Window> windows;
     for (int i = 0; i < kWindows; ++i) {
@@ -76,6 +84,7 @@ void benchSearch(qv::Desktop& desktop) {
         status == 0 ? "" : "   (xdotool found nothing)");
     for (Window w : windows) XDestroyWindow(display, w);
     XCloseDisplay(display);
+    return ours;
 }
 
 std::string sampleText() {
@@ -133,6 +142,83 @@ void benchTyping(qv::Desktop& desktop) {
         text.size(), ours, oursLost, theirs, theirsLost, ours / theirs);
 }
 
+// Starts bench_many_windows (Qt on the Wayland platform): its pid, or -1.
+pid_t startManyWindows() {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string count = std::to_string(kWindows);
+    char* argv[] = {const_cast<char*>(QV_MANY_WINDOWS_PATH), count.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char buffer[16] = {};
+    if (pid > 0 && read(out[0], buffer, sizeof buffer - 1) <= 0) pid = -1;
+    close(out[0]);
+    return pid;
+}
+
+void benchWaylandSearch(qv::Desktop& desktop, double x11) {
+    const pid_t helper = startManyWindows();
+    if (helper < 0) {
+        std::printf("find window on Wayland: bench_many_windows did not start\n");
+        return;
+    }
+    for (int i = 0; i < 500 && qv::BuildWindowList(desktop).size() < kWindows; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::size_t listed = qv::BuildWindowList(desktop).size();
+    const std::string title = "Bench Window 0";
+    auto start = Clock::now();
+    qv::WindowId found = 0;
+    for (int i = 0; i < kSearchRounds; ++i) found = qv::FindWindowByPattern(desktop, title, "");
+    const double ours = millisecondsSince(start) / kSearchRounds;
+    std::printf(
+        "find window (%zu Wayland windows)   FindWindowByPattern %8.2f ms   X11 above %8.2f ms   "
+        "ratio %.2f (target at most 2)%s\n",
+        listed, ours, x11, ours / x11, found ? "" : "   (NOT FOUND)");
+    kill(helper, SIGTERM);
+    waitpid(helper, nullptr, 0);
+}
+
+std::string nonUsText() {
+    const std::string phrase = "Grüße äöü ÄÖÜ 5€ Ω→ω 😀🎉 plain words, ";  // 37 characters
+    std::string text;
+    for (int i = 0; i < 54; ++i) text += phrase;
+    return text + "äöü€Ω😀 end";  // 2,009 characters
+}
+
+void benchWaylandTyping(qv::Desktop& desktop) {
+    const std::string text = nonUsText();
+    qv::testing::TargetWindowProcess target({"--caption", "Wayland Typing Bench"});
+    target.waitReady();
+    std::set<qv::WindowId> taken;
+    const qv::WindowId window = qv::testing::identifyTarget(
+        qv::testing::TestBackend::Wayland, desktop, target, "Wayland Typing Bench", taken);
+    desktop.giveFocus(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    auto start = Clock::now();
+    desktop.typeText(text);
+    const auto [ours, oursLost] = awaitText(target, text, start);
+    desktop.sendKeyCode(0x200 | 'A');
+    desktop.sendKeyCode(0x2E);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    start = Clock::now();
+    const int status = run({"wtype", text});
+    const auto [theirs, theirsLost] = awaitText(target, text, start);
+    std::printf(
+        "type %d characters on Wayland   typeText %8.1f ms (lost %zu)   wtype %8.1f ms (lost %zu)%s"
+        "   ratio %.2f (target at most 1)\n",
+        2009, ours, oursLost, theirs, theirsLost, status == 0 ? "" : " (wtype failed)",
+        ours / theirs);
+}
+
 }  // namespace
 
 int main() {
@@ -141,7 +227,16 @@ int main() {
         std::fprintf(stderr, "no display: run inside scripts/test-desktop\n");
         return 1;
     }
-    benchSearch(*desktop);
+    const double x11Search = benchSearch(*desktop);
     benchTyping(*desktop);
+
+    std::string why;
+    auto wayland = qv::testing::openTestDesktop(qv::testing::TestBackend::Wayland, &why);
+    if (!wayland) {
+        std::fprintf(stderr, "no Wayland desktop: %s\n", why.c_str());
+        return 1;
+    }
+    benchWaylandSearch(*wayland, x11Search);
+    benchWaylandTyping(*wayland);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "core/data_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +67,15 @@ std::string createDataFolder(const std::string& path) {
     }
     if (!fs::is_directory(path, ec)) return "The data folder is not a folder: " + path;
     return {};
+}
+
+DataFolderExposure dataFolderExposure(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (info.st_mode & 0055) == 0) return {};
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return {mode, "The data folder " + path + " is readable by other users (permissions " + mode +
+                      "); \"chmod 700\" on it makes it private."};
 }
 
 DataFolderResult enterDataFolder(const std::string& path) {

@@ -24,6 +24,15 @@ DataFolderResult enterDataFolder(const std::string& path);
 // Creates the data folder when missing (readable by its owner only), as enterDataFolder does,
 // without entering it. Returns the error text, empty on success.
 std::string createDataFolder(const std::string& path);
+// A data folder that other users may read or enter (an existing folder named by --data keeps
+// its own permissions): its permissions ("0755") and the warning, both empty when the
+// folder is its owner's alone. The event log's entry is its label and the permissions.
+inline constexpr const char* kDataFolderExposedLabel = "Data Folder Open to Others";
+struct DataFolderExposure {
+    std::string permissions;
+    std::string warning;
+};
+DataFolderExposure dataFolderExposure(const std::string& path);
 
 std::string configFolder();
 // Full paths of the two settings files; the folder is created when missing.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/fixed_text.h"
+#include "core/replacing_file.h"
 
 namespace qv {
 namespace {
@@ -44,11 +45,13 @@ Lines load(const std::string& path) {
 }
 
 bool save(const std::string& path, const Lines& l) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    if (l.bom) out << kUtf8Bom;
-    for (const auto& line : l.lines) out << line << l.eol;
-    return static_cast<bool>(out.flush());
+    std::string text;
+    if (l.bom) text += kUtf8Bom;
+    for (const auto& line : l.lines) {
+        text += line;
+        text += l.eol;
+    }
+    return writeFileReplacing(path, text) == 0;
 }
 
 bool hasLineBreak(std::string_view text) {

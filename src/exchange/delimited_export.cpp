@@ -1,7 +1,6 @@
 // Export of a table to a comma-delimited file.
 #include "exchange/delimited_export.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "exchange/delimited_picture.h"
@@ -36,14 +35,11 @@ bool DelimitedExport::begin(const std::string& path) {
         cursor_.reset();
         return false;
     }
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        const int error = errno;
-        prompter_.message("Cannot CREATE " + path, errorNumberText(error), BoxIcon::Exclamation);
+    if (!file_.open(path)) {
+        prompter_.message("Cannot CREATE " + path, errorNumberText(file_.error()),
+                          BoxIcon::Exclamation);
         return false;
     }
-    static constexpr std::size_t kBuffer = 1 << 16;
-    std::setvbuf(file_, nullptr, _IOFBF, kBuffer);
     total_ = cursor_->count();
     for (const DelimitedColumn& column : columns_)
         pictured_.push_back(resolvePicturedField(*operation_.table, column.field, column.picture));
@@ -65,22 +61,26 @@ bool DelimitedExport::begin(const std::string& path) {
 }
 
 bool DelimitedExport::writeLine(const std::string& line) {
-    for (;;) {
-        errno = 0;
-        const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-                        std::fputc('\n', file_) != EOF;
-        if (ok) return true;
-        const int error = errno ? errno : EIO;
+    static constexpr std::size_t kBuffer = 1 << 16;
+    pending_ += line;
+    pending_ += '\n';
+    return pending_.size() < kBuffer || flushPending();
+}
+
+bool DelimitedExport::flushPending() {
+    while (!file_.write(pending_)) {
         // Cancel stands for Abort.
         const int answer =
-            prompter_.ask({"Cannot ADD to " + path_, errorNumberText(error), BoxIcon::Exclamation,
-                           kButtonRetry | kButtonCancel, kButtonCancel});
+            prompter_.ask({"Cannot ADD to " + path_, errorNumberText(file_.error()),
+                           BoxIcon::Exclamation, kButtonRetry | kButtonCancel, kButtonCancel});
         if (answer != kButtonRetry) {
             failed_ = true;
             ended_ = true;
             return false;
         }
     }
+    pending_.clear();
+    return true;
 }
 
 bool DelimitedExport::step(int count) {
@@ -89,6 +89,7 @@ bool DelimitedExport::step(int count) {
         const StoreCode code = cursor_->next();
         if (code == StoreCode::NoRecord) {
             ended_ = true;
+            complete_ = flushPending();
             return false;
         }
         if (code != StoreCode::Ok) {
@@ -116,15 +117,16 @@ int DelimitedExport::percent() const {
 }
 
 void DelimitedExport::finish() {
-    if (file_) {
-        errno = 0;
-        if (std::fclose(file_) != 0) {
-            const int error = errno ? errno : EIO;
-            prompter_.message("Cannot CLOSE " + path_, errorNumberText(error),
-                              BoxIcon::Exclamation);
-            failed_ = true;
+    if (file_.isOpen()) {
+        if (complete_ && !failed_) {
+            if (!file_.commit()) {
+                prompter_.message("Cannot CLOSE " + path_, errorNumberText(file_.error()),
+                                  BoxIcon::Exclamation);
+                failed_ = true;
+            }
+        } else {
+            file_.discard();
         }
-        file_ = nullptr;
     }
     if (cursor_) {
         cursor_->close();

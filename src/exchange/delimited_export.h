@@ -1,13 +1,15 @@
 // Writing a table to a comma-delimited file in steps, so a progress window can drive it: the
 // header record, one line per record in the operation's order, and the boxes for
-// files that cannot be created, written or closed.
+// files that cannot be created, written or closed. The file is written beside its target and
+// takes the old file's place only when every record is in: a failed or cancelled export
+// leaves the old file as it was.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/replacing_file.h"
 #include "exchange/delimited_operations.h"
 #include "exchange/delimited_picture.h"
 #include "platform/prompter.h"
@@ -34,11 +36,13 @@ class DelimitedExport {
     int percent() const;
     bool failed() const { return failed_; }
     std::int64_t written() const { return written_; }
-    // Closes the file and the table; reports a failure to close.
+    // Closes the table; a pass that wrote every record puts the file in place (a failure to
+    // is reported), any other discards it.
     void finish();
 
   private:
     bool writeLine(const std::string& line);
+    bool flushPending();
     std::string fileError(int error) const;
 
     Store& store_;
@@ -50,12 +54,14 @@ class DelimitedExport {
     Prompter& prompter_;
     std::shared_ptr<void> record_;
     std::unique_ptr<TableCursor> cursor_;
-    std::FILE* file_ = nullptr;
+    ReplacingFile file_;
+    std::string pending_;  // lines not yet handed to the file
     std::string path_;
     std::int64_t total_ = 0;
     std::int64_t written_ = 0;
     bool started_ = false;
     bool ended_ = false;
+    bool complete_ = false;
     bool failed_ = false;
 };
 

@@ -34,14 +34,17 @@ DelimitedImportFile::Status DelimitedImportFile::open(const std::string& path,
     records_.clear();
     recordLines_.clear();
     columns_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = errorNumberText(errno ? errno : ENOENT);
+    BoundedFile file;
+    std::string content;
+    if (!file.open(path, kDelimitedFileBound) || !file.readAll(content)) {
+        if (!file.refusal().empty()) {
+            problem = "The file is not read: " + file.refusal() + ".";
+            return Status::Refused;
+        }
+        problem = errorNumberText(file.error() ? file.error() : EIO);
         return Status::CannotOpen;
     }
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string content = std::move(whole).str();
+    file.close();
     if (content.empty()) return Status::Empty;
 
     std::size_t expected = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "exchange/delimited_operations.h"
 #include "exchange/delimited_picture.h"
 #include "exchange/delimited_text.h"
@@ -28,12 +29,16 @@ struct ImportColumn {
     std::string picture;  // "@S1000", "@N30.9" or one the user chose
 };
 
+// The largest delimited file imported: 256 MB.
+inline constexpr FileBound kDelimitedFileBound{"delimited file", 256 * kMebibyte};
+
 class DelimitedImportFile {
   public:
     enum class Status { Ok, CannotOpen, Empty, Refused };
 
     // Reads and checks the file. `problem` gets the text of the refusal (CannotOpen: the
-    // "Error #" text; Refused: what is wrong, naming the line).
+    // "Error #" text; Refused: what is wrong, naming the line, or why the file is not read:
+    // not a regular file, larger than kDelimitedFileBound).
     Status open(const std::string& path, std::string& problem);
 
     std::size_t recordCount() const { return records_.size(); }

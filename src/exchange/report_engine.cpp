@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,9 +16,34 @@
 #include <numeric>
 #include <optional>
 
+#include "core/replacing_file.h"
+
 namespace qv {
 
 namespace {
+
+// The PDF writer's output going into a ReplacingFile; the first failed write fails every
+// later one, so a file with a gap is never put in place.
+class ReplacingFileDevice final : public QIODevice {
+  public:
+    explicit ReplacingFileDevice(ReplacingFile& file) : file_(file) {}
+    bool failed() const { return failed_; }
+    bool isSequential() const override { return true; }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        if (failed_ || !file_.write({data, static_cast<std::size_t>(length)})) {
+            failed_ = true;
+            return -1;
+        }
+        return length;
+    }
+
+  private:
+    ReplacingFile& file_;
+    bool failed_ = false;
+};
 
 constexpr int kTitlePoints = 14;
 constexpr int kTextPoints = 9;
@@ -376,12 +402,24 @@ QPageLayout reportPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-bool writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
-                    const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(report.title);
-    writer.setPageLayout(reportPageLayout());
-    return renderReport(report, rows, writer) > 0;
+PdfWriteResult writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                              const QString& path) {
+    if (rows.empty()) return {false, "the report has no rows"};
+    ReplacingFile file;
+    if (!file.open(path.toStdString())) return {false, systemErrorText(file.error())};
+    ReplacingFileDevice device(file);
+    device.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&device);
+        writer.setTitle(report.title);
+        writer.setPageLayout(reportPageLayout());
+        pages = renderReport(report, rows, writer);
+    }
+    if (device.failed()) return {false, systemErrorText(file.error())};
+    if (pages == 0) return {false, "the report could not be painted"};
+    if (!file.commit()) return {false, systemErrorText(file.error())};
+    return {true, {}};
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,9 +79,17 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
 // Printing lays the pages out again on the paper of the printer chosen.
 QPageLayout reportPageLayout();
 
-// Renders the report into a PDF file on reportPageLayout(); false when the file cannot be
-// written.
-bool writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
-                    const QString& path);
+// What writing a report's PDF came to: true when the file is in place, else the reason.
+struct PdfWriteResult {
+    bool written = false;
+    std::string reason;
+    explicit operator bool() const { return written; }
+};
+
+// Renders the report on reportPageLayout() into a PDF file written beside `path` and put in
+// its place only when complete: a failure (a full disk) leaves any old file as it was and
+// says why.
+PdfWriteResult writeReportPdf(const ReportDefinition& report, const std::vector<ReportRow>& rows,
+                              const QString& path);
 
 }  // namespace qv

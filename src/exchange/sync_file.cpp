@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "core/fixed_text.h"
+#include "core/replacing_file.h"
 #include "exchange/delimited_export.h"
 #include "store/identity.h"
 #include "store/open_table.h"
+#include "store/store_scopes.h"
 #include "store/table_catalog.h"
 #include "store/warnings.h"
 
@@ -30,8 +33,13 @@ bool stampedEarlier(Date date, Time time, Date otherDate, Time otherTime, bool o
 bool openSyncFile(Store& file, const std::string& path, const StoreOptions& options,
                   Prompter& prompter) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!std::filesystem::exists(path, error)) {
         prompter.message("Cannot OPEN " + path, errorNumberText(ENOENT), BoxIcon::Exclamation);
+        return false;
+    }
+    if (const std::string refusal = fileBoundRefusal(path, kSyncFileBound); !refusal.empty()) {
+        prompter.message("Cannot OPEN " + path, "The file is not read: " + refusal + ".",
+                         BoxIcon::Exclamation);
         return false;
     }
     const StoreCode code = file.open(path, StoreFileKind::Sync, options);
@@ -217,10 +225,8 @@ bool SyncSend::finish(bool cancelled) {
     tables_.reset();
     file_.close();
     if (complete) {
-        std::error_code error;
-        std::filesystem::rename(temporary_, path_, error);
-        if (error) {
-            prompter_.message("Cannot CREATE " + path_, errorNumberText(error.value()),
+        if (const int error = replaceWithTemporary(temporary_, path_)) {
+            prompter_.message("Cannot CREATE " + path_, errorNumberText(error),
                               BoxIcon::Exclamation);
             complete = false;
         }
@@ -301,14 +307,14 @@ bool SyncReceive::receiveTask() {
     SyncTables& t = *tables_;
     const ScheduleRecord incoming = t.syncSchedule.record();
     // Each task is received whole or not at all: a savepoint inside the running batch.
-    if (main_.exec("SAVEPOINT qv_receive_task") != StoreCode::Ok) {
+    Savepoint task(main_);
+    if (task.code() != StoreCode::Ok) {
         StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
         return false;
     }
     auto fail = [&] {
         const StoreError error = main_.lastError();
-        main_.exec("ROLLBACK TO qv_receive_task");
-        main_.exec("RELEASE qv_receive_task");
+        task.rollback();
         // The tasks received before this one stay.
         main_.flush();
         StoreWarnings warnings(prompter_);
@@ -348,7 +354,7 @@ bool SyncReceive::receiveTask() {
     }
     if (newerLocal && older.empty()) {
         ++keptLocal_;
-        return main_.exec("RELEASE qv_receive_task") == StoreCode::Ok || fail();
+        return task.release() == StoreCode::Ok || fail();
     }
 
     t.schedule.record() = incoming;
@@ -379,7 +385,7 @@ bool SyncReceive::receiveTask() {
             }
         }
     }
-    if (main_.exec("RELEASE qv_receive_task") != StoreCode::Ok) return fail();
+    if (task.release() != StoreCode::Ok) return fail();
     addedHere_.insert(newId);
     if (older.empty()) {
         ++added_;

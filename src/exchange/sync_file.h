@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "core/bounded_file.h"
 #include "platform/prompter.h"
 #include "store/attached_copy.h"
 #include "store/records.h"
@@ -27,6 +28,8 @@ namespace qv {
 
 // The remembered path starts as "SyncSch.syn" in the data folder.
 inline constexpr const char* kDefaultSyncFileName = "SyncSch.syn";
+// The largest synchronisation file received: 1 GB.
+inline constexpr FileBound kSyncFileBound{"synchronization file", 1024 * kMebibyte};
 
 struct SyncTables;
 

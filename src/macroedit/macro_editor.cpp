@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "core/replacing_file.h"
 #include "macroedit/macro_export.h"
 #include "macroedit/macro_file.h"
 #include "script/script_file_format.h"
@@ -34,6 +35,11 @@ std::string configFile(const char* name) {
 MacroFileLoad ReadMacroForEditing(const std::string& path, Prompter& prompter) {
     MacroFileLoad load;
     MacroFileRead read = readMacroFile(path);
+    if (!read.refusal.empty()) {
+        prompter.ask({"Error", "Error opening " + path + " \n" + read.refusal + ".",
+                      BoxIcon::Exclamation, kButtonOk, kButtonOk});
+        return load;
+    }
     if (read.openError) {
         reportError(prompter, "Error opening ", path, read.openError);
         return load;

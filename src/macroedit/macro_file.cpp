@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/bounded_file.h"
+#include "core/replacing_file.h"
+
 namespace qv {
 
 namespace {
@@ -21,12 +24,6 @@ std::uint32_t readLittle(const unsigned char* bytes) {
 
 void appendLittle(std::string& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -60,67 +57,24 @@ std::string encodeMacroRecords(const std::vector<MacroEvent>& events) {
 
 MacroFileRead readMacroFile(const std::string& path) {
     MacroFileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.openError = errno;
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        result.openError = EISDIR;
+    BoundedFile file;
+    if (!file.open(path, kMacroFileBound)) {
+        result.openError = file.error();
+        result.refusal = file.refusal();
         return result;
     }
     // Others may read the file meanwhile but not write it.
-    ::flock(fd, LOCK_SH);
+    ::flock(file.fd(), LOCK_SH);
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result.readError = errno;
-            break;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    if (!file.readAll(bytes)) {
+        result.readError = file.error();
+        result.refusal = file.refusal();
+        if (!result.refusal.empty()) return result;
     }
-    ::close(fd);
     result.events = decodeMacroRecords(bytes, &result.ignoredBytes);
     // After a read error the cut-off bytes are not the file's fault.
     if (result.readError) result.ignoredBytes = 0;
     return result;
-}
-
-int writeFileReplacing(const std::string& path, std::string_view data) {
-    std::string temp = folderOf(path) + "/.quilltape-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    // Keep the permissions an old file had; a new one gets the usual ones.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    int error = 0;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) ::unlink(temp.c_str());
-    return error;
 }
 
 int writeMacroFile(const std::string& path, const std::vector<MacroEvent>& events) {

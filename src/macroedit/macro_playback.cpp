@@ -28,11 +28,15 @@ PlaybackResult PlayMacro(const std::vector<MacroEvent>& events, InputPlayer& pla
                          const PlaybackControl& control) {
     PlaybackResult result;
     const double speed = std::max(control.speed, 0.01);
-    const std::uint32_t first = events.empty() ? 0 : events.front().time;
+    std::uint32_t previous = events.empty() ? 0 : events.front().time;
+    std::uint64_t offset = 0;  // recorded milliseconds since the first event, gaps capped
     std::vector<int> heldKeys;
     std::vector<int> heldButtons;
     for (const MacroEvent& event : events) {
-        const std::uint32_t offset = event.time >= first ? event.time - first : 0;
+        // A time earlier than the latest one so far plays at once.
+        const std::uint32_t gap = event.time >= previous ? event.time - previous : 0;
+        offset += std::min<std::uint32_t>(gap, kLongestMacroDelayMs);
+        previous = std::max(previous, event.time);
         const auto due = std::chrono::milliseconds(static_cast<long long>(offset / speed));
         if (control.waitUntil && !control.waitUntil(due)) {
             result.stopped = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -23,7 +24,12 @@ struct PlaybackControl {
     std::function<bool(std::chrono::milliseconds sinceStart)> waitUntil;
 };
 
-// Plays the events in list order, the first at once. Keys and buttons still held at the end
+// The longest pause between two events: a longer one recorded (or a time from a damaged
+// file, up to 49 days) is played as one minute.
+inline constexpr std::uint32_t kLongestMacroDelayMs = 60 * 1000;
+
+// Plays the events in list order, the first at once, each after the recorded pause since the
+// one before (at most kLongestMacroDelayMs). Keys and buttons still held at the end
 // (or when stopped) are released, so that nothing stays pressed on the desktop.
 PlaybackResult PlayMacro(const std::vector<MacroEvent>& events, InputPlayer& player,
                          const PlaybackControl& control);

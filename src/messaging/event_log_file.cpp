@@ -52,7 +52,7 @@ void EventLogFile::LogEvent(std::string_view label, std::string_view data) {
     if (logWrites_ == 0) {
         // O_APPEND makes each line one atomic append, so instances sharing the data folder
         // add whole lines too.
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
     }
     ++logWrites_;

@@ -81,18 +81,14 @@ LogFileReader::~LogFileReader() {
 }
 
 LogFileReader::OpenResult LogFileReader::open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        errorNumber_ = errno;
-        return OpenResult::Failed;
+    BoundedFile file;
+    if (!file.open(path, kLogFileBound)) {
+        errorNumber_ = file.error();
+        refusal_ = file.refusal();
+        return refusal_.empty() ? OpenResult::Failed : OpenResult::Refused;
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        errorNumber_ = errno;
-        stop();
-        return OpenResult::Failed;
-    }
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = file.size();
+    fd_ = file.release();
     if (size_ == 0) {
         stop();
         return OpenResult::Empty;

@@ -7,10 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bounded_file.h"
+
 namespace qv {
 
 // Longest line the viewer keeps; a longer line continues on the next list line.
 inline constexpr std::size_t kLogViewLineWidth = 255;
+// The largest log the viewer loads: 256 MB.
+inline constexpr FileBound kLogFileBound{"log file", 256 * kMebibyte};
 
 class LogLines {
   public:
@@ -43,7 +47,7 @@ class LogLines {
 
 class LogFileReader {
   public:
-    enum class OpenResult { Opened, Empty, Failed };
+    enum class OpenResult { Opened, Empty, Failed, Refused };
 
     LogFileReader() = default;
     ~LogFileReader();
@@ -51,9 +55,10 @@ class LogFileReader {
     LogFileReader& operator=(const LogFileReader&) = delete;
 
     // Opens the file read-only; others may go on writing it. The size is taken now: lines
-    // added afterwards are not read.
+    // added afterwards are not read. Refused: not a regular file, or over kLogFileBound.
     OpenResult open(const std::string& path);
     int errorNumber() const { return errorNumber_; }
+    const std::string& refusal() const { return refusal_; }
     std::string errorText() const;
 
     // Reads up to maxBytes more. Returns false once the whole file is read (or a read failed).
@@ -70,6 +75,7 @@ class LogFileReader {
   private:
     int fd_ = -1;
     int errorNumber_ = 0;
+    std::string refusal_;
     std::uint64_t size_ = 0;
     std::uint64_t read_ = 0;
     LogLines lines_;

@@ -1,5 +1,6 @@
 // The desktop as scripts see it: other programs' windows, the focus, and synthetic keyboard and
-// mouse input. The X11 implementation lives in platform/x11, NullDesktop (null_desktop.h) stands
+// mouse input. The X11 implementation lives in platform/x11, the Wayland one (wlroots
+// compositors) in platform/wayland, NullDesktop (null_desktop.h) stands
 // in where there is no display; logic tests use the recording desktop of tests/support.
 #pragma once
 
@@ -107,10 +108,15 @@ class Desktop {
     // False where no window can be reached at all (NullDesktop): callers that need windows
     // report that once instead of failing step by step.
     virtual bool hasWindowAccess() const { return true; }
+
+    // What reaches the windows, for the log and the About box: "X11", "X11 (XWayland)",
+    // "Wayland (wlroots)"; empty where nothing does.
+    virtual std::string backendName() const { return {}; }
 };
 
 // The desktop of the running session (X11 via $DISPLAY), or nullptr when there is none
-// (see openDesktopOrNull in null_desktop.h). Defined by qv_platform_x11.
+// (see openDesktopOrNull in null_desktop.h). Defined by qv_platform_session: Wayland on a
+// wlroots session, X11 on an X11 session or through XWayland.
 std::unique_ptr<Desktop> openSystemDesktop();
 
 }  // namespace qv

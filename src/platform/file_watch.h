@@ -12,6 +12,11 @@ class FileWatch {
     // set up, the system dropped its events, the folder went away) answers true every time,
     // so a caller that trusts a false answer never misses a change.
     virtual bool takeChanges() = 0;
+    // False when the watch cannot tell and answers true on every call.
+    virtual bool watching() const { return true; }
+    // A file descriptor that becomes readable when a change may be pending, for an event loop
+    // to wait on instead of asking on a timer; -1 when the watch offers none.
+    virtual int descriptor() const { return -1; }
 };
 
 }  // namespace qv

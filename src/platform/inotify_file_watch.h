@@ -23,8 +23,9 @@ class InotifyFileWatch final : public FileWatch {
 
     // One non-blocking read of the pending events: a single system call when nothing happened.
     bool takeChanges() override;
-    // False when the watch cannot tell and answers true on every call.
-    bool watching() const { return fd_ >= 0 && !blind_; }
+    bool watching() const override { return fd_ >= 0 && !blind_; }
+    // The inotify descriptor (readable when events are queued) while the watch can tell.
+    int descriptor() const override { return watching() ? fd_ : -1; }
 
   private:
     int fd_ = -1;

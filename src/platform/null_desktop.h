@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/event_log_sink.h"
@@ -47,9 +48,14 @@ class NullDesktop final : public Desktop {
 };
 
 // The desktop of the running session, or a NullDesktop (logging to `log`) when there is none.
-// Needs qv_platform_x11 linked, as openSystemDesktop() does.
+// Says in the log which backend serves the windows ("Desktop" label). Needs qv_platform_session
+// linked, as openSystemDesktop() does.
 inline std::unique_ptr<Desktop> openDesktopOrNull(EventLogSink* log) {
-    if (std::unique_ptr<Desktop> desktop = openSystemDesktop()) return desktop;
+    if (std::unique_ptr<Desktop> desktop = openSystemDesktop()) {
+        if (log) log->LogEvent("Desktop", "window access through " + desktop->backendName());
+        return desktop;
+    }
+    if (log) log->LogEvent("Desktop", "no Wayland or X11 window access");
     return std::make_unique<NullDesktop>(log);
 }
 

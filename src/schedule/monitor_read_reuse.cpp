@@ -1,14 +1,26 @@
 #include "schedule/monitor_read_reuse.h"
 
+#include <utility>
+
 namespace qv {
 
+void MonitorReadReuse::setNotifier(StoreChangeNotifier* notifier) {
+    subscription_.end();
+    notifier_ = notifier;
+    quietTicks_ = 0;
+    holds_ = false;
+    changed_ = true;
+    if (notifier_) subscription_ = notifier_->subscribe([this] { changed_ = true; });
+}
+
 void MonitorReadReuse::startTick() {
-    if (watch_ == nullptr) {
+    if (notifier_ == nullptr) {
         holds_ = false;
         return;
     }
-    // The watch is asked on every tick, so its queue never fills up while the monitor is idle.
-    if (watch_->takeChanges())
+    // Asked on every tick: a write made before the tick is told before it reads.
+    notifier_->check();
+    if (std::exchange(changed_, false))
         quietTicks_ = 0;
     else
         ++quietTicks_;

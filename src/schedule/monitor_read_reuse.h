@@ -2,12 +2,12 @@
 // again: an idle tick then opens no read transaction on the store.
 #pragma once
 
-#include "platform/file_watch.h"
+#include "store/store_change_notifier.h"
 
 namespace qv {
 
-// A tick's reads stand for later ticks while the watch on the store's files reports no
-// write. They are made again:
+// A tick's reads stand for later ticks while the store's change notifier reports no write. They are
+// made again:
 // - on the tick that learns of a write and on the tick after it: a commit is written to the
 //   log before it becomes visible to readers, so a read on the first tick may not see it yet;
 // - after the monitor's own writes;
@@ -18,12 +18,9 @@ class MonitorReadReuse {
   public:
     static constexpr int kRereadTicks = 24;
 
-    // Without a watch nothing is kept: every tick reads.
-    void setWatch(FileWatch* watch) {
-        watch_ = watch;
-        quietTicks_ = 0;
-        holds_ = false;
-    }
+    // Without a notifier nothing is kept: every tick reads. The notifier must outlive this or
+    // be unset.
+    void setNotifier(StoreChangeNotifier* notifier);
     // At the start of every tick, whether the monitor is active or not.
     void startTick();
     // Whether reads made on an earlier tick still hold on this one.
@@ -35,8 +32,10 @@ class MonitorReadReuse {
     }
 
   private:
-    FileWatch* watch_ = nullptr;
-    int quietTicks_ = 0;  // ticks in a row without a reported write
+    StoreChangeNotifier* notifier_ = nullptr;
+    StoreChangeNotifier::Subscription subscription_;
+    bool changed_ = false;  // told of a write since the last tick
+    int quietTicks_ = 0;    // ticks in a row without a reported write
     bool holds_ = false;
 };
 

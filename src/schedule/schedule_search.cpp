@@ -21,9 +21,7 @@ ScheduleSearchPass::ScheduleSearchPass(ScheduleTable& tasks, TagFile& tags,
     }
 }
 
-ScheduleSearchPass::~ScheduleSearchPass() {
-    if (reading_) tasks_.store().exec("COMMIT");
-}
+ScheduleSearchPass::~ScheduleSearchPass() = default;
 
 bool ScheduleSearchPass::readNext() {
     if (!within_) {
@@ -66,15 +64,13 @@ bool ScheduleSearchPass::readNext() {
 }
 
 void ScheduleSearchPass::begin(ProgressReport& progress) {
-    if (ownConnection_ && !reading_ && !tasks_.store().inTransaction())
-        reading_ = tasks_.store().exec("BEGIN") == StoreCode::Ok;
+    if (ownConnection_ && !reading_) reading_ = std::make_unique<ReadSnapshot>(tasks_.store());
     progress.begin(kSearchingForMatches, total_);
     progress.advance(done_);
 }
 
 void ScheduleSearchPass::end(ProgressReport& progress) {
-    if (reading_) tasks_.store().exec("COMMIT");
-    reading_ = false;
+    reading_.reset();
     progress.advance(done_);
     progress.finish(cancelled_);
 }

@@ -10,6 +10,7 @@
 #include "schedule/record_query.h"
 #include "schedule/tag_file.h"
 #include "schedule/task_tables.h"
+#include "store/store_scopes.h"
 
 namespace qv {
 
@@ -52,7 +53,7 @@ class ScheduleSearchPass {
     const RecordQuery& query_;
     bool within_;
     bool ownConnection_ = false;
-    bool reading_ = false;
+    std::unique_ptr<ReadSnapshot> reading_;          // from begin() to end() on its own connection
     std::unique_ptr<Table<TagFileRecord>> listing_;  // the selection, in value order
     bool started_ = false;
     std::int64_t total_ = 0;

@@ -132,7 +132,12 @@ bool TaskMonitor::readFirst(ScheduleKey key, FirstRecord& first, bool& reused) {
 void TaskMonitor::CheckNextTask() {
     MonitorFrame& frame = handoffs_.frame;
     bool reused = false;
+    retryPendingMoveOns();
     readFirst(ScheduleKey::KeyDateEnabled, nextTask_, reused);
+    if (nextTask_.code == StoreCode::Ok && isPendingMoveOn(nextTask_.record)) {
+        readFirstNotHeld();
+        reused = false;
+    }
     const StoreCode read = nextTask_.code;
     if (read == StoreCode::Ok) readFailureShown_ = false;
     if (read != StoreCode::Ok || nextTask_.record.Disabled) {
@@ -243,22 +248,19 @@ void TaskMonitor::RunDueTask(ScheduleRecord task) {
         if (showsMessage(task) && !skipDecision) showTaskMessage(task, true);
         if (runsProgram(task) && !skipDecision) startTaskProgram(task);
     }
-    moveOnAndRecord(std::move(task), skipDecision);
+    const StoreCode moved = moveOnAndRecord(task, skipDecision);
+    if (moved != StoreCode::Ok) holdMoveOn(task, skipDecision, moved);
 }
 
 // Moves the task to its next occurrence (or completes a "Once" task) and writes the history.
-void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
+StoreCode TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     const std::int32_t runTaskId = task.ID;
     const ScheduleRecord before = task;
     const Moment now = clock_.moment();
     moveOnAfterRun(task, now.date, now.time, prompter_);
 
     if (task.Completed) {
-        if (task.NoHistory) {
-            reportStoreFailure(deleteTaskAndScripts(tasks_, items_, task.ID, prompter_),
-                               WarningKind::DeleteError);
-            return;
-        }
+        if (task.NoHistory) return deleteTaskAndScripts(tasks_, items_, task.ID, prompter_);
         ScheduleRecord history = task;
         history.Date = before.Date;
         history.Time = before.Time;
@@ -267,11 +269,12 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.Disabled = 1;
         // The occurrence is over: its warning is no longer pending.
         history.AdvanceWarned = 1;
-        reportStoreFailure(storeTask(tasks_, history), WarningKind::UpdateError);
+        if (const StoreCode stored = storeTask(tasks_, history); stored != StoreCode::Ok)
+            return stored;
         if (!settings_.SaveScripts)
             reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_),
                                WarningKind::DeleteError, "Scripting");
-        return;
+        return StoreCode::Ok;
     }
 
     task.SkipNextTime = 0;
@@ -279,8 +282,8 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     ExceptionContext context{tasks_, items_, holidays_, clock_, prompter_};
     StoreCode failure = StoreCode::Ok;
     if (!ApplyExceptions(task, false, context, &failure)) failure = storeTask(tasks_, task);
-    reportStoreFailure(failure, WarningKind::UpdateError);
-    if (task.NoHistory) return;
+    if (failure != StoreCode::Ok) return failure;
+    if (task.NoHistory) return StoreCode::Ok;
 
     ScheduleRecord history = task;
     history.Date = before.Date;
@@ -288,6 +291,7 @@ void TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
     history.AdvanceWarnDate = before.AdvanceWarnDate;
     history.AdvanceWarnTime = before.AdvanceWarnTime;
     addHistoryRecord(std::move(history), runTaskId, skipDecision);
+    return StoreCode::Ok;
 }
 
 void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId,

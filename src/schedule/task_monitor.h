@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "core/event_log_sink.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
-#include "platform/file_watch.h"
 #include "platform/prompter.h"
 #include "platform/sound.h"
 #include "schedule/monitor_handoffs.h"
@@ -31,6 +31,9 @@ inline constexpr int kInactiveInterval = 250;
 inline constexpr int kMaxMessageWindows = 60;
 // A task more than this late (hundredths) counts as missed for SCH:SkipIfMissed.
 inline constexpr Time kMissedAfter = 60000;
+// How often (hundredths) the monitor tries again to write a performed task's next occurrence
+// that could not be written (a full disk, a store locked by another process).
+inline constexpr Time kMoveOnRetryAfter = 6000;
 
 // Everything the monitor hands work to. `desktop` may be null: no window titles are sampled.
 struct MonitorHandoffs {
@@ -55,10 +58,10 @@ class TaskMonitor {
     // Opens the tables the monitor keeps for its life (Schedule, Scripting, Holidays,
     // WindowLookup). Returns the first failure.
     StoreCode open();
-    // A watch on the store's files (storeCommitFiles): while it reports no write, idle ticks
-    // reuse the last reads of the next task and the next warning instead of reading again.
-    // Without one, every tick reads. The watch must outlive the monitor or be unset.
-    void setStoreWatch(FileWatch* watch) { reads_.setWatch(watch); }
+    // The store's change notifier: while it tells of no write, idle ticks reuse the last reads
+    // of the next task and the next warning instead of reading again. Without one, every tick
+    // reads. The notifier must outlive the monitor or be unset.
+    void setStoreChanges(StoreChangeNotifier* changes) { reads_.setNotifier(changes); }
 
     // One pass of the monitor. A tick that arrives while a box of the previous one is still
     // open (a nested event loop) returns at once.
@@ -100,7 +103,20 @@ class TaskMonitor {
     void soundAlarm(const ScheduleRecord& task);
     void showTaskMessage(const ScheduleRecord& task, bool fromMonitor);
     void startTaskProgram(const ScheduleRecord& task);
-    void moveOnAndRecord(ScheduleRecord task, bool skipDecision);
+    // Moves the task on and writes its history; the code of the task's own write.
+    StoreCode moveOnAndRecord(ScheduleRecord task, bool skipDecision);
+    // An occurrence is performed once: when its move to the next occurrence cannot be
+    // written, the task is held here (not performed again) and the write is tried again
+    // every kMoveOnRetryAfter until it succeeds; the failure is told once.
+    struct PendingMoveOn {
+        ScheduleRecord performed;  // as performed: its occurrence and its last run
+        bool skipDecision = false;
+    };
+    void holdMoveOn(const ScheduleRecord& performed, bool skipDecision, StoreCode failure);
+    void retryPendingMoveOns();
+    bool isPendingMoveOn(const ScheduleRecord& task) const;
+    // The first enabled task in date order that is not held, into nextTask_.
+    void readFirstNotHeld();
     void addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId, bool skipDecision);
     std::string warningText(const ScheduleRecord& task) const;
     void updateTray(bool animating);
@@ -126,6 +142,9 @@ class TaskMonitor {
     MonitorReadReuse reads_;
     FirstRecord nextTask_;
     FirstRecord nextWarning_;
+    std::map<std::int32_t, PendingMoveOn> pendingMoveOns_;
+    bool moveOnFailureShown_ = false;
+    Moment nextMoveOnRetry_{};
 };
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "core/shown_text.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/task_listing.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
 #include "store/table.h"
@@ -171,7 +172,13 @@ std::optional<std::string> assignTaskField(ScheduleRecord& task, const std::stri
     const TableDescriptor& table = scheduleTable();
     const int fieldIndex = table.fieldIndex(name);
     const int memoIndex = table.memoIndex(name);
-    if (fieldIndex < 0 && memoIndex < 0) return "unknown field " + escapedText(name);
+    if (fieldIndex < 0 && memoIndex < 0) {
+        // A name is shown whole only when short: a refusal never echoes a huge text back.
+        const std::string shown = firstCharacters(name, kQuotedCharacters);
+        return "unknown field " + escapedText(shown) +
+               (shown.size() < name.size() ? "... (" + std::to_string(name.size()) + " bytes)"
+                                           : std::string());
+    }
     const std::string fullName =
         fieldIndex >= 0 ? table.fields[fieldIndex].name : table.memos[memoIndex].name;
     if (fieldIndex == table.identityField)
@@ -264,20 +271,10 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
 
 std::optional<std::string> forEachTask(Store& store, bool all,
                                        const std::function<void(const ScheduleRecord&)>& line) {
-    if (!store.tableExists(scheduleTable())) return std::nullopt;
-    Table<ScheduleRecord> tasks(store);
-    if (tasks.open() != StoreCode::Ok ||
-        tasks.set(all ? ScheduleKey::KeyID : ScheduleKey::KeyDateEnabled) != StoreCode::Ok)
-        return "cannot read the tasks: " + store.lastError().describe();
-    StoreCode code;
-    while ((code = tasks.next()) == StoreCode::Ok) {
-        // The disabled ones follow the enabled ones in the date key.
-        if (tasks.record().Disabled && !all) return std::nullopt;
-        line(tasks.record());
+    TaskListing listing(store, all);
+    while (listing.readPage(1000, line)) {
     }
-    if (code != StoreCode::NoRecord)
-        return "cannot read the tasks: " + store.lastError().describe();
-    return std::nullopt;
+    return listing.error();
 }
 
 TaskSummary summarizeTask(const ScheduleRecord& task) {

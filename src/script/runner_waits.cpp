@@ -16,6 +16,15 @@ bool ScriptRunner::waiting() const {
 
 void ScriptRunner::waitItem(ScriptQueueEntry& entry) {
     ScriptItem& item = entry.item;
+    if (!waitSecondsInRange(item)) {
+        // Log lines hold 50 characters of data: the seconds and the range fit.
+        const std::string why = "Wait " + std::to_string(item.SecondsToWait) +
+                                " s refused: outside 0-" + std::to_string(kLongestWaitSeconds);
+        logScript(why);
+        failed("a wait of " + std::to_string(item.SecondsToWait) + " seconds is outside 0 to " +
+               std::to_string(kLongestWaitSeconds) + " seconds");
+        return;
+    }
     const auto [today, now] = parts_.clock.moment();
     const bool orMode = isOrWait(item);
     if (orMode && item.TimeElapsed == 0) {

@@ -9,26 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/bounded_file.h"
 #include "core/fixed_text.h"
 #include "script/script_file_format.h"
 
 namespace qv {
 
 namespace {
-
-// Reads the whole file; on a read error `content` holds what was read before it.
-int readWhole(int fd, std::string& content) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return 0;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-}
 
 int writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -54,6 +41,11 @@ void reportFileOpenError(Prompter& prompter, const std::string& path, int error)
                                               fileErrorText(error) + ".");
 }
 
+void reportFileRefused(Prompter& prompter, const std::string& path, const std::string& reason) {
+    prompter.message("File Access Error",
+                     "File (" + path + ") could not be opened.  Error: " + reason + ".");
+}
+
 void reportUnrecognizedAction(Prompter& prompter, const std::string& type) {
     prompter.message("Import Error",
                      "Unrecognized script action: " + std::string(withoutTrailingBlanks(type)),
@@ -73,21 +65,24 @@ void reportUnbalancedLines(Prompter& prompter, const std::vector<std::size_t>& l
 
 ScriptFileLines readScriptFile(const std::string& path, Prompter& prompter) {
     ScriptFileLines result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reportFileOpenError(prompter, path, errno);
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        reportFileOpenError(prompter, path, EISDIR);
+    BoundedFile file;
+    if (!file.open(path, kScriptFileBound)) {
+        if (file.refusal().empty())
+            reportFileOpenError(prompter, path, file.error());
+        else
+            reportFileRefused(prompter, path, file.refusal());
         return result;
     }
     result.opened = true;
     std::string content;
-    const int error = readWhole(fd, content);
-    ::close(fd);
+    const bool read = file.readAll(content);
+    file.close();
+    if (!file.refusal().empty()) {
+        reportFileRefused(prompter, path, file.refusal());
+        result.opened = false;
+        return result;
+    }
+    const int error = read ? 0 : file.error();
     if (error != 0) {
         // Only complete lines count; a line cut by the failure is dropped.
         const std::size_t lastEnd = content.find_last_of("\r\n");
@@ -109,7 +104,7 @@ ScriptFileAppender::~ScriptFileAppender() {
 
 int ScriptFileAppender::open(const std::string& path) {
     close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) return errno;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && info.st_size > 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bounded_file.h"
 #include "platform/prompter.h"
 #include "store/records.h"
 
@@ -16,6 +17,9 @@ inline constexpr const char* kScriptFileFilter = "Export File|*.qvs|Text|*.txt|A
 inline constexpr const char* kStartScriptFileFilter = "QV Script Files|*.qvs";
 inline constexpr const char* kExportDialogTitle = "Export to File";
 inline constexpr const char* kImportDialogTitle = "Choose File to Import";
+
+// The largest script file read ("Start Script", Import, quillvane-cli run): 16 MB.
+inline constexpr FileBound kScriptFileBound{"script file", 16 * kMebibyte};
 
 struct ScriptFileLines {
     bool opened = false;                       // false: the file could not be opened (box shown)
@@ -58,6 +62,8 @@ std::string fileErrorText(int error);
 
 // The "File Access Error" box for a file that could not be opened.
 void reportFileOpenError(Prompter& prompter, const std::string& path, int error);
+// The same box for a file that is not read: not a regular file, or larger than its bound.
+void reportFileRefused(Prompter& prompter, const std::string& path, const std::string& reason);
 
 // What "Start Script" loads: every line of the file as a script item, in file order, with
 // SCR:ID = taskId and SCR:Sequence = the line's number from 0. A line whose type has no

@@ -19,6 +19,9 @@ struct ScriptQueueEntry {
     // "If Time Elapsed...": its seconds as written, for the description, while the copy's
     // TimeElapsed holds the deadline.
     std::int32_t elapsedSeconds = 0;
+    // How many "Start Script" items, one loading the next, brought this entry's file in: 0
+    // for a task's own script.
+    std::int32_t chainDepth = 0;
 };
 
 // Actions are compared as whole texts, trailing blanks ignored, letter case significant.

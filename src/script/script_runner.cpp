@@ -217,8 +217,14 @@ void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {
     // The rebuilt queue no longer holds the item performed here, whatever the file starts
     // with, so the new head must stay (even when it is itself a "Start Script").
     logScript(withoutTrailingBlanks(entry.item.Action));
-    StartScript(parts_.queue, parts_.clock, scriptingDelay(), parts_.prompter, entry.item.Command,
-                entry.item.Path);
+    if (!StartScript(parts_.queue, parts_.clock, scriptingDelay(), parts_.prompter,
+                     entry.item.Command, entry.item.Path)) {
+        // The item is dropped and the rest of the queue goes on.
+        logScript("Script chain stopped: " + std::to_string(kLongestScriptChain) + " files deep");
+        failed("scripts started one from another " + std::to_string(kLongestScriptChain) +
+               " deep: the chain is stopped here");
+        return;
+    }
     keepHead_ = true;
 }
 

@@ -39,6 +39,10 @@ bool isOrWait(const ScriptItem& item) {
     return sameTextNoCase(item.DDEApplicationName, "Or");
 }
 
+bool waitSecondsInRange(const ScriptItem& item) {
+    return item.SecondsToWait >= 0 && item.SecondsToWait <= kLongestWaitSeconds;
+}
+
 ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const DueMoment& base,
                             int scriptingDelay) {
     ScriptQueueEntry entry;
@@ -47,7 +51,7 @@ ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const Due
     if (action.starts_with("Wait")) {
         if (isOrWait(item)) {
             entry.item.TimeElapsed = 0;
-        } else {
+        } else if (waitSecondsInRange(item)) {
             addHundredths(moment.date, moment.time, std::int64_t{item.SecondsToWait} * 100);
         }
     } else if (action.find("...") == std::string_view::npos) {

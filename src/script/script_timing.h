@@ -24,10 +24,16 @@ DueMoment scriptStartMoment(Date today, Time now, int scriptingDelay,
 // Whether a "Wait" item waits for its seconds or its window, whichever comes first.
 bool isOrWait(const ScriptItem& item);
 
-// Moves `moment` on by the item's own spacing (its seconds for a Wait in "And" mode, one delay
-// for actions without "...", nothing for the If actions and "...End If"), then stamps the entry
-// with it. An "If Time Elapsed..." entry gets its deadline, `base` plus its seconds; an "Or"
-// wait gets a cleared deadline, which is set when it runs.
+// The longest wait a "Wait" item may ask for: the item form's range, 0 to 999,999 seconds
+// (about eleven and a half days). A wait outside it (from a script file, say) is refused
+// when it runs and moves no later item on.
+inline constexpr std::int32_t kLongestWaitSeconds = 999999;
+bool waitSecondsInRange(const ScriptItem& item);
+
+// Moves `moment` on by the item's own spacing (its seconds, when in range, for a Wait in "And"
+// mode, one delay for actions without "...", nothing for the If actions and "...End If"), then
+// stamps the entry with it. An "If Time Elapsed..." entry gets its deadline, `base` plus its
+// seconds; an "Or" wait gets a cleared deadline, which is set when it runs.
 ScriptQueueEntry timedEntry(const ScriptItem& item, DueMoment& moment, const DueMoment& base,
                             int scriptingDelay);
 

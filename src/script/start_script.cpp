@@ -10,9 +10,12 @@
 
 namespace qv {
 
-void StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Prompter& prompter,
+bool StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Prompter& prompter,
                  std::string_view file, std::string_view type) {
     const std::vector<ScriptQueueEntry> current = queue.snapshot();
+    // The head is the "Start Script" item being performed.
+    const std::int32_t depth = current.empty() ? 1 : current.front().chainDepth + 1;
+    if (depth > kLongestScriptChain) return false;
     const Moment now = clock.moment();
     DueMoment moment = scriptStartMoment(now.date, now.time, scriptingDelay,
                                          current.empty() ? nullptr : &current.back());
@@ -29,6 +32,7 @@ void StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Pro
         // An "If Time Elapsed..." line counts its seconds from the line before it.
         const DueMoment base = moment;
         rebuilt.push_back(timedEntry(item, moment, base, scriptingDelay));
+        rebuilt.back().chainDepth = depth;
     }
     if (kind == 'I') {
         rest();
@@ -36,6 +40,7 @@ void StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Pro
         rebuilt.push_back(endMarkerEntry(moment.date, moment.time));
     }
     queue.replaceAll(std::move(rebuilt));
+    return true;
 }
 
 }  // namespace qv

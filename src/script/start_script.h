@@ -16,7 +16,12 @@ namespace qv {
 // end marker; any other type ("J...") keeps only the file's items. The performed item is gone
 // in every case. A file that cannot be opened is reported and adds no items. Must run inside a
 // tick of the queue.
-void StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Prompter& prompter,
+//
+// A file started from a file started from ... is kLongestScriptChain deep at most: a script
+// that starts itself (or two that start each other) would otherwise run for ever. Past it the
+// file is not loaded, the queue stays as it is, and false is returned.
+inline constexpr std::int32_t kLongestScriptChain = 32;
+bool StartScript(ScriptQueue& queue, const Clock& clock, int scriptingDelay, Prompter& prompter,
                  std::string_view file, std::string_view type);
 
 }  // namespace qv

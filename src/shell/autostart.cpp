@@ -2,9 +2,9 @@
 #include "shell/autostart.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/data_folder.h"
+#include "core/replacing_file.h"
 
 namespace qv {
 namespace {
@@ -83,18 +83,8 @@ std::optional<std::string> writeAutostartEntry(const std::string& program,
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (error) return "Cannot create " + path.parent_path().string() + ": " + error.message();
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << *text;
-        out.flush();
-        if (!out) return "Cannot write " + temporary.string();
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return "Cannot write " + path.string();
-    }
+    if (const int failure = writeFileReplacing(path.string(), *text))
+        return "Cannot write " + path.string() + ": " + systemErrorText(failure);
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/sqlite_statement.h"
 #include "store/table_sql.h"
 
 #ifndef QV_OWNER_PASSWORD
@@ -112,8 +113,8 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
 
 void Store::close() {
     if (!db_) return;
-    if (transaction_ || streaming_) exec("ROLLBACK");
-    transaction_ = streaming_ = false;
+    if (transaction_ || streaming_ || reading_) exec("ROLLBACK");
+    transaction_ = streaming_ = reading_ = false;
     finalizeStatements();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -121,7 +122,6 @@ void Store::close() {
 }
 
 void Store::finalizeStatements() {
-    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     statements_.clear();
     ++generation_;
 }
@@ -223,9 +223,9 @@ StoreCode Store::checkOwner(const std::string& password) {
     return checkOwner(password);
 }
 
-sqlite3_stmt* Store::prepare(const std::string& sql) {
+StoreStatement* Store::statement(const std::string& sql) {
     auto found = statements_.find(sql);
-    if (found != statements_.end()) return found->second;
+    if (found != statements_.end()) return found->second.get();
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -233,8 +233,21 @@ sqlite3_stmt* Store::prepare(const std::string& sql) {
         failSqlite(rc);
         return nullptr;
     }
-    statements_.emplace(sql, statement);
-    return statement;
+    return statements_.emplace(sql, std::make_unique<SqliteStatement>(statement))
+        .first->second.get();
+}
+
+sqlite3_stmt* Store::prepare(const std::string& sql) {
+    StoreStatement* found = statement(sql);
+    return found ? static_cast<SqliteStatement*>(found)->handle() : nullptr;
+}
+
+std::int64_t Store::lastInsertedRow() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t Store::changedRows() const {
+    return sqlite3_changes64(db_);
 }
 
 StoreCode Store::exec(const std::string& sql) {
@@ -264,6 +277,21 @@ StoreCode Store::failSqlite(int rc) {
         lastError_.text = storeCodeText(StoreCode::DuplicateKey);
     }
     return lastError_.code;
+}
+
+std::int64_t Store::changeSignature() {
+    if (!db_) return 0;
+    // Commits of other connections move data_version, changes through this one total_changes.
+    std::int64_t version = 0;
+    if (sqlite3_stmt* statement = prepare("PRAGMA data_version")) {
+        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement);
+    }
+    return (version << 32) ^ sqlite3_total_changes64(db_);
+}
+
+StoreCode Store::checkpoint() {
+    return exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void Store::captureError() {

@@ -1,6 +1,10 @@
 // One store file opened by one thread: the main store QV97, a synchronisation file or a tag
 // file. Holds the SQLite connection, the owner-password check, the use counts of the tables
 // opened through it, transactions and streams, and the last and captured errors.
+//
+// The connection and its SQL stay inside the store: the table engine (TableCursor), the
+// attached copy and the scopes of store_scopes.h reach them as friends; every other part of
+// the program works through the operations below.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_statement.h"
 #include "store/store_status.h"
 #include "store/table_descriptor.h"
 
@@ -16,6 +21,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qv {
+
+class SqliteStatement;
 
 enum class StoreFileKind {
     Main,  // QV97: owner password, every main table
@@ -109,6 +116,14 @@ class Store {
     // lock is held meanwhile: other stations' writes wait, so keep streams short.
     StoreCode stream();
     StoreCode flush();
+    // Read snapshots and savepoints: see ReadSnapshot and Savepoint (store_scopes.h).
+
+    // --- changes ---
+    // A value that moves whenever a transaction was committed to the file, through this
+    // connection or any other one; read without touching a table. 0 when the store is closed.
+    std::int64_t changeSignature();
+    // Writes the committed log back into the store file and empties the log.
+    StoreCode checkpoint();
 
     // --- errors ---
     const StoreError& lastError() const { return lastError_; }
@@ -117,20 +132,44 @@ class Store {
     const StoreError& capturedError() const { return captured_; }
     void clearCapturedError() { captured_ = {}; }
 
-    // --- for the table engine ---
+    // Records an error of an operation built on the store's own (Ok clears it).
+    StoreCode fail(StoreCode code, std::string text = {});
+    void succeed() { lastError_ = {}; }
+
+  private:
+    friend class TableCursor;
+    friend class AttachedCopy;
+    friend class UidSideTable;
+    friend class ReadSnapshot;
+    friend class Savepoint;
+    // tests/support/store_sql.h: raw SQL for tests that stage faults inside the file.
+    friend struct StoreTestAccess;
+
     sqlite3* handle() const { return db_; }
     // A prepared statement, cached for the life of the connection; nullptr on error.
+    StoreStatement* statement(const std::string& sql);
     sqlite3_stmt* prepare(const std::string& sql);
+    // The row identity of the record the last insert added, and how many rows the last
+    // insert, update or delete touched.
+    std::int64_t lastInsertedRow() const;
+    std::int64_t changedRows() const;
     // Changes whenever cached statements are released; statements kept elsewhere must be
     // prepared again once it has moved on.
     std::uint64_t generation() const { return generation_; }
-    StoreCode fail(StoreCode code, std::string text = {});
     StoreCode failSqlite(int rc);
-    void succeed() { lastError_ = {}; }
+    StoreCode failStatement(const StoreStatement& statement) {
+        return failSqlite(statement.failure());
+    }
     // Runs SQL without results; Ok or StoreSpecific.
     StoreCode exec(const std::string& sql);
 
-  private:
+    // What ReadSnapshot and Savepoint call.
+    StoreCode beginRead();
+    void endRead();
+    StoreCode beginSavepoint();
+    StoreCode releaseSavepoint();
+    StoreCode rollbackToSavepoint();
+
     StoreCode checkOwner(const std::string& password);
     StoreCode ensureMetadata();
     // Runs statements that change the file's structure in a transaction of their own, or
@@ -143,9 +182,10 @@ class Store {
     StoreFileKind kind_ = StoreFileKind::Main;
     StoreOptions options_;
     std::map<std::string, int> useCounts_;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
     bool transaction_ = false;
     bool streaming_ = false;
+    bool reading_ = false;
     std::uint64_t generation_ = 1;
     StoreError lastError_;
     StoreError captured_;

@@ -222,7 +222,7 @@ StoreCode Store::breakStaleLock(const TableDescriptor& table, int waitMs) {
 StoreCode Store::beginTransaction(const std::vector<const TableDescriptor*>& tables, int waitMs) {
     (void)tables;  // SQLite frames the whole file; the list names what the caller touches.
     if (!db_) return fail(StoreCode::NotOpen);
-    if (transaction_ || streaming_) return fail(StoreCode::InTransaction);
+    if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
     sqlite3_busy_timeout(db_, waitMs);
     StoreCode code = exec("BEGIN IMMEDIATE");
     sqlite3_busy_timeout(db_, options_.busyWaitMs);
@@ -256,7 +256,7 @@ StoreCode Store::rollback() {
 StoreCode Store::stream() {
     if (!db_) return fail(StoreCode::NotOpen);
     if (streaming_) return StoreCode::Ok;
-    if (transaction_) return fail(StoreCode::InTransaction);
+    if (transaction_ || reading_) return fail(StoreCode::InTransaction);
     StoreCode code = exec("BEGIN IMMEDIATE");
     if (code == StoreCode::Ok) streaming_ = true;
     return code;
@@ -271,6 +271,45 @@ StoreCode Store::flush() {
         exec("ROLLBACK");
         lastError_ = keep;
     }
+    return code;
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// A read transaction: BEGIN takes no lock; the first read fixes what the connection sees.
+StoreCode Store::beginRead() {
+    if (!db_) return fail(StoreCode::NotOpen);
+    if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
+    StoreCode code = exec("BEGIN");
+    reading_ = code == StoreCode::Ok;
+    return code;
+}
+
+void Store::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    StoreError keep = lastError_;
+    exec("COMMIT");
+    lastError_ = keep;
+}
+
+StoreCode Store::beginSavepoint() {
+    if (!db_) return fail(StoreCode::NotOpen);
+    return exec("SAVEPOINT qv_savepoint");
+}
+
+StoreCode Store::releaseSavepoint() {
+    return exec("RELEASE qv_savepoint");
+}
+
+StoreCode Store::rollbackToSavepoint() {
+    // The error that made the caller give up stays the one to report.
+    StoreError keep = lastError_;
+    StoreCode code = exec("ROLLBACK TO qv_savepoint");
+    if (code == StoreCode::Ok) code = exec("RELEASE qv_savepoint");
+    lastError_ = keep;
     return code;
 }
 

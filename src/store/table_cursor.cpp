@@ -4,8 +4,6 @@
 // the size of the table; OFFSET is never used.
 #include "store/table_cursor.h"
 
-#include <sqlite3.h>
-
 #include "core/fixed_text.h"
 #include "store/table_sql.h"
 
@@ -24,27 +22,27 @@ constexpr std::uint64_t kCount = 0xF0000006;
 constexpr std::uint64_t kReget = 0xF0000007;
 constexpr int kGetMode = 3;
 
-void bindValue(sqlite3_stmt* st, int index, const FieldDescriptor& field, const KeyValue& value) {
+void bindValue(StoreStatement* st, int index, const FieldDescriptor& field, const KeyValue& value) {
     if (isTextKind(field.kind)) {
         std::string text = std::holds_alternative<std::string>(value)
                                ? std::string(withoutTrailingBlanks(std::get<std::string>(value)))
                                : std::to_string(std::get<std::int64_t>(value));
-        sqlite3_bind_text(st, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        st->bindText(index, text);
     } else if (const auto* n = std::get_if<std::int64_t>(&value)) {
-        sqlite3_bind_int64(st, index, *n);
+        st->bindInteger(index, *n);
     } else {
-        sqlite3_bind_int64(st, index, std::atoll(std::get<std::string>(value).c_str()));
+        st->bindInteger(index, std::atoll(std::get<std::string>(value).c_str()));
     }
 }
 
 }  // namespace
 
 template <class Build>
-sqlite3_stmt* TableCursor::prepared(std::uint64_t id, Build build) {
+StoreStatement* TableCursor::prepared(std::uint64_t id, Build build) {
     CachedStatement& c = statements_[id];
     if (c.statement && c.generation == store_.generation()) return c.statement;
     if (c.sql.empty()) c.sql = build();
-    c.statement = store_.prepare(c.sql);
+    c.statement = store_.statement(c.sql);
     c.generation = store_.generation();
     return c.statement;
 }
@@ -110,23 +108,20 @@ StoreCode TableCursor::requireCurrent() {
     return StoreCode::Ok;
 }
 
-void TableCursor::readRow(sqlite3_stmt* st) {
-    row_ = sqlite3_column_int64(st, 0);
-    version_ = sqlite3_column_int64(st, 1);
+void TableCursor::readRow(StoreStatement* st) {
+    row_ = st->integerAt(0);
+    version_ = st->integerAt(1);
     int column = 2;
     for (const auto& f : table_.fields) {
         if (isTextKind(f.kind)) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            FieldAccess::setText(record_, f, text ? text : "");
+            FieldAccess::setText(record_, f, std::string(st->textAt(column)));
         } else {
-            FieldAccess::setNumber(record_, f, sqlite3_column_int64(st, column));
+            FieldAccess::setNumber(record_, f, st->integerAt(column));
         }
         ++column;
     }
-    for (const auto& m : table_.memos) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column++));
-        FieldAccess::setMemo(record_, m, text ? text : "");
-    }
+    for (const auto& m : table_.memos)
+        FieldAccess::setMemo(record_, m, std::string(st->textAt(column++)));
     watched_ = watchArmed_;
     watchArmed_ = false;
 }
@@ -141,29 +136,25 @@ void TableCursor::rememberPlace(int key) {
     startValues_.clear();
 }
 
-int TableCursor::bindKeyValues(sqlite3_stmt* st, int index, int key, const KeyValues& values) {
+int TableCursor::bindKeyValues(StoreStatement* st, int index, int key, const KeyValues& values) {
     const auto& k = table_.keys[key];
     for (std::size_t i = 0; i < values.size() && i < k.components.size(); ++i)
         bindValue(st, index++, table_.fields[k.components[i]], values[i]);
     return index;
 }
 
-int TableCursor::bindRecord(sqlite3_stmt* st) {
+int TableCursor::bindRecord(StoreStatement* st) {
     fitRecord(table_, record_);
     int index = 1;
+    // The buffer stays as it is until the statement has run.
     for (const auto& f : table_.fields) {
         if (isTextKind(f.kind)) {
-            const std::string& text = FieldAccess::text(record_, f);
-            sqlite3_bind_text(st, index++, text.c_str(), static_cast<int>(text.size()),
-                              SQLITE_STATIC);
+            st->bindTextInPlace(index++, FieldAccess::text(record_, f));
         } else {
-            sqlite3_bind_int64(st, index++, FieldAccess::number(record_, f));
+            st->bindInteger(index++, FieldAccess::number(record_, f));
         }
     }
-    for (const auto& m : table_.memos) {
-        const std::string& text = FieldAccess::memo(record_, m);
-        sqlite3_bind_text(st, index++, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
-    }
+    for (const auto& m : table_.memos) st->bindTextInPlace(index++, FieldAccess::memo(record_, m));
     return index;
 }
 
@@ -171,20 +162,20 @@ StoreCode TableCursor::get(int key, const KeyValues& values) {
     if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
     std::size_t n = std::min(values.size(), table_.keys[key].components.size());
     std::uint64_t id = (static_cast<std::uint64_t>(key) << 16) | (kGetMode << 8) | n;
-    sqlite3_stmt* st = prepared(id, [&] { return sql::lookup(table_, key, n); });
+    StoreStatement* st = prepared(id, [&] { return sql::lookup(table_, key, n); });
     if (!st) return store_.lastError().code;
     bindKeyValues(st, 1, key, values);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
+    const StoreStatement::Step rc = st->step();
+    if (rc == StoreStatement::Step::Row) {
         readRow(st);
-        sqlite3_reset(st);
+        st->reset();
         rememberPlace(key);
         store_.succeed();
         return StoreCode::Ok;
     }
-    sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NotFound);
-    return store_.failSqlite(rc);
+    st->reset();
+    if (rc == StoreStatement::Step::Done) return store_.fail(StoreCode::NotFound);
+    return store_.failStatement(*st);
 }
 
 StoreCode TableCursor::getByBuffer(int key) {
@@ -222,27 +213,27 @@ StoreCode TableCursor::step(bool forward) {
     std::uint64_t id = (static_cast<std::uint64_t>(orderKey_) << 16) |
                        (static_cast<std::uint64_t>(forward) << 12) |
                        (static_cast<std::uint64_t>(mode) << 8) | count;
-    sqlite3_stmt* st = prepared(id, [&] {
+    StoreStatement* st = prepared(id, [&] {
         return sql::readInOrder(table_, orderKey_, forward, static_cast<sql::Start>(mode), count);
     });
     if (!st) return store_.lastError().code;
     if (mode == kFromRecord) {
         int index = bindKeyValues(st, 1, orderKey_, lastValues_);
-        sqlite3_bind_int64(st, index, lastRow_);
+        st->bindInteger(index, lastRow_);
     } else if (mode == kFromValues) {
         bindKeyValues(st, 1, orderKey_, startValues_);
     }
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
+    const StoreStatement::Step rc = st->step();
+    if (rc == StoreStatement::Step::Row) {
         readRow(st);
-        sqlite3_reset(st);
+        st->reset();
         rememberPlace(orderKey_);
         store_.succeed();
         return StoreCode::Ok;
     }
-    sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NoRecord);
-    return store_.failSqlite(rc);
+    st->reset();
+    if (rc == StoreStatement::Step::Done) return store_.fail(StoreCode::NoRecord);
+    return store_.failStatement(*st);
 }
 
 StoreCode TableCursor::next() {
@@ -282,26 +273,26 @@ StoreCode TableCursor::add() {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
     // The list first: a record is never stored under a value its list lacks.
     if (StoreCode code = listValues(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = prepared(kInsert, [&] { return sql::insertRow(table_); });
+    StoreStatement* st = prepared(kInsert, [&] { return sql::insertRow(table_); });
     if (!st) return store_.lastError().code;
     bindRecord(st);
-    int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_DONE) return store_.failSqlite(rc);
-    row_ = sqlite3_last_insert_rowid(store_.handle());
+    const StoreStatement::Step rc = st->step();
+    st->reset();
+    st->clearBindings();
+    if (rc != StoreStatement::Step::Done) return store_.failStatement(*st);
+    row_ = store_.lastInsertedRow();
     version_ = 1;
     watched_ = false;
     store_.succeed();
     return StoreCode::Ok;
 }
 
-StoreCode TableCursor::finishWrite(sqlite3_stmt* st, bool removing) {
-    int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (rc != SQLITE_DONE) return store_.failSqlite(rc);
-    if (sqlite3_changes(store_.handle()) == 0) {
+StoreCode TableCursor::finishWrite(StoreStatement* st, bool removing) {
+    const StoreStatement::Step rc = st->step();
+    st->reset();
+    st->clearBindings();
+    if (rc != StoreStatement::Step::Done) return store_.failStatement(*st);
+    if (store_.changedRows() == 0) {
         // The row was changed (its version moved on) or deleted since it was read.
         return store_.fail(watched_ ? StoreCode::ChangedByAnotherStation : StoreCode::NoRecord);
     }
@@ -316,53 +307,53 @@ StoreCode TableCursor::finishWrite(sqlite3_stmt* st, bool removing) {
 
 StoreCode TableCursor::put() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st =
+    StoreStatement* st =
         prepared(kUpdate + watched_, [&] { return sql::updateRow(table_, watched_); });
     if (!st) return store_.lastError().code;
     int index = bindRecord(st);
-    sqlite3_bind_int64(st, index++, row_);
-    if (watched_) sqlite3_bind_int64(st, index, version_);
+    st->bindInteger(index++, row_);
+    if (watched_) st->bindInteger(index, version_);
     return finishWrite(st, false);
 }
 
 StoreCode TableCursor::remove() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st =
+    StoreStatement* st =
         prepared(kDelete + watched_, [&] { return sql::deleteRow(table_, watched_); });
     if (!st) return store_.lastError().code;
-    sqlite3_bind_int64(st, 1, row_);
-    if (watched_) sqlite3_bind_int64(st, 2, version_);
+    st->bindInteger(1, row_);
+    if (watched_) st->bindInteger(2, version_);
     return finishWrite(st, true);
 }
 
 std::int64_t TableCursor::count() {
     if (requireOpen() != StoreCode::Ok) return 0;
-    sqlite3_stmt* st =
+    StoreStatement* st =
         prepared(kCount, [&] { return "SELECT count(*) FROM " + sql::tableName(table_); });
     if (!st) return 0;
-    std::int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-    sqlite3_reset(st);
+    std::int64_t n = st->step() == StoreStatement::Step::Row ? st->integerAt(0) : 0;
+    st->reset();
     return n;
 }
 
 StoreCode TableCursor::reget(const RecordPosition& position) {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
-    sqlite3_stmt* st = prepared(kReget, [&] {
+    StoreStatement* st = prepared(kReget, [&] {
         return "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) +
                " WHERE rowid = ?";
     });
     if (!st) return store_.lastError().code;
-    sqlite3_bind_int64(st, 1, position.row);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) readRow(st);
-    sqlite3_reset(st);
-    if (rc == SQLITE_ROW) {
+    st->bindInteger(1, position.row);
+    const StoreStatement::Step rc = st->step();
+    if (rc == StoreStatement::Step::Row) readRow(st);
+    st->reset();
+    if (rc == StoreStatement::Step::Row) {
         if (orderKey_ >= 0) rememberPlace(orderKey_);
         store_.succeed();
         return StoreCode::Ok;
     }
-    if (rc == SQLITE_DONE) return store_.fail(StoreCode::NoRecord);
-    return store_.failSqlite(rc);
+    if (rc == StoreStatement::Step::Done) return store_.fail(StoreCode::NoRecord);
+    return store_.failStatement(*st);
 }
 
 int TableCursor::duplicateKey() {
@@ -387,12 +378,12 @@ int TableCursor::duplicateKey() {
             text += " AND " + sql::quote(table_.fields[k.components[i]].column) + " = " +
                     sql::keyMark(table_, k, static_cast<int>(i));
         text += " AND rowid <> ? LIMIT 1";
-        sqlite3_stmt* st = store_.prepare(text);
+        StoreStatement* st = store_.statement(text);
         if (!st) return -1;
         int index = bindKeyValues(st, 1, static_cast<int>(key), values);
-        sqlite3_bind_int64(st, index, row_);
-        bool duplicate = sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_reset(st);
+        st->bindInteger(index, row_);
+        bool duplicate = st->step() == StoreStatement::Step::Row;
+        st->reset();
         if (duplicate) return static_cast<int>(key);
     }
     return -1;

@@ -91,15 +91,15 @@ class TableCursor {
     const StoreError& lastError() const { return store_.lastError(); }
 
   private:
-    void readRow(sqlite3_stmt* statement);
+    void readRow(StoreStatement* statement);
     void rememberPlace(int key);
     StoreCode step(bool forward);
     StoreCode requireOpen();
     StoreCode requireKey(int key);
     StoreCode requireCurrent();
-    int bindRecord(sqlite3_stmt* statement);
-    int bindKeyValues(sqlite3_stmt* statement, int firstIndex, int key, const KeyValues& values);
-    StoreCode finishWrite(sqlite3_stmt* statement, bool removing);
+    int bindRecord(StoreStatement* statement);
+    int bindKeyValues(StoreStatement* statement, int firstIndex, int key, const KeyValues& values);
+    StoreCode finishWrite(StoreStatement* statement, bool removing);
     // Adds the buffer's listed values (TableDescriptor::listedFields) missing from their lists.
     StoreCode listValues();
 
@@ -117,11 +117,11 @@ class TableCursor {
     // Statements of this cursor by what they do, prepared once per store generation.
     struct CachedStatement {
         std::string sql;
-        sqlite3_stmt* statement = nullptr;
+        StoreStatement* statement = nullptr;
         std::uint64_t generation = 0;
     };
     template <class Build>
-    sqlite3_stmt* prepared(std::uint64_t id, Build build);
+    StoreStatement* prepared(std::uint64_t id, Build build);
     std::map<std::uint64_t, CachedStatement> statements_;
     // One cursor with its buffer per listed field, opened at the first add.
     struct ListCursor {

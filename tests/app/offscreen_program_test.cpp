@@ -2,6 +2,7 @@
 // due "Run Program" task added by quillvane-cli to a data folder that did not exist runs and
 // is logged, and SIGTERM ends the program in order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,6 +107,60 @@ TEST(OffscreenProgram, HelpVersionAndUnknownOptionsOpenNothing) {
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_NE(help.readAllStandardOutput().indexOf("Usage: quillvane"), -1);
     EXPECT_FALSE(std::filesystem::exists(data)) << "no folder is made to answer";
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(OffscreenProgram, AFolderOthersCanReadIsWarnedOfOnceAndEveryFileInItIsOwnerOnly) {
+    qv::test::TempFolder dir;
+    const std::string data = dir.path() + "/shared";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(dir.path() + "/config/quillvane");
+    std::filesystem::create_directories(dir.path() + "/runtime");
+    std::filesystem::permissions(dir.path() + "/runtime", std::filesystem::perms::owner_all);
+    ::chmod(data.c_str(), 0755);
+    const mode_t mask = ::umask(022);
+    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
+        .writeString("Settings", "LogEvents", "1");
+
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path() + "/runtime"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QString::fromStdString(QUILLVANE_BINARY),
+                  {"--data", QString::fromStdString(data)});
+    ::umask(mask);
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const std::string logPath = data + "/QV98Evnt.LOG";
+    const std::string entry = "Data Folder Open to Others    0755 " + data;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000 && readFile(logPath).find(entry) == std::string::npos)
+        QThread::msleep(50);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    const std::string log = readFile(logPath);
+    EXPECT_EQ(countOf(log, entry), 1u) << log;
+    const std::string warning = data + " is readable by other users (permissions 0755)";
+    EXPECT_EQ(countOf(program.readAllStandardError().toStdString(), warning), 1u);
+    for (const std::string name : {"QV98Evnt.LOG", "QV97", "POSITION.INI"})
+        EXPECT_EQ(modeOf(data + "/" + name), 0600u) << name;
+    EXPECT_EQ(modeOf(dir.path() + "/config/quillvane/qv98.INI"), 0600u);
 }
 
 }  // namespace

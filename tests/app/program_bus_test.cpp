@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/dbus/program_bus_types.h"
 #include "platform/dbus/single_instance.h"
 #include "running_program.h"
 #include "store/store.h"
@@ -94,6 +98,12 @@ class ProgramBus : public ::testing::Test {
                                         "--object-path", "/org/quillvane/Quillvane", "--method",
                                         "org.quillvane.Quillvane1." + method} +
                                 args);
+    }
+    QDBusMessage callOf(const QString& method, const QList<QVariant>& arguments = {}) const {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            qv::programBusName(data()), qv::kProgramObjectPath, qv::kProgramInterface, method);
+        call.setArguments(arguments);
+        return call;
     }
     Outcome cli(const QStringList& args) {
         return run(QString::fromStdString(QUILLVANE_CLI_BINARY),
@@ -242,6 +252,74 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
     EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+}
+
+TEST_F(ProgramBus, TheProgramAnswersOtherCallsWhileItListsTenThousandTasks) {
+    constexpr int kTasks = 10000;
+    {
+        qv::Store store;
+        ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
+                  qv::StoreCode::Ok);
+        qv::Table<qv::ScheduleRecord> tasks(store);
+        ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
+        ASSERT_EQ(store.stream(), qv::StoreCode::Ok);
+        for (int i = 1; i <= kTasks; ++i) {
+            tasks.clearRecord();
+            qv::ScheduleRecord& t = tasks.record();
+            t.ID = i;
+            t.TaskType = "None";
+            t.ScheduleType = "Once";
+            t.Description = "Listed task " + std::to_string(i);
+            t.Date = qv::dateFromYmd(2040, 1, 1) + i % 3650;
+            t.Time = qv::timeFromHms(9, i % 60);
+            ASSERT_EQ(tasks.add(), qv::StoreCode::Ok);
+        }
+        ASSERT_EQ(store.flush(), qv::StoreCode::Ok);
+    }
+    qv::registerProgramBusTypes();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusPendingCall listing = bus.asyncCall(callOf("ListTasks", {false}), 120000);
+    QDBusPendingCall activate = bus.asyncCall(callOf("Activate"), 120000);
+    // Served in pages, the listing lets the Activate behind it through before it ends.
+    activate.waitForFinished();
+    EXPECT_FALSE(activate.isError()) << activate.error().message().toStdString();
+    EXPECT_FALSE(listing.isFinished()) << "the listing held every other call until it ended";
+    listing.waitForFinished();
+    ASSERT_FALSE(listing.isError()) << listing.error().message().toStdString();
+    const auto listed = qdbus_cast<QList<qv::BusTaskSummary>>(listing.reply().arguments().value(0));
+    EXPECT_EQ(listed.size(), kTasks);
+    EXPECT_TRUE(listed.value(0).next.startsWith("2040-01-01"))
+        << listed.value(0).next.toStdString();
+}
+
+TEST_F(ProgramBus, ShowMessageStopsAtTheMostOpenWindowsAndAHugeValueIsNotEchoed) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    int shown = 0;
+    QString refusal;
+    for (int i = 0; i < 100 && refusal.isEmpty(); ++i) {
+        const QDBusMessage reply =
+            bus.call(callOf("ShowMessage", {QString("Message %1").arg(i), QString("Text")}));
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            ++shown;
+        else if (reply.errorName() == "org.freedesktop.DBus.Error.LimitsExceeded")
+            refusal = reply.errorMessage();
+        else
+            FAIL() << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(shown, 20);
+    EXPECT_TRUE(refusal.contains("20 message windows are open")) << refusal.toStdString();
+
+    qv::registerProgramBusTypes();
+    const QString huge(1024 * 1024, 'x');
+    const QList<qv::BusFieldValue> fields{{"SCH:Time", huge}};
+    const QDBusMessage reply = bus.call(callOf("AddTask", {QVariant::fromValue(fields)}));
+    EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_LT(reply.errorMessage().size(), 400);
+    EXPECT_TRUE(reply.errorMessage().contains("(1048576 bytes): not a time"))
+        << reply.errorMessage().left(200).toStdString();
+    const QList<qv::BusFieldValue> named{{huge, "1"}};
+    const QDBusMessage unknown = bus.call(callOf("AddTask", {QVariant::fromValue(named)}));
+    EXPECT_LT(unknown.errorMessage().size(), 400);
 }
 
 }  // namespace

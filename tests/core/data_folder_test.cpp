@@ -61,3 +61,22 @@ TEST_F(DataFolder, SettingsFilesLiveInTheConfigFolder) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(DataFolderExposure, AFolderOthersCanReadIsWarnedOfAndAPrivateOneIsNot) {
+    test::TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    const DataFolderExposure exposure = dataFolderExposure(folder.path());
+    EXPECT_EQ(exposure.permissions, "0755");
+    EXPECT_NE(
+        exposure.warning.find(folder.path() + " is readable by other users (permissions 0755)"),
+        std::string::npos)
+        << exposure.warning;
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(dataFolderExposure(folder.path()).warning, "");
+}
+
+}  // namespace
+}  // namespace qv

@@ -15,6 +15,7 @@
 #include "store/table_catalog.h"
 #include "store/table_sql.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv {
 namespace {
@@ -195,8 +196,9 @@ TEST_F(BulkImport, AfterCancelTheStepsOnlyBuildTheKeysAgain) {
 }
 
 TEST_F(BulkImport, ARefusedAddStopsTheImportKeepingTheRecordsBeforeItAndEveryKey) {
-    ASSERT_EQ(store.exec("CREATE TRIGGER refuse BEFORE INSERT ON s WHEN NEW.Description = 'Bad' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER refuse BEFORE INSERT ON s WHEN NEW.Description = 'Bad' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
               StoreCode::Ok);
     writeTasks(40, "Bad");
     auto pass = importer();

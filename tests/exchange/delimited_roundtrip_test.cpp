@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bad_inputs.h"
 #include "exchange/delimited_export.h"
 #include "exchange/delimited_import.h"
 #include "scripted_prompter.h"
@@ -346,6 +347,16 @@ TEST_F(DelimitedRoundTrip, ExportToAFolderThatCannotHoldItSaysSo) {
     prompter.expect(kButtonOk, "Cannot CREATE " + folder.file("missing/x.csv"));
     EXPECT_FALSE(exporter.begin(folder.file("missing/x.csv")));
     EXPECT_EQ(prompter.boxes().back().text.rfind("Error #2 - ", 0), 0U);
+}
+
+TEST_F(DelimitedRoundTrip, ImportRefusesAFileThatIsNotADelimitedFileWithinTheBound) {
+    for (const test::BadInput& input : test::badInputs(folder, kDelimitedFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        DelimitedImportFile file;
+        std::string problem;
+        EXPECT_EQ(file.open(input.path, problem), DelimitedImportFile::Status::Refused);
+        EXPECT_NE(problem.find(input.reason), std::string::npos) << problem;
+    }
 }
 
 }  // namespace

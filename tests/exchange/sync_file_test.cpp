@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bad_inputs.h"
 #include "exchange/sync_file.h"
 #include "scripted_prompter.h"
 #include "store/identity.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
 #include "store/table_sql.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -362,6 +364,22 @@ TEST(SyncFile, FilesThatCannotBeReadChangeNothing) {
     EXPECT_EQ(a.tasks(), before);
 }
 
+TEST(SyncFile, ReceiveRefusesAFileThatIsNotASynchronizationFileWithinTheBound) {
+    Station a;
+    a.addTask("Keep me", "C", kMonday, 0, 2);
+    const auto before = a.tasks();
+    for (const test::BadInput& input : test::badInputs(a.folder, kSyncFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        a.prompter.clear();
+        a.prompter.expect(kButtonOk, "Cannot OPEN " + input.path);
+        EXPECT_FALSE(a.receive(input.path));
+        ASSERT_EQ(a.prompter.boxes().size(), 1u);
+        EXPECT_NE(a.prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << a.prompter.boxes()[0].text;
+    }
+    EXPECT_EQ(a.tasks(), before);
+}
+
 TEST(SyncFile, AFileOfAnOlderStructureIsConvertedAndReceived) {
     Station a;
     Station b;
@@ -373,9 +391,9 @@ TEST(SyncFile, AFileOfAnOlderStructureIsConvertedAndReceived) {
         // program no longer knows.
         Store file;
         ASSERT_EQ(file.open(path, StoreFileKind::Sync), StoreCode::Ok);
-        ASSERT_EQ(file.exec("ALTER TABLE s ADD COLUMN Retired TEXT NOT NULL DEFAULT ''"),
+        ASSERT_EQ(execSql(file, "ALTER TABLE s ADD COLUMN Retired TEXT NOT NULL DEFAULT ''"),
                   StoreCode::Ok);
-        ASSERT_EQ(file.exec("UPDATE qv_tables SET structure = 'older' WHERE name = 's'"),
+        ASSERT_EQ(execSql(file, "UPDATE qv_tables SET structure = 'older' WHERE name = 's'"),
                   StoreCode::Ok);
     }
     ASSERT_TRUE(b.receive(path));
@@ -394,11 +412,11 @@ TEST(SyncFile, AFailedReplacementKeepsTheLocalTaskWhole) {
     // Another station holds the write lock for the whole replacement.
     Store blocker;
     ASSERT_EQ(blocker.open(mainStorePath(b.folder.path()), StoreFileKind::Main), StoreCode::Ok);
-    ASSERT_EQ(blocker.exec("BEGIN IMMEDIATE"), StoreCode::Ok);
+    ASSERT_EQ(execSql(blocker, "BEGIN IMMEDIATE"), StoreCode::Ok);
     b.prompter.expect(kButtonOk);
     EXPECT_FALSE(b.receive(path));
     EXPECT_EQ(b.tasks(), before);
-    ASSERT_EQ(blocker.exec("ROLLBACK"), StoreCode::Ok);
+    ASSERT_EQ(execSql(blocker, "ROLLBACK"), StoreCode::Ok);
     ASSERT_TRUE(b.receive(path));
     EXPECT_EQ(b.tasks(), a.tasks());
 }
@@ -413,8 +431,9 @@ TEST(SyncFile, AFailureInTheMiddleOfAReplacementUndoesThatTaskOnly) {
     ASSERT_TRUE(a.send(path));
     // The second incoming item of Backup fails to be written, after the local copy has been
     // deleted and the incoming task added.
-    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON Script WHEN NEW.Keystrokes = "
-                           "'Backup item 2' BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+    ASSERT_EQ(execSql(b.store,
+                      "CREATE TRIGGER boom BEFORE INSERT ON Script WHEN NEW.Keystrokes = "
+                      "'Backup item 2' BEGIN SELECT RAISE(ABORT, 'injected'); END"),
               StoreCode::Ok);
     b.prompter.expect(kButtonOk);
     SyncReceive pass(b.store, b.prompter);
@@ -437,8 +456,9 @@ TEST(SyncFile, AToDoThatCannotBeAddedLeavesTheLocalOneInPlace) {
     b.addTodo("Buy milk", kMonday, "local");  // older: the incoming copy would replace it
     const std::string path = a.folder.file("todo.SYN");
     ASSERT_TRUE(a.send(path));
-    ASSERT_EQ(b.store.exec("CREATE TRIGGER boom BEFORE INSERT ON ToDo WHEN NEW.ToDo = 'Buy milk' "
-                           "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+    ASSERT_EQ(execSql(b.store,
+                      "CREATE TRIGGER boom BEFORE INSERT ON ToDo WHEN NEW.ToDo = 'Buy milk' "
+                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
               StoreCode::Ok);
     b.prompter.expect(kButtonOk, "Record Insert Error");
     EXPECT_FALSE(b.receive(path));
@@ -448,7 +468,7 @@ TEST(SyncFile, AToDoThatCannotBeAddedLeavesTheLocalOneInPlace) {
     EXPECT_NE(b.prompter.boxes().back().text.find("injected"), std::string::npos);
 
     // Once the add works again the newer copy replaces the local one.
-    ASSERT_EQ(b.store.exec("DROP TRIGGER boom"), StoreCode::Ok);
+    ASSERT_EQ(execSql(b.store, "DROP TRIGGER boom"), StoreCode::Ok);
     ASSERT_TRUE(b.receive(path));
     EXPECT_EQ(b.todos(), (std::map<std::string, std::string>{{"Answer mail", "sent;"},
                                                              {"Buy milk", "incoming;"}}));

@@ -31,6 +31,9 @@ class TargetWindowProcess {
     std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     pid_t pid() const { return pid_; }
     std::uint64_t window() const { return window_; }
+    // Replaces the printed id by the one a desktop gives the window (Wayland lists windows
+    // under ids of its own).
+    void setWindow(std::uint64_t id) { window_ = id; }
 
   private:
     pid_t pid_ = -1;

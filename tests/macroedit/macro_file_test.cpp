@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bad_inputs.h"
 #include "macroedit/macro_editor.h"
 #include "macroedit/macro_file.h"
 #include "scripted_prompter.h"
@@ -177,6 +178,22 @@ TEST(MacroFile, SavingReplacesAnOldFileKeepingItsPermissions) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(MacroFile, AFileThatIsNotAMacroFileWithinTheBoundIsRefusedUnread) {
+    test::TempFolder folder;
+    for (const test::BadInput& input : test::badInputs(folder, kMacroFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        const MacroFileRead read = readMacroFile(input.path);
+        EXPECT_NE(read.refusal.find(input.reason), std::string::npos) << read.refusal;
+        EXPECT_TRUE(read.events.empty());
+        test::ScriptedPrompter prompter;
+        prompter.expect(kButtonOk, "Error");
+        MacroList list;
+        EXPECT_FALSE(LoadMacro(list, input.path, prompter));
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -142,6 +142,30 @@ TEST(MacroPlayback, SendsEachEventAtItsTimeDividedByTheSpeed) {
                                         "press 3", "up 18", "release 3"}));
 }
 
+TEST(MacroPlayback, APauseLongerThanTheLongestDelayIsPlayedAsTheLongestDelay) {
+    // A damaged file's time of 0xFFFFFFFF would otherwise wait 49 days; a time going back
+    // plays at once and the next pause counts from the latest time.
+    const std::vector<MacroEvent> events = {{512, 1, 1, 1000, 0},   {512, 2, 2, 0xFFFFFFFF, 0},
+                                            {512, 3, 3, 5, 0},      {512, 4, 4, 0xFFFFFFFF, 0},
+                                            {512, 5, 5, 200000, 0}, {512, 6, 6, 200500, 0}};
+    RecordingPlayer player;
+    std::vector<long long> waits;
+    PlaybackControl control;
+    control.waitUntil = [&](std::chrono::milliseconds at) {
+        waits.push_back(at.count());
+        return true;
+    };
+    PlayMacro(events, player, control);
+    const long long longest = kLongestMacroDelayMs;
+    EXPECT_EQ(waits, (std::vector<long long>{0, longest, longest, longest, longest, longest}));
+
+    const std::vector<MacroEvent> paced = {
+        {512, 1, 1, 0, 0}, {512, 2, 2, 200000, 0}, {512, 3, 3, 200500, 0}};
+    waits.clear();
+    PlayMacro(paced, player, control);
+    EXPECT_EQ(waits, (std::vector<long long>{0, longest, longest + 500}));
+}
+
 TEST(MacroPlayback, StoppingReleasesWhatIsHeld) {
     RecordingPlayer player;
     PlaybackControl control;

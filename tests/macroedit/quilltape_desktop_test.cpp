@@ -130,6 +130,24 @@ TEST_F(QuilltapeDesktopTest, ARecordingPlaysBackAndExportsAsAScriptThatTypesTheS
     }
 }
 
+TEST_F(QuilltapeDesktopTest, RecordingOnWaylandSaysWhyItCannotAndFails) {
+    const std::string macro = folder.file("wayland.qvm");
+    for (const char* session : {"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"}) {
+        QProcess recorder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString assignment = session;
+        env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+        recorder.setProcessEnvironment(env);
+        recorder.start(QUILLTAPE_PATH, {"--record", QString::fromStdString(macro)});
+        ASSERT_TRUE(recorder.waitForFinished(10000));
+        EXPECT_NE(recorder.exitCode(), 0) << session;
+        EXPECT_TRUE(recorder.readAllStandardError().contains(
+            "cannot record on Wayland: recording needs an X11 session or privileged input access"))
+            << session;
+        EXPECT_FALSE(std::filesystem::exists(macro));
+    }
+}
+
 // The stop keys end the recording without reaching the program that has the focus, whatever
 // the lock keys are.
 TEST_F(QuilltapeDesktopTest, TheStopKeysNeverReachTheFocusedProgram) {

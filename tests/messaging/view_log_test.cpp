@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <fstream>
 
+#include "bad_inputs.h"
+#include "messaging/log_file_reader.h"
 #include "messaging/ui/view_log.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
@@ -59,6 +61,21 @@ TEST(ViewLog, CloseRemovesTheWholeChildWindow) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_TRUE(w.isNull());
+}
+
+TEST(ViewLog, AFileThatIsNotALogWithinTheBoundIsRefusedUnread) {
+    test::TempFolder dir;
+    for (const test::BadInput& input : test::badInputs(dir, kLogFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        test::ScriptedPrompter prompter;
+        prompter.expect(kButtonOk, "File Load Error");
+        ViewLogWindow w(prompter, input.path);
+        waitForLoad(w);
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << prompter.boxes()[0].text;
+        EXPECT_FALSE(w.list()->isEnabled());
+    }
 }
 
 TEST(ViewLog, AnEmptyFileContainsNoText) {

@@ -27,6 +27,7 @@
 #include "platform/process/process_launcher.h"
 #include "schedule/ui/schedule_windows.h"
 #include "scripted_prompter.h"
+#include "store/store_file_notifier.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
 #include "store/ui/list/record_list_window.h"
@@ -64,6 +65,9 @@ class OrganizerWindows : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        // As the program gives it: the lists follow every write to the store.
+        changes = std::make_unique<StoreFileNotifier>(store);
+        context.changes = changes.get();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -100,6 +104,7 @@ class OrganizerWindows : public ::testing::Test {
     NoLog log;
     OrganizerContext context{store, prompter,  settings,
                              clock, clipboard, ProgramParts{launcher, prompter, log}};
+    std::unique_ptr<StoreFileNotifier> changes;
 };
 
 // --- clipboard saver ---

@@ -79,7 +79,7 @@ TEST_F(FileWatchTest, ACommitAfterTheLogWasCheckpointedAndResetIsSeen) {
     ASSERT_EQ(runOtherStation([this] {
                   Store other;
                   if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
-                  return other.exec("PRAGMA wal_checkpoint(TRUNCATE)") == StoreCode::Ok ? 0 : 2;
+                  return other.checkpoint() == StoreCode::Ok ? 0 : 2;
               }),
               0);
     watch.takeChanges();

@@ -18,6 +18,7 @@
 #include "ical_file_reader.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace {
@@ -203,8 +204,9 @@ TEST_F(IcalImport, AFailedImportKeepsNothingAndARepeatedOneUpdatesByUid) {
                   qv::StoreCode::Ok);
         qv::Table<qv::TodoRecord> todos(store);
         ASSERT_EQ(todos.open(), qv::StoreCode::Ok);
-        ASSERT_EQ(store.exec("CREATE TRIGGER refuse BEFORE INSERT ON Todo BEGIN "
-                             "SELECT RAISE(ABORT, 'the disk is full'); END"),
+        ASSERT_EQ(qv::execSql(store,
+                              "CREATE TRIGGER refuse BEFORE INSERT ON Todo BEGIN "
+                              "SELECT RAISE(ABORT, 'the disk is full'); END"),
                   qv::StoreCode::Ok);
     }
     const CliResult failed = import(file("Third"));
@@ -219,7 +221,7 @@ TEST_F(IcalImport, AFailedImportKeepsNothingAndARepeatedOneUpdatesByUid) {
         qv::Store store;
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                   qv::StoreCode::Ok);
-        ASSERT_EQ(store.exec("DROP TRIGGER refuse"), qv::StoreCode::Ok);
+        ASSERT_EQ(qv::execSql(store, "DROP TRIGGER refuse"), qv::StoreCode::Ok);
     }
     const CliResult imported = import(file("Third"));
     EXPECT_EQ(imported.code, 0) << imported.err;

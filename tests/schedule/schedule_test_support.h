@@ -13,7 +13,6 @@
 
 #include "core/event_log_sink.h"
 #include "core/settings.h"
-#include "platform/inotify_file_watch.h"
 #include "recording_desktop.h"
 #include "recording_log.h"
 #include "recording_sound.h"
@@ -23,6 +22,7 @@
 #include "script/script_files.h"
 #include "scripted_prompter.h"
 #include "store/store.h"
+#include "store/store_file_notifier.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -215,9 +215,9 @@ class MonitorFixture : public StoreFixture {
         // With QV_MONITOR_STORE_WATCH set, the same tests run with the monitor keeping its
         // reads while the store file is unchanged, as the program runs it.
         if (std::getenv("QV_MONITOR_STORE_WATCH") != nullptr && !inMemory) {
-            storeWatch = std::make_unique<InotifyFileWatch>(storeCommitFiles(store.path()));
-            ASSERT_TRUE(storeWatch->watching());
-            monitor.setStoreWatch(storeWatch.get());
+            storeChanges = std::make_unique<StoreFileNotifier>(store);
+            ASSERT_TRUE(storeChanges->watching());
+            monitor.setStoreChanges(storeChanges.get());
         }
     }
     void tickAt(Date date, Time time) {
@@ -243,7 +243,7 @@ class MonitorFixture : public StoreFixture {
     RecordingSound sound;
     RecordingLog log;
     RecordingDesktop desktop;
-    std::unique_ptr<InotifyFileWatch> storeWatch;
+    std::unique_ptr<StoreFileNotifier> storeChanges;
     TaskMonitor monitor{store,
                         settings,
                         clock,

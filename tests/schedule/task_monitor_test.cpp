@@ -2,6 +2,7 @@
 #include "schedule/task_monitor.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/settings.h"
 #include "platform/clock.h"
@@ -43,6 +44,77 @@ TEST_F(TaskMonitorTest, TasksDueTogetherRunOnConsecutiveTicksEarliestFirst) {
     EXPECT_EQ(readTask(earlier).Date, ymd(2026, 12, 15));
     EXPECT_EQ(readTask(later).Date, ymd(2026, 12, 15));
     EXPECT_EQ(history().size(), 2u);
+}
+
+// Another connection holding the store's write lock: every write of the monitor fails once
+// its (short) busy wait is over, while its reads still succeed.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class TaskMonitorWriteFailureTest : public TaskMonitorTest {
+  protected:
+    TaskMonitorWriteFailureTest() { options.busyWaitMs = 20; }
+
+    std::vector<std::string> logged(const std::string& label) { return log.data(label); }
+};
+
+TEST_F(TaskMonitorWriteFailureTest, AnOccurrenceIsPerformedOnceWhileItsMoveOnCannotBeWritten) {
+    const std::int32_t backup =
+        addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
+    const std::int32_t other =
+        addTask(dailyTask("Other", "Run Program", ymd(2026, 12, 14), hm(9, 0, 30)));
+    WriteLock lock(store.path());
+    prompter.expect(kButtonOk, "Update Operation Error");
+    // Two minutes of ticks with the store locked.
+    for (int second = 0; second < 120; ++second) tickAt(ymd(2026, 12, 14), hm(9, 1) + second * 100);
+    ASSERT_EQ(programs.calls.size(), 2u) << "an occurrence was performed again";
+    EXPECT_EQ(programs.calls[0].taskId, backup);
+    EXPECT_EQ(programs.calls[1].taskId, other) << "the task due behind it waited";
+    EXPECT_EQ(prompter.boxes().size(), 1u) << "the failure is told once";
+    EXPECT_EQ(logged("Task Not Moved On"), (std::vector<std::string>{"Backup", "Other"}));
+
+    lock.release();
+    tickAt(ymd(2026, 12, 14), hm(9, 4));
+    EXPECT_EQ(readTask(backup).Date, ymd(2026, 12, 15));
+    EXPECT_EQ(readTask(other).Date, ymd(2026, 12, 15));
+    EXPECT_EQ(history().size(), 2u);
+    EXPECT_EQ(logged("Task Moved On"), (std::vector<std::string>{"Backup", "Other"}));
+    for (int second = 0; second < 10; ++second)
+        tickAt(ymd(2026, 12, 14), hm(9, 4, 1) + second * 100);
+    EXPECT_EQ(programs.calls.size(), 2u);
+}
+
+TEST_F(TaskMonitorWriteFailureTest, AHeldTaskChangedMeanwhileKeepsThatChange) {
+    const std::int32_t backup =
+        addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
+    {
+        WriteLock lock(store.path());
+        prompter.expect(kButtonOk, "Update Operation Error");
+        tickAt(ymd(2026, 12, 14), hm(9, 1));
+    }
+    // A form moves the task to another day before the monitor tries again.
+    ScheduleRecord moved = readTask(backup);
+    moved.Date = ymd(2026, 12, 20);
+    ASSERT_EQ(storeTask(tasks, moved), StoreCode::Ok);
+    tickAt(ymd(2026, 12, 14), hm(9, 3));
+    EXPECT_EQ(readTask(backup).Date, ymd(2026, 12, 20));
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(programs.calls.size(), 1u);
 }
 
 TEST_F(TaskMonitorTest, MissedBeyondTenMinutesIsSkippedWithHistory) {
@@ -613,12 +685,12 @@ TEST_F(LockedStoreMonitorTest, WriteFailuresShowTheStoreWarnings) {
     ASSERT_EQ(otherTasks.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
     ASSERT_EQ(otherTasks.put(), StoreCode::Ok);  // holds the write lock
 
+    // The history is written with the move, so the one failure is the only box.
     prompter.expect(kButtonOk, "Update Operation Error");
-    prompter.expect(kButtonOk, "Record Insert Error");
     tickAt(ymd(2026, 12, 14), hm(9, 0));
     EXPECT_TRUE(prompter.allAnswersUsed());
     ASSERT_EQ(other.rollback(), StoreCode::Ok);
-    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 14));  // not moved: it comes due again
+    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 14));  // not moved yet: written again later
 
     tickAt(ymd(2026, 12, 14), hm(9, 1));
     EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 15));

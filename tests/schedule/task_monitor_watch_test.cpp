@@ -8,8 +8,10 @@
 
 #include "../store/other_station.h"
 #include "platform/clock.h"
-#include "platform/inotify_file_watch.h"
+#include "platform/file_watch.h"
 #include "schedule_test_support.h"
+#include "store/store_file_notifier.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -20,11 +22,12 @@ class TaskMonitorWatchTest : public MonitorFixture<ManualClock> {
 
     void SetUp() override {
         MonitorFixture::SetUp();
-        ASSERT_TRUE(watch.watching());
-        monitor.setStoreWatch(&watch);
+        changes = std::make_unique<StoreFileNotifier>(store);
+        ASSERT_TRUE(changes->watching());
+        monitor.setStoreChanges(changes.get());
     }
     void TearDown() override {
-        monitor.setStoreWatch(nullptr);
+        monitor.setStoreChanges(nullptr);
         MonitorFixture::TearDown();
     }
 
@@ -34,7 +37,7 @@ class TaskMonitorWatchTest : public MonitorFixture<ManualClock> {
         for (int counter : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
             int current = 0;
             int highest = 0;
-            sqlite3_db_status(store.handle(), counter, &current, &highest, 0);
+            sqlite3_db_status(StoreTestAccess::handle(store), counter, &current, &highest, 0);
             total += current;
         }
         return total;
@@ -77,7 +80,7 @@ class TaskMonitorWatchTest : public MonitorFixture<ManualClock> {
         ASSERT_FALSE(idleTick());
     }
 
-    InotifyFileWatch watch{storeCommitFiles(mainStorePath(folder.path()))};
+    std::unique_ptr<StoreFileNotifier> changes;
 };
 
 ScheduleRecord programTask(std::string description, Date date, Time time) {
@@ -166,8 +169,8 @@ class DeafWatch final : public FileWatch {
 };
 
 TEST_F(TaskMonitorWatchTest, WithAWriteUnseenAKeptReadThatFallsDueIsReadAgainBeforeItRuns) {
-    DeafWatch deaf;
-    monitor.setStoreWatch(&deaf);
+    StoreFileNotifier deaf(store, std::make_unique<DeafWatch>());
+    monitor.setStoreChanges(&deaf);
     const std::int32_t id = addTask(programTask("backup", ymd(2026, 12, 14), hm(8, 1)));
     settle();
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
@@ -176,12 +179,12 @@ TEST_F(TaskMonitorWatchTest, WithAWriteUnseenAKeptReadThatFallsDueIsReadAgainBef
     tickAt(ymd(2026, 12, 14), hm(8, 1));
     ASSERT_EQ(programs.calls.size(), 1u);
     EXPECT_EQ(programs.calls[0].command, "backup --full");
-    monitor.setStoreWatch(&watch);
+    monitor.setStoreChanges(changes.get());
 }
 
 TEST_F(TaskMonitorWatchTest, WithAWriteUnseenAnEarlierTaskIsFoundByTheSafetyNetRead) {
-    DeafWatch deaf;
-    monitor.setStoreWatch(&deaf);
+    StoreFileNotifier deaf(store, std::make_unique<DeafWatch>());
+    monitor.setStoreChanges(&deaf);
     addTask(programTask("later", ymd(2026, 12, 14), hm(10, 0)));
     settle();
     elsewhere(adding(programTask("sooner", ymd(2026, 12, 14), hm(8, 0))));
@@ -192,7 +195,7 @@ TEST_F(TaskMonitorWatchTest, WithAWriteUnseenAnEarlierTaskIsFoundByTheSafetyNetR
     }
     ASSERT_EQ(programs.calls.size(), 1u) << "not run within " << ticks << " ticks";
     EXPECT_EQ(programs.calls[0].command, "sooner");
-    monitor.setStoreWatch(&watch);
+    monitor.setStoreChanges(changes.get());
 }
 
 }  // namespace

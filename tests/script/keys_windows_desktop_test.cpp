@@ -1,11 +1,13 @@
-// FindWindowByPattern, GiveFocus and SendKeys on the test desktop, into real target windows.
+// FindWindowByPattern, GiveFocus and SendKeys on the test desktop, into real target windows: on
+// X11 and on a headless sway (desktop_backends.h).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
-#include "platform/x11/x11_desktop.h"
+#include "desktop_backends.h"
 #include "script/send_keys.h"
 #include "script/window_matching.h"
 #include "target_window_process.h"
@@ -27,13 +29,18 @@ class InstantPacer final : public KeyPacer {
 
 class KeysWindowsDesktopTest : public ::testing::Test {
   protected:
+    virtual TestBackend backend() const = 0;
+
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs scripts/test-desktop";
-        desktop = x11::X11Desktop::open();
-        ASSERT_NE(desktop, nullptr);
+        std::string why;
+        desktop = openTestDesktop(backend(), &why);
+        ASSERT_NE(desktop, nullptr) << why;
     }
     void TearDown() override {
-        if (std::getenv("QV_TEST_DESKTOP")) std::system("setxkbmap us");
+        if (std::getenv("QV_TEST_DESKTOP") && backend() == TestBackend::X11) {
+            std::system("setxkbmap us");
+        }
     }
 
     std::unique_ptr<TargetWindowProcess> start(const std::string& caption,
@@ -41,7 +48,8 @@ class KeysWindowsDesktopTest : public ::testing::Test {
         std::vector<std::string> options{"--caption", caption};
         options.insert(options.end(), extra.begin(), extra.end());
         auto target = std::make_unique<TargetWindowProcess>(options);
-        const WindowId id = target->waitReady();
+        EXPECT_NE(target->waitReady(), 0u);
+        const WindowId id = identifyTarget(backend(), *desktop, *target, caption, taken);
         EXPECT_NE(id, 0u);
         EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() == id; }));
         return target;
@@ -51,13 +59,24 @@ class KeysWindowsDesktopTest : public ::testing::Test {
         SendKeys({*desktop, clock, values, pacer, nullptr, 50, 7}, keystrokes);
     }
 
-    std::unique_ptr<x11::X11Desktop> desktop;
+    std::unique_ptr<Desktop> desktop;
+    std::set<WindowId> taken;
     SystemClock clock;
-    ValueList values{clock, "d1"};
+    ValueList values{clock, "d1", [this] { return desktop->focusedWindowTitle(); }};
     InstantPacer pacer;
 };
 
-TEST_F(KeysWindowsDesktopTest, PatternsFindTheRealWindows) {
+class PatternsOnBackends : public KeysWindowsDesktopTest,
+                           public ::testing::WithParamInterface<TestBackend> {
+  protected:
+    TestBackend backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, PatternsOnBackends,
+                         ::testing::Values(TestBackend::X11, TestBackend::Wayland),
+                         ::testing::PrintToStringParamName());
+
+TEST_P(PatternsOnBackends, PatternsFindTheRealWindows) {
     auto back = start("Quillvane Twin");
     auto other = start("notepad.exe");
     auto front = start("Quillvane Twin", {"--button", "&Quit"});
@@ -69,15 +88,24 @@ TEST_F(KeysWindowsDesktopTest, PatternsFindTheRealWindows) {
     EXPECT_EQ(FindWindowByPattern(*desktop, "notepad", ""), 0u);
     EXPECT_EQ(FindWindowByPattern(*desktop, "", ""), 0u);
     // The button caption confirms the back window; a text no widget has rejects both.
-    ASSERT_TRUE(waitFor([&] {
-        return FindWindowByPattern(*desktop, "Quillvane Twin", "connect") == back->window();
-    }));
-    EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit"), front->window());
+    if (backend() == TestBackend::X11) {
+        ASSERT_TRUE(waitFor([&] {
+            return FindWindowByPattern(*desktop, "Quillvane Twin", "connect") == back->window();
+        }));
+        EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit"), front->window());
+    } else {
+        // Wayland names no window's process: windows that share a title cannot be told apart
+        // by their texts, so neither is confirmed.
+        EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "connect"), 0u);
+    }
     EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "No Such Text"), 0u);
     back->send("caption Quillvane Single");
     ASSERT_EQ(back->readLine(), "ok");
     ASSERT_TRUE(waitFor([&] {
         return FindWindowByPattern(*desktop, "Quillvane Single", "Connect") == back->window();
+    }));
+    ASSERT_TRUE(waitFor([&] {
+        return FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit") == front->window();
     }));
 
     GiveFocus(*desktop, back->window());
@@ -85,7 +113,8 @@ TEST_F(KeysWindowsDesktopTest, PatternsFindTheRealWindows) {
 }
 
 struct Layout {
-    const char* setxkbmap;  // arguments of setxkbmap
+    TestBackend backend;
+    const char* setxkbmap;  // arguments of setxkbmap (X11), nullptr to keep the keymap
     int group;              // the active group (0 = first layout)
 };
 
@@ -101,11 +130,15 @@ void lockGroup(int group) {
     ASSERT_EQ(state.locked_group, group);
 }
 
-class LayoutSendKeys : public KeysWindowsDesktopTest,
-                       public ::testing::WithParamInterface<Layout> {};
+class LayoutSendKeys : public KeysWindowsDesktopTest, public ::testing::WithParamInterface<Layout> {
+  protected:
+    TestBackend backend() const override { return GetParam().backend; }
+};
 
 TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
-    ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam().setxkbmap).c_str()), 0);
+    if (GetParam().setxkbmap) {
+        ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam().setxkbmap).c_str()), 0);
+    }
     if (GetParam().group != 0) lockGroup(GetParam().group);
     auto target = start("Send Keys Target", {"--text", "old"});
     // A program publishes its accessibility tree a moment after its window appears.
@@ -120,6 +153,8 @@ TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
         return target->readLine() == "focus: yes";
     }));
 
+    EXPECT_EQ(values.GetValue("FOCUS"), "Send Keys Target");
+
     sendKeys("[CtrlA]Hello, World![Enter]");
     EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "Hello, World!"; }))
         << target->lineEditText().value_or("");
@@ -130,9 +165,12 @@ TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
 }
 
 // "us,ru" with Russian active: the Latin letters are not in the active group.
+// On Wayland the virtual keyboard brings its own keymap.
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutSendKeys,
-                         ::testing::Values(Layout{"us", 0}, Layout{"de", 0},
-                                           Layout{"-layout us,ru", 1}));
+                         ::testing::Values(Layout{TestBackend::X11, "us", 0},
+                                           Layout{TestBackend::X11, "de", 0},
+                                           Layout{TestBackend::X11, "-layout us,ru", 1},
+                                           Layout{TestBackend::Wayland, nullptr, 0}));
 
 }  // namespace
 }  // namespace qv::testing

@@ -7,6 +7,7 @@
 
 #include "scripted_prompter.h"
 #include "store/table.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -71,7 +72,7 @@ TEST_F(LoadTaskScriptTest, GoesOnBehindARowThatCannotBeRead) {
     ASSERT_EQ(items.add(unreadable), StoreCode::Ok);
     ASSERT_EQ(items.add(row(5, 6, "Set Value")), StoreCode::Ok);
     // Values longer than the connection's limit fail to read: item 4 is a read error.
-    sqlite3_limit(store.handle(), SQLITE_LIMIT_LENGTH, 200);
+    sqlite3_limit(StoreTestAccess::handle(store), SQLITE_LIMIT_LENGTH, 200);
 
     prompter.expect(kButtonOk);
     LoadTaskScript(queue, store, clock, 50, prompter, 5);

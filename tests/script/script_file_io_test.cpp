@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bad_inputs.h"
 #include "script/script_file_format.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
@@ -49,6 +50,20 @@ TEST_F(ScriptFileIoTest, MissingFileShowsTheFileErrorAndGivesNothing) {
     prompter.expect(kButtonOk, "File Access Error");
     EXPECT_FALSE(readScriptFile(dir.path(), prompter).opened);
     EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(ScriptFileIoTest, AFileThatIsNotAScriptFileWithinTheBoundIsRefusedUnread) {
+    for (const test::BadInput& input : test::badInputs(dir, kScriptFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        prompter.clear();
+        prompter.expect(kButtonOk, "File Access Error");
+        const auto file = readScriptFile(input.path, prompter);
+        EXPECT_FALSE(file.opened);
+        EXPECT_TRUE(file.lines.empty());
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << prompter.boxes()[0].text;
+    }
 }
 
 TEST_F(ScriptFileIoTest, LinesWithUnbalancedQuotesAreNamedInOneBoxAndSkipped) {

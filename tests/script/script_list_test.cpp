@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_prompter.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -127,8 +128,9 @@ TEST_F(ScriptListTest, ClosingTheGapOfADeletedItemRenumbersTheItemsBehindIt) {
 TEST_F(ScriptListTest, AFailureInTheMiddleOfAMoveLeavesEveryItemInPlace) {
     addItems({"a", "b", "c", "d"});
     // The second of the three shifts fails.
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 2 "
-                         "AND new.\"Sequence\" = 3 BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 2 "
+                      "AND new.\"Sequence\" = 3 BEGIN SELECT RAISE(ABORT, 'injected'); END"),
               StoreCode::Ok);
     prompter.expect(kButtonOk, "Error!");
     EXPECT_FALSE(list.move(4, ScriptMove::ToTop));
@@ -142,8 +144,9 @@ TEST_F(ScriptListTest, AFailureInTheMiddleOfAMoveLeavesEveryItemInPlace) {
 
 TEST_F(ScriptListTest, AFailedFinalPutNamesItsStep) {
     addItems({"a", "b"});
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 3 "
-                         "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 3 "
+                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
               StoreCode::Ok);
     prompter.expect(kButtonOk, "Error!");
     EXPECT_FALSE(list.move(1, ScriptMove::DownOne));
@@ -155,8 +158,9 @@ TEST_F(ScriptListTest, AFailedFinalPutNamesItsStep) {
 
 TEST_F(ScriptListTest, AFailedRenumberingIsUndoneAndNamed) {
     addItems({"a", "c", "d"});
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 3 "
-                         "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Script\" WHEN old.\"Sequence\" = 3 "
+                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"),
               StoreCode::Ok);
     ASSERT_EQ(list.table().get(ScriptingKey::KeyID, {std::int64_t{kTask}, std::int64_t{1}}),
               StoreCode::Ok);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "core/fixed_text.h"
@@ -153,6 +155,34 @@ TEST_F(ScriptRunnerTest, AnAndWaitOfTenSecondsHoldsTheNextItemThatLong) {
     const Time firstItem = start + 150;
     EXPECT_GE(clock.now(), firstItem + 1000 + kDelay);
     EXPECT_LT(clock.now(), firstItem + 1000 + kDelay + 100);
+}
+
+// A script file's "Wait","3000000000" (read as the largest number the field holds), and a
+// negative one, would hold the script for decades or move it back: each is refused and
+// logged, the rest of the script runs at its own pace.
+TEST_F(ScriptRunnerTest, AWaitOutsideTheFieldsRangeIsRefusedAndTheScriptGoesOn) {
+    for (const int seconds : {kLongestWaitSeconds + 1, 2147483647, -5}) {
+        SCOPED_TRACE(seconds);
+        log.lines.clear();
+        std::vector<std::string> failures;
+        runner.setFailureObserver(
+            [&](const ScriptQueueEntry&, std::string_view why) { failures.emplace_back(why); });
+        values.SetValue("B", "");
+        for (const std::string andOr : {"And", "Or"}) {
+            load({wait(seconds, andOr, andOr == "Or" ? "Never There" : ""), setValue("B", "2")});
+            const Time start = clock.now();
+            while (values.GetValue("B").empty() && clock.now() < start + 5000) tick();
+            EXPECT_EQ(values.GetValue("B"), "2") << andOr;
+            EXPECT_LT(clock.now(), start + 1000) << andOr;
+            values.SetValue("B", "");
+        }
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_NE(failures[0].find("outside 0 to 999999 seconds"), std::string::npos);
+        const auto logged = log.data("Script");
+        EXPECT_NE(std::find(logged.begin(), logged.end(),
+                            "Wait " + std::to_string(seconds) + " s refused: outside 0-999999"),
+                  logged.end());
+    }
 }
 
 TEST_F(ScriptRunnerTest, AnOrWaitEndsAtItsSecondsWhenTheWindowNeverComes) {

@@ -2,11 +2,15 @@
 // starts, and a file that is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "bad_inputs.h"
 #include "runner_fakes.h"
+#include "script/script_file_io.h"
 #include "script/script_runner.h"
 #include "script/script_timing.h"
+#include "script/start_script.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
@@ -143,6 +147,45 @@ TEST_F(StartScriptTest, AMissingFileWithInsertOnlyDropsTheItem) {
     load({setValue("ORDER", "a"), startScript(folder.file("none.qvs"), "Insert"), mark("b")});
     runUntilEmpty();
     EXPECT_EQ(order(), "ab");
+}
+
+// What the monitor would start unattended: a device, a FIFO, a folder or an over-size file
+// named by a "Start Script" item is refused at once with the reason, and nothing of it runs.
+TEST_F(StartScriptTest, AFileThatIsNotAScriptFileWithinTheBoundIsRefusedUnread) {
+    for (const test::BadInput& input : test::badInputs(folder, kScriptFileBound.maxBytes)) {
+        SCOPED_TRACE(input.name);
+        prompter.clear();
+        prompter.expect(kButtonOk, "File Access Error");
+        load({setValue("ORDER", "a"), startScript(input.path, "Insert"), mark("b")});
+        runUntilEmpty();
+        EXPECT_EQ(order(), "ab");
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        EXPECT_NE(prompter.boxes()[0].text.find(input.reason), std::string::npos)
+            << prompter.boxes()[0].text;
+        values.SetValue("ORDER", "");
+    }
+}
+
+// A file that starts itself would run for ever (the monitor would never stop it): the chain
+// stops at its stated depth with a log entry, and what follows it still runs.
+TEST_F(StartScriptTest, AScriptThatStartsItselfStopsAtTheLongestChain) {
+    for (const std::string type : {"Jump", "Insert", "Append"}) {
+        SCOPED_TRACE(type);
+        log.lines.clear();
+        const std::size_t before = order().size();
+        const std::string self = folder.file("self.qvs");
+        writeFile("self.qvs", {markLine("x"), startLine(self, type)});
+        load({startScript(self, type)});
+        load({mark("!")});
+        runUntilEmpty();
+        const std::string marks = order().substr(before);
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), 'x'), kLongestScriptChain) << marks;
+        // A jump drops what was queued behind it; the others keep it.
+        EXPECT_EQ(marks.find('!') != std::string::npos, type != "Jump") << marks;
+        const auto logged = log.data("Script");
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Script chain stopped: 32 files deep"),
+                  1);
+    }
 }
 
 TEST_F(StartScriptTest, AnUnrecognisedLineIsReportedAndThenRunIntoTheInvalidOptionBox) {

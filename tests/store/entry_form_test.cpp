@@ -7,6 +7,7 @@
 #include "other_station.h"
 #include "scripted_prompter.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -80,8 +81,9 @@ TEST_F(EntryFormTest, SavingAnUnchangedRecordWritesNothing) {
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
     // A trigger that fails every write proves nothing is written.
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE UPDATE ON \"Hol\" BEGIN "
-                         "SELECT RAISE(ABORT, 'written'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Hol\" BEGIN "
+                      "SELECT RAISE(ABORT, 'written'); END"),
               StoreCode::Ok);
     EntryForm<HolidaysRecord> form(holidays, rules);
     ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
@@ -94,8 +96,9 @@ TEST_F(EntryFormTest, FailedChangeOffersRetryAndNoClosesWithoutSaving) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE UPDATE ON \"Hol\" BEGIN "
-                         "SELECT RAISE(ABORT, 'disk full'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Hol\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
               StoreCode::Ok);
     EntryForm<HolidaysRecord> form(holidays, rules);
     ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
@@ -174,8 +177,9 @@ TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {
     EXPECT_EQ(prompter.boxes().back().defaultButton, kButtonCancel);
     EXPECT_EQ(holidays.count(), 1);
 
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE DELETE ON \"Hol\" BEGIN "
-                         "SELECT RAISE(ABORT, 'busy'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"Hol\" BEGIN "
+                      "SELECT RAISE(ABORT, 'busy'); END"),
               StoreCode::Ok);
     prompter.expect(kButtonOk, "Confirm Delete");
     prompter.expect(kButtonOk, "Delete Operation Error");
@@ -185,7 +189,7 @@ TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {
     EXPECT_EQ(form.open(FormRequest::Delete), FormStep::Cancelled);
     EXPECT_EQ(holidays.count(), 1);
 
-    ASSERT_EQ(store.exec("DROP TRIGGER t"), StoreCode::Ok);
+    ASSERT_EQ(execSql(store, "DROP TRIGGER t"), StoreCode::Ok);
     prompter.expect(kButtonOk, "Confirm Delete");
     EXPECT_EQ(form.open(FormRequest::Delete), FormStep::Closed);
     EXPECT_EQ(holidays.count(), 0);

@@ -11,6 +11,7 @@
 #include "other_station.h"
 #include "scripted_prompter.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -46,8 +47,9 @@ TEST_F(Identity, ThreeFailedAttemptsAskAndCancelLeavesNothingBehind) {
     ScriptedPrompter prompter;
     Table<ContactRecord> contacts(store);
     ASSERT_EQ(contacts.open(), StoreCode::Ok);
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE INSERT ON \"Contact\" BEGIN "
-                         "SELECT RAISE(ABORT, 'no room'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"Contact\" BEGIN "
+                      "SELECT RAISE(ABORT, 'no room'); END"),
               StoreCode::Ok);
     prompter.expect(kButtonRetry, "Auto Increment Error");
     prompter.expect(kButtonCancel, "Auto Increment Error");

@@ -7,6 +7,7 @@
 #include "store/table_cursor.h"
 #include "store/table_sql.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(QueryPlan, EveryKeySeeksInItsIndexWhenPositionedOrReadingOn) {
                       std::pair{sql::Start::AtValues, key.components.size()},
                       std::pair{sql::Start::AfterRecord, key.components.size()}}) {
                     std::string plan =
-                        planOf(store.handle(),
+                        planOf(StoreTestAccess::handle(store),
                                sql::readInOrder(*t, static_cast<int>(k), forward, start, count));
                     EXPECT_NE(plan.find("SEARCH"), std::string::npos) << key.name << "\n" << plan;
                     EXPECT_NE(plan.find(index), std::string::npos) << key.name << "\n" << plan;
@@ -49,14 +50,15 @@ TEST_F(QueryPlan, EveryKeySeeksInItsIndexWhenPositionedOrReadingOn) {
                                                                            << plan;
                 }
                 std::string first = planOf(
-                    store.handle(),
+                    StoreTestAccess::handle(store),
                     sql::readInOrder(*t, static_cast<int>(k), forward, sql::Start::First, 0));
                 EXPECT_NE(first.find(index), std::string::npos) << key.name << "\n" << first;
                 EXPECT_EQ(first.find("TEMP B-TREE"), std::string::npos) << key.name << "\n"
                                                                         << first;
             }
             std::string lookup =
-                planOf(store.handle(), sql::lookup(*t, static_cast<int>(k), key.components.size()));
+                planOf(StoreTestAccess::handle(store),
+                       sql::lookup(*t, static_cast<int>(k), key.components.size()));
             EXPECT_NE(lookup.find("SEARCH"), std::string::npos) << key.name << "\n" << lookup;
             EXPECT_NE(lookup.find(index), std::string::npos) << key.name << "\n" << lookup;
         }

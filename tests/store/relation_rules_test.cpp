@@ -6,6 +6,7 @@
 
 #include "scripted_prompter.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(StoreFixture, RulesOnAStoreWithoutTheChildTablesCreateThemAndSucceed) {
     EXPECT_TRUE(store.tableExists(linkTable()));
     EXPECT_TRUE(store.tableExists(scriptingTable()));
 
-    ASSERT_EQ(store.exec("DROP TABLE \"Link\"; DELETE FROM qv_tables WHERE name = 'Link'"),
+    ASSERT_EQ(execSql(store, "DROP TABLE \"Link\"; DELETE FROM qv_tables WHERE name = 'Link'"),
               StoreCode::Ok);
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {2}), StoreCode::Ok);
     rules.RememberOldValues(tasks);
@@ -99,7 +100,7 @@ class CascadeFailure : public RelationRulesTest,
 
 TEST_P(CascadeFailure, LeavesTaskItemsAndLinksAsTheyWere) {
     addTasksWithItemsAndLinks();
-    ASSERT_EQ(store.exec(GetParam().trigger), StoreCode::Ok);
+    ASSERT_EQ(execSql(store, GetParam().trigger), StoreCode::Ok);
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
     prompter.expect(kButtonOk, "Delete Operation Error");
     EXPECT_EQ(rules.DeleteRule(tasks), 1);

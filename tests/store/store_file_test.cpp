@@ -15,6 +15,7 @@
 #include "store/identity.h"
 #include "store/open_table.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -26,12 +27,12 @@ class StoreFile : public StoreFixture {
 
 // Holidays as a structure-1 store kept them: no "Annual", a longer name, a field since dropped.
 void writeOldHolidays(Store& store, const char* rows) {
-    ASSERT_EQ(
-        store.exec("CREATE TABLE \"Hol\" (\"HolidayDate\" INTEGER, \"HOLIDAY\" TEXT, "
-                   "\"Obsolete\" TEXT);"
-                   "INSERT INTO qv_tables VALUES ('Hol', 1, 'HolidayDate;Holiday;Obsolete');" +
-                   std::string(rows)),
-        StoreCode::Ok)
+    ASSERT_EQ(execSql(store,
+                      "CREATE TABLE \"Hol\" (\"HolidayDate\" INTEGER, \"HOLIDAY\" TEXT, "
+                      "\"Obsolete\" TEXT);"
+                      "INSERT INTO qv_tables VALUES ('Hol', 1, 'HolidayDate;Holiday;Obsolete');" +
+                          std::string(rows)),
+              StoreCode::Ok)
         << store.lastError().describe();
 }
 
@@ -69,7 +70,7 @@ TEST_F(StoreFile, ConversionThatCannotSucceedEndsWithTheUpgradeMessage) {
 
 TEST_F(StoreFile, NewerStructureEndsWithDiskError) {
     ASSERT_EQ(Table<HolidaysRecord>(store).open(), StoreCode::Ok);
-    ASSERT_EQ(store.exec("UPDATE qv_tables SET version = 9 WHERE name = 'Hol'"), StoreCode::Ok);
+    ASSERT_EQ(execSql(store, "UPDATE qv_tables SET version = 9 WHERE name = 'Hol'"), StoreCode::Ok);
     Table<HolidaysRecord> holidays(store);
     prompter.expect(kButtonOk, "File Access Error");
     OpenOutcome outcome = OpenTable(holidays, prompter);
@@ -91,7 +92,7 @@ TEST_F(StoreFile, MissingTablesAreCreatedWithoutAQuestion) {
 
 TEST_F(StoreFile, InvalidKeyAsksToRebuildAndNoEndsTheProgram) {
     ASSERT_EQ(Table<ScheduleRecord>(store).open(), StoreCode::Ok);
-    ASSERT_EQ(store.exec("DROP INDEX \"s!SCH:KeyDate\""), StoreCode::Ok);
+    ASSERT_EQ(execSql(store, "DROP INDEX \"s!SCH:KeyDate\""), StoreCode::Ok);
     {
         Table<ScheduleRecord> tasks(store);
         prompter.expect(kButtonNo, "Invalid Key");
@@ -201,15 +202,16 @@ TEST_F(StoreFile, SettingFoundOnlyInTheIniFileIsCopiedWhenNotBlank) {
 TEST_F(StoreFile, SettingErrorsShowTheirExactTexts) {
     Table<ConfigurationRecord> cf(store);
     ASSERT_EQ(cf.open(), StoreCode::Ok);
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE INSERT ON \"CF\" BEGIN "
-                         "SELECT RAISE(ABORT, 'read only'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"CF\" BEGIN "
+                      "SELECT RAISE(ABORT, 'read only'); END"),
               StoreCode::Ok);
     prompter.expect(kButtonOk, "Error!");
     EXPECT_FALSE(writeSetting(store, prompter, "Alarm", "on"));
     EXPECT_EQ(prompter.boxes().back().text,
               "Error writing configuration information.  Code Alarm - read only");
 
-    ASSERT_EQ(store.exec("DROP TABLE \"CF\""), StoreCode::Ok);
+    ASSERT_EQ(execSql(store, "DROP TABLE \"CF\""), StoreCode::Ok);
     prompter.expect(kButtonOk, "Error!");
     EXPECT_EQ(readSetting(store, prompter, "Alarm", "x", folder.file("none.INI")), "");
     EXPECT_EQ(prompter.boxes().back().text,
@@ -247,8 +249,8 @@ TEST_F(StoreFile, TableCreatedInsideATransactionJoinsIt) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     // An index already holding the name of one of Todo's keys makes creating Todo fail.
-    ASSERT_EQ(store.exec("CREATE TABLE clash (a); CREATE INDEX \"Todo!" +
-                         todoTable().keys.front().name + "\" ON clash (a)"),
+    ASSERT_EQ(execSql(store, "CREATE TABLE clash (a); CREATE INDEX \"Todo!" +
+                                 todoTable().keys.front().name + "\" ON clash (a)"),
               StoreCode::Ok);
     ASSERT_EQ(store.beginTransaction({&scheduleTable(), &linkTable(), &todoTable()}),
               StoreCode::Ok);
@@ -297,7 +299,7 @@ TEST_F(StoreFile, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
 
     Store after;
     ASSERT_EQ(after.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
-    sqlite3_stmt* check = after.prepare("PRAGMA integrity_check");
+    sqlite3_stmt* check = StoreTestAccess::prepare(after, "PRAGMA integrity_check");
     ASSERT_NE(check, nullptr);
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");

@@ -29,9 +29,12 @@ bool saveReportPdf(const ReportDefinition& report, const std::vector<ReportRow>&
                                                       report.title + QStringLiteral(".pdf"),
                                                       QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return false;
-    if (writeReportPdf(report, rows, path)) return true;
-    prompter.message("Save as PDF", "The file " + path.toStdString() + " could not be written.",
-                     BoxIcon::Exclamation);
+    const PdfWriteResult written = writeReportPdf(report, rows, path);
+    if (written) return true;
+    prompter.message(
+        "Save as PDF",
+        "The file " + path.toStdString() + " could not be written: " + written.reason + ".",
+        BoxIcon::Exclamation);
     return false;
 }
 

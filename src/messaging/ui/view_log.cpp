@@ -185,6 +185,14 @@ void ViewLogWindow::startLoading() {
         emit loadFinished();
         return;
     }
+    if (result == LogFileReader::OpenResult::Refused) {
+        prompter_.message("File Load Error",
+                          name + " File Load Error.  Error: " + reader_.refusal() + ".",
+                          BoxIcon::Exclamation);
+        list_->setEnabled(false);
+        emit loadFinished();
+        return;
+    }
     if (result == LogFileReader::OpenResult::Empty) {
         prompter_.message("File Load Error",
                           name + " File Load Error.  The file you've requested contains no text.");

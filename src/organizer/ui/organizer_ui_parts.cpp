@@ -1,7 +1,5 @@
 #include "organizer/ui/organizer_ui_parts.h"
 
-#include <sqlite3.h>
-
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,40 +12,6 @@
 
 namespace qv {
 
-namespace {
-constexpr int kWatchIntervalMs = 1500;
-}  // namespace
-
-StoreChangeWatch::StoreChangeWatch(Store& store, std::function<void()> changed, QObject* parent)
-    : QObject(parent), store_(store), changed_(std::move(changed)) {
-    last_ = signature();
-    timer_.setInterval(kWatchIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        const std::int64_t now = signature();
-        if (now == last_) return;
-        last_ = now;
-        changed_();
-    });
-    timer_.start();
-}
-
-void StoreChangeWatch::seen() {
-    last_ = signature();
-}
-
-// Changes made through this connection (total_changes) and commits of other connections
-// (data_version) each move the signature; both are read without touching any table.
-std::int64_t StoreChangeWatch::signature() const {
-    sqlite3* db = store_.handle();
-    if (!db) return 0;
-    std::int64_t version = 0;
-    if (sqlite3_stmt* statement = store_.prepare("PRAGMA data_version")) {
-        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
-        sqlite3_reset(statement);
-    }
-    return (version << 32) ^ sqlite3_total_changes64(db);
-}
-
 RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& context,
                                     const char* tableLabel) {
     if (window->open() != StoreCode::Ok) {
@@ -56,9 +20,8 @@ RecordListWindow* ShowOrganizerList(RecordListWindow* window, OrganizerContext& 
         delete window;
         return nullptr;
     }
-    // The watch also sees the list's own writes; the refresh after them costs one page.
-    new StoreChangeWatch(
-        context.store, [window] { window->refresh(); }, window);
+    // The notifier also tells of the list's own writes; the refresh after them costs one page.
+    if (context.changes) window->followStoreChanges(*context.changes);
     // The list's own size is its first placement inside the frame; a saved one wins.
     const QSize wanted = window->size();
     window->setAttribute(Qt::WA_DeleteOnClose);

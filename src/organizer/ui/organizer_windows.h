@@ -17,6 +17,7 @@
 #include "store/entry_form.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "store/store_change_notifier.h"
 
 class QMdiArea;
 class QWidget;
@@ -44,6 +45,9 @@ struct OrganizerContext {
     // The message form (UpdateMessages) adding a message for a contact. Null: "Email..." is
     // greyed.
     std::function<void(QWidget* parent, const MessagesRecord& defaults)> emailContact;
+    // The lists redisplay when it tells of a write to the store (by another window or
+    // station); null: only after their own forms.
+    StoreChangeNotifier* changes = nullptr;
 };
 
 // --- clipboard saver ---

@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
+
 namespace qv::x11 {
 
 std::unique_ptr<X11Desktop> X11Desktop::open(const char* displayName) {
@@ -81,12 +83,9 @@ bool X11Desktop::showWithoutFocus(WindowId window, WindowId previous) {
     return windows_.giveFocus(previous);
 }
 
-}  // namespace qv::x11
-
-namespace qv {
-
-std::unique_ptr<Desktop> openSystemDesktop() {
-    return x11::X11Desktop::open();
+std::string X11Desktop::backendName() const {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "X11 (XWayland)" : "X11";
 }
 
-}  // namespace qv
+}  // namespace qv::x11

@@ -29,6 +29,7 @@ class X11Desktop final : public Desktop {
     bool iconify(WindowId window) override;
     bool maximize(WindowId window) override;
     bool showWithoutFocus(WindowId window, WindowId previous) override;
+    std::string backendName() const override;
 
   private:
     explicit X11Desktop(std::unique_ptr<X11Display> display);

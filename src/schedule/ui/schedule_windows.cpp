@@ -63,6 +63,7 @@ bool ScheduleWindows::reportOpenFailure(StoreCode code, const char* table) {
 void ScheduleWindows::track(RecordListWindow* list, bool scheduleList) {
     if (scheduleList) lists_.emplace_back(list);
     windows_.emplace_back(list);
+    if (parts_.changes) list->followStoreChanges(*parts_.changes);
     connect(list, &QObject::destroyed, this, [this] {
         const auto gone = [](const QPointer<RecordListWindow>& p) { return p.isNull(); };
         std::erase_if(lists_, gone);

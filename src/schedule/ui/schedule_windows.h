@@ -59,6 +59,9 @@ struct ScheduleWindowParts {
     QMdiArea* area = nullptr;  // modeless lists open here (on their own without it)
     std::string positionIni = "POSITION.INI";
     std::function<void(const ScheduleRecord&)> runTaskNow;  // RunTaskNow; null: disabled
+    // Every open list follows it (writes by the monitor, other windows, other stations);
+    // null: lists redisplay only after their own forms and the monitor's tick.
+    StoreChangeNotifier* changes = nullptr;
 };
 
 class ScheduleWindows : public QObject {

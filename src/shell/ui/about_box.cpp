@@ -18,16 +18,22 @@ void showAboutBox(QWidget* parent) {
     showAboutBox(parent, {});
 }
 
-void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup) {
+void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup,
+                  const std::string& windowAccess) {
     QDialog box(parent);
     box.setObjectName("About");
     box.setWindowTitle("About " + QString::fromUtf8(kProductName.data(), kProductName.size()));
     auto* icon = new QLabel(&box);
     icon->setPixmap(QIcon(":/shell/icons/tray_ico.svg").pixmap(64, 64));
     auto* text = new QLabel(&box);
-    text->setText(QString("<h2>%1</h2><p>Version 1.7</p><p>A personal scheduler and desktop "
-                          "automation tool.</p>")
-                      .arg(QString::fromUtf8(kProductName.data(), kProductName.size())));
+    QString html = QString(
+                       "<h2>%1</h2><p>Version 1.7</p><p>A personal scheduler and desktop "
+                       "automation tool.</p>")
+                       .arg(QString::fromUtf8(kProductName.data(), kProductName.size()));
+    if (!windowAccess.empty()) {
+        html += QString("<p>Window access: %1</p>").arg(QString::fromStdString(windowAccess));
+    }
+    text->setText(html);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     if (windowLookup) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -11,6 +12,9 @@ namespace qv {
 void showAboutBox(QWidget* parent);
 // The same box with a "Window Lookup..." button that opens the remembered window titles; the
 // program offers it while "Monitor Windows" is set. Unset: no button.
-void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup);
+// `windowAccess` names what reaches other programs' windows (Desktop::backendName(), shown
+// as "Window access: ..."); empty shows no such line.
+void showAboutBox(QWidget* parent, const std::function<void(QWidget*)>& windowLookup,
+                  const std::string& windowAccess = {});
 
 }  // namespace qv

@@ -1,6 +1,8 @@
-// Window listing, focus, window modes and child texts against real target windows under a
-// window manager.
+// Window listing, focus, window modes and child texts against real target windows: under a
+// window manager on X11 and, where the test says so, on a headless sway as well.
 #include "desktop_fixture.h"
+#include "platform/null_desktop.h"
+#include "recording_log.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +15,8 @@ namespace qv::testing {
 namespace {
 
 using WindowsTest = DesktopTest;
+using AnyWindowsTest = BackendDesktopTest;
+QV_INSTANTIATE_FOR_BACKENDS(AnyWindowsTest);
 
 std::optional<size_t> positionOf(const std::vector<TopLevelWindow>& list, WindowId id) {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -21,7 +25,7 @@ std::optional<size_t> positionOf(const std::vector<TopLevelWindow>& list, Window
     return std::nullopt;
 }
 
-TEST_F(WindowsTest, ListsWindowsFrontToBackWithUtf8TitlesAndProcess) {
+TEST_P(AnyWindowsTest, ListsWindowsFrontToBackWithUtf8TitlesAndProcess) {
     auto back = startTarget("Grüße – Ω back");
     auto front = startTarget("Grüße – Ω front");
     const auto list = desktop->topLevelWindows();
@@ -30,7 +34,10 @@ TEST_F(WindowsTest, ListsWindowsFrontToBackWithUtf8TitlesAndProcess) {
     ASSERT_TRUE(backAt && frontAt);
     EXPECT_LT(*frontAt, *backAt);
     EXPECT_EQ(list[*backAt].title, "Grüße – Ω back");
-    EXPECT_EQ(list[*frontAt].pid, front->pid());
+    // Wayland tells no process.
+    if (backend() == TestBackend::X11) {
+        EXPECT_EQ(list[*frontAt].pid, front->pid());
+    }
     for (const auto& window : list) EXPECT_FALSE(window.title.empty());
 
     // Raising the back window puts it first.
@@ -39,14 +46,32 @@ TEST_F(WindowsTest, ListsWindowsFrontToBackWithUtf8TitlesAndProcess) {
     EXPECT_LT(*positionOf(after, back->window()), *positionOf(after, front->window()));
 }
 
-TEST_F(WindowsTest, TitleChangesShowAtOnce) {
+TEST_P(AnyWindowsTest, TheSessionsBackendIsChosenAndLogged) {
+    // Each backend's setup points the environment at its own session only.
+    test::RecordingLog log;
+    auto chosen = openDesktopOrNull(&log);
+    const std::string name = backend() == TestBackend::X11 ? "X11" : "Wayland (wlroots)";
+    EXPECT_EQ(chosen->backendName(), name);
+    EXPECT_EQ(log.data("Desktop"), std::vector<std::string>{"window access through " + name});
+
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    test::RecordingLog none;
+    EXPECT_FALSE(openDesktopOrNull(&none)->hasWindowAccess());
+    EXPECT_EQ(none.data("Desktop"), std::vector<std::string>{"no Wayland or X11 window access"});
+    setenv("DISPLAY", kept.c_str(), 1);
+}
+
+TEST_P(AnyWindowsTest, TitleChangesShowAtOnce) {
     auto target = startTarget("Before Change");
     target->send("caption After Change");
     ASSERT_EQ(target->readLine(), "ok");
     EXPECT_TRUE(waitFor([&] { return desktop->focusedWindowTitle() == "After Change"; }));
 }
 
-TEST_F(WindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
+TEST_P(AnyWindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     auto first = startTarget("Focus First");
     auto second = startTarget("Focus Second");
     EXPECT_EQ(desktop->focusedWindow(), second->window());
@@ -57,6 +82,8 @@ TEST_F(WindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     first->send("focus");
     EXPECT_EQ(first->readLine(), "focus: yes");
 
+    // sway has no minimised state: it takes the request and leaves the window as it is.
+    if (backend() == TestBackend::Wayland) return;
     ASSERT_TRUE(desktop->iconify(first->window()));
     EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() != first->window(); }));
     EXPECT_TRUE(desktop->giveFocus(first->window()));
@@ -64,7 +91,7 @@ TEST_F(WindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     EXPECT_EQ(first->readLine(), "focus: yes");
 }
 
-TEST_F(WindowsTest, VanishedWindowsFailQuietly) {
+TEST_P(AnyWindowsTest, VanishedWindowsFailQuietly) {
     auto target = startTarget("Short Lived");
     const WindowId id = target->window();
     target->send("quit");
@@ -78,7 +105,7 @@ TEST_F(WindowsTest, VanishedWindowsFailQuietly) {
     EXPECT_FALSE(desktop->giveFocus(0));
 }
 
-TEST_F(WindowsTest, CloseRequestEndsTheProgramGracefully) {
+TEST_P(AnyWindowsTest, CloseRequestEndsTheProgramGracefully) {
     auto target = startTarget("Close Me", {"--text", "kept", "--print-on-close"});
     ASSERT_TRUE(desktop->requestClose(target->window()));
     EXPECT_EQ(target->readLine(), "text: kept");
@@ -110,7 +137,7 @@ TEST_F(WindowsTest, MaximizeSetsTheWindowManagerState) {
     XCloseDisplay(display);
 }
 
-TEST_F(WindowsTest, ShowWithoutFocusHandsTheFocusBack) {
+TEST_P(AnyWindowsTest, ShowWithoutFocusHandsTheFocusBack) {
     auto previous = startTarget("Had Focus");
     auto started = startTarget("Started Later");
     EXPECT_TRUE(desktop->showWithoutFocus(started->window(), previous->window()));
@@ -118,7 +145,7 @@ TEST_F(WindowsTest, ShowWithoutFocusHandsTheFocusBack) {
     EXPECT_TRUE(listed(started->window()));
 }
 
-TEST_F(WindowsTest, ChildTextsComeFromTheAccessibilityTree) {
+TEST_P(AnyWindowsTest, ChildTextsComeFromTheAccessibilityTree) {
     auto target =
         startTarget("Accessible Target", {"--button", "&Connect", "--text", "typed here"});
     const auto texts = desktop->childTexts(target->window());

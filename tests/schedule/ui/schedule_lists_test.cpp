@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
+#include "../../store/other_station.h"
 #include "core/pictures.h"
 #include "modal_driver.h"
 #include "schedule/task_monitor.h"
@@ -21,6 +23,7 @@
 #include "scripted_prompter.h"
 #include "shell/ui/frame_monitor_adapter.h"
 #include "shell/ui/main_frame.h"
+#include "store/store_file_notifier.h"
 #include "store/table_catalog.h"
 
 namespace qv::test {
@@ -268,6 +271,53 @@ TEST_F(ScheduleLists, DeleteTakesTheTasksScriptAndLinksAfterConfirmation) {
     EXPECT_EQ(scriptItemCount(keep), 1);
     EXPECT_EQ(links.get(LinkKey::KeySchedule, {std::int64_t{keep}}), StoreCode::Ok);
     EXPECT_EQ(shownIds(*list), std::vector<std::int32_t>{keep});
+    closeAll(windows);
+}
+
+// Given the store's change notifier, every list the windows open redisplays what another
+// station wrote as soon as the notifier tells of it.
+TEST_F(ScheduleLists, EveryOpenListFollowsTheStoreChangeNotifier) {
+    const auto kept = addTask(dailyTask("Kept", "None", kToday, hm(9, 0)));
+    settings.FullSchedule = true;
+    StoreFileNotifier changes(store);
+    ScheduleWindowParts parts{store,         prompter, settings,      clock,
+                              folder.path(), nullptr,  "POSITION.INI"};
+    parts.changes = &changes;
+    auto windows = std::make_unique<ScheduleWindows>(std::move(parts));
+    BrowseScheduleWindow* tasks = windows->BrowseSchedule();
+    RecordListWindow* categories = windows->BrowseCategories();
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_NE(categories, nullptr);
+    const auto categoryNames = [categories] {
+        std::vector<std::string> names;
+        for (int row = 0; row < categories->model()->rows(); ++row)
+            names.push_back(categories->model()->recordAt<CategoriesRecord>(row)->Category);
+        return names;
+    };
+    std::vector<std::string> expected = categoryNames();
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), "Garden"), 0);
+
+    const std::string path = store.path();
+    std::int32_t added = 0;
+    ASSERT_EQ(runOtherStation([&] {
+                  Store other;
+                  if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+                  ScheduleTable schedule(other);
+                  Table<CategoriesRecord> names(other);
+                  if (schedule.open() != StoreCode::Ok || names.open() != StoreCode::Ok) return 2;
+                  ScheduleRecord task = dailyTask("Elsewhere", "None", kToday, hm(8, 0));
+                  task.ID = kept + 1;
+                  if (schedule.add(task) != StoreCode::Ok) return 3;
+                  return names.add(CategoriesRecord{"Garden"}) == StoreCode::Ok ? 0 : 4;
+              }),
+              0);
+    added = kept + 1;
+    changes.check();
+    EXPECT_EQ(shownIds(*tasks), (std::vector<std::int32_t>{added, kept}));
+    expected.push_back("Garden");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(categoryNames(), expected);
+    delete categories;
     closeAll(windows);
 }
 

@@ -7,7 +7,7 @@ qv_add_test(keys_windows_test LABEL unit
     LIBS qv_script GTest::gtest_main)
 qv_add_test(keys_windows_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_desktop_test.cpp
-    LIBS qv_script qv_platform_x11 qv_target_window_driver GTest::gtest_main)
+    LIBS qv_script qv_platform_session qv_desktop_backends GTest::gtest_main)
 qv_add_test(keys_windows_ui_test LABEL ui
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/keys_windows_ui_test.cpp
     LIBS qv_script_ui)

@@ -19,7 +19,7 @@ target_compile_definitions(dde_item_test PRIVATE QV_BUS_PROBE="$<TARGET_FILE:qv_
 add_dependencies(dde_item_test qv_bus_probe)
 qv_add_test(close_program_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/close_program_desktop_test.cpp
-    LIBS qv_script qv_platform_process qv_platform_dbus qv_platform_x11)
+    LIBS qv_script qv_platform_process qv_platform_dbus qv_platform_session)
 target_compile_definitions(close_program_desktop_test PRIVATE
     QV_TARGET_WINDOW="$<TARGET_FILE:qv_target_window>")
 add_dependencies(close_program_desktop_test qv_target_window)

@@ -16,14 +16,14 @@ qv_add_test(start_script_test LABEL unit
     LIBS qv_script GTest::gtest_main)
 qv_add_test(script_runner_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_runner_desktop_test.cpp
-    LIBS qv_script qv_messaging qv_platform_x11 qv_platform_process qv_platform_dbus
+    LIBS qv_script qv_messaging qv_platform_session qv_platform_process qv_platform_dbus
          GTest::gtest_main)
 target_compile_definitions(script_runner_desktop_test
     PRIVATE QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
 add_dependencies(script_runner_desktop_test qv_target_window)
 qv_add_test(quillvane_cli_run_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/quillvane_cli_run_test.cpp
-    LIBS qv_platform_x11 Qt6::Core GTest::gtest_main)
+    LIBS qv_platform_session Qt6::Core GTest::gtest_main)
 target_compile_definitions(quillvane_cli_run_test PRIVATE
     QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>"
     QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
@@ -31,3 +31,7 @@ add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window)
 qv_add_test(load_task_script_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script_test.cpp
     LIBS qv_script GTest::gtest_main)
+qv_add_test(wayland_task_desktop_test LABEL desktop
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/wayland_task_desktop_test.cpp
+    LIBS qv_script qv_platform_session qv_platform_process qv_platform_dbus qv_desktop_backends
+         GTest::gtest_main)

@@ -8,7 +8,7 @@ qv_add_test(script_editing_ui_test LABEL ui
     LIBS qv_script_ui)
 qv_add_test(script_editing_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_editing_desktop_test.cpp
-    LIBS qv_script_ui qv_task_forms qv_messaging qv_platform_x11 qv_platform_process
+    LIBS qv_script_ui qv_task_forms qv_messaging qv_platform_session qv_platform_process
          qv_platform_dbus)
 target_compile_definitions(script_editing_desktop_test
     PRIVATE QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")

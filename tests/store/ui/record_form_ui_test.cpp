@@ -20,6 +20,7 @@
 #include "store/ui/form/record_form.h"
 #include "store/ui/form/wizard_path.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -222,15 +223,16 @@ TEST_F(RecordFormTest, CancelWhileAddingLeavesNoReservedRecordEvenAfterARetry) {
     ASSERT_EQ(tasks.add(task(4, 80000, 1, "Kept")), StoreCode::Ok);
 
     // The first round of reservations fails; the user retries once the cause is gone.
-    ASSERT_EQ(store.exec("CREATE TRIGGER t BEFORE INSERT ON \"s\" BEGIN "
-                         "SELECT RAISE(ABORT, 'no room'); END"),
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"s\" BEGIN "
+                      "SELECT RAISE(ABORT, 'no room'); END"),
               StoreCode::Ok);
     class DropTriggerOnRetry final : public Prompter {
       public:
         explicit DropTriggerOnRetry(Store& s) : store(s) {}
         int ask(const MessageBoxRequest& request) override {
             captions.push_back(request.caption);
-            store.exec("DROP TRIGGER t");
+            execSql(store, "DROP TRIGGER t");
             return kButtonRetry;
         }
         Store& store;

@@ -5,17 +5,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "../other_station.h"
 #include "core/ini_file.h"
 #include "core/pictures.h"
 #include "scripted_prompter.h"
+#include "store/store_file_notifier.h"
 #include "store/table.h"
 #include "store/ui/list/record_list_window.h"
 #include "store_fixture.h"
@@ -289,6 +293,55 @@ TEST_F(RecordList, WindowCommandsFollowHandlersAndTheHighlightedRecord) {
     window->move(30, 40);
     window->close();
     EXPECT_NE(IniFile("POSITION.INI").readString("TestList", "XPosit", ""), "");
+}
+
+// Runs the event loop until `done` holds or 30 s have passed; whether it held.
+bool processEventsUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(30000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    return done();
+}
+
+TEST_F(RecordList, AnOpenListFollowingTheStoreRedisplaysWhatAnotherProcessWrote) {
+    addTasks(1);
+    StoreFileNotifier changes(store);
+    ASSERT_TRUE(changes.watching());
+    ScriptedPrompter prompter;
+    RecordListWindow window(store, prompter, scheduleTable(), scheduleColumns(), "Tasks",
+                            "TestList");
+    window.setOrder({kDateKey});
+    ASSERT_EQ(window.open(), StoreCode::Ok);
+    window.followStoreChanges(changes);
+    ASSERT_EQ(window.model()->rows(), 1);
+
+    const std::string path = store.path();
+    const auto elsewhere = [&](const std::function<bool(Table<ScheduleRecord>&)>& change) {
+        return runOtherStation([&] {
+            Store other;
+            if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+            Table<ScheduleRecord> table(other);
+            if (table.open() != StoreCode::Ok) return 2;
+            return change(table) ? 0 : 3;
+        });
+    };
+    ASSERT_EQ(elsewhere([](Table<ScheduleRecord>& table) {
+                  return table.add(task(7, 80000, 100, "Added elsewhere")) == StoreCode::Ok;
+              }),
+              0);
+    EXPECT_TRUE(processEventsUntil([&] { return window.model()->rows() == 2; }));
+    EXPECT_EQ(window.model()->recordAt<ScheduleRecord>(0)->Description, "Added elsewhere");
+
+    ASSERT_EQ(elsewhere([](Table<ScheduleRecord>& table) {
+                  if (table.get(ScheduleKey::KeyID, {std::int64_t{7}}) != StoreCode::Ok)
+                      return false;
+                  table.record().Description = "Changed elsewhere";
+                  return table.put() == StoreCode::Ok;
+              }),
+              0);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return window.model()->recordAt<ScheduleRecord>(0)->Description == "Changed elsewhere";
+    }));
 }
 
 }  // namespace

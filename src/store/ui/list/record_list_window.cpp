@@ -217,6 +217,10 @@ void RecordListWindow::refresh() {
     updateCommands();
 }
 
+void RecordListWindow::followStoreChanges(StoreChangeNotifier& changes) {
+    storeChanges_ = changes.subscribe([this] { refresh(); });
+}
+
 void RecordListWindow::showRecord(RecordPosition position) {
     if (model_->showRecord(position)) {
         view_->selectPosition(position);

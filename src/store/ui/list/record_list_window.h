@@ -29,6 +29,7 @@
 
 #include "platform/prompter.h"
 #include "store/relation_rules.h"
+#include "store/store_change_notifier.h"
 #include "store/ui/list/record_list_model.h"
 #include "store/ui/list/record_list_view.h"
 
@@ -114,6 +115,9 @@ class RecordListWindow : public QWidget {
 
     // Re-reads the page (records changed elsewhere), keeping the highlighted record.
     void refresh();
+    // From now on the list re-reads its page whenever `changes` tells of a write to the store,
+    // by this program or another station, for as long as the window lives.
+    void followStoreChanges(StoreChangeNotifier& changes);
     // Shows and highlights a record (after a form stored it).
     void showRecord(RecordPosition position);
     // Brings every command's enabled state up to date.
@@ -155,6 +159,7 @@ class RecordListWindow : public QWidget {
     QAction* activate_ = nullptr;
     RecordFormHandler handlers_[4];
     std::unique_ptr<RelationRules> rules_;
+    StoreChangeNotifier::Subscription storeChanges_;
 };
 
 // Puts the window into the frame's child area (on its own without one), restores its
