@@ -2,6 +2,10 @@
 #include <charconv>
 #include <ostream>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "cli_command.h"
 #include "core/shown_text.h"
 #include "platform/clock.h"
@@ -40,6 +44,7 @@ std::optional<int> parseCount(const std::string& text) {
 
 struct NextArguments {
     std::int32_t taskId = 0;
+    bool json = false;
     OccurrencePreviewInput input;
 };
 
@@ -61,6 +66,8 @@ std::optional<NextArguments> parseArguments(CliContext& context) {
             const auto count = i + 1 < args.size() ? parseCount(args[++i]) : std::nullopt;
             if (!count) return bad("--count needs a number of 1 or more");
             parsed.input.count = *count;
+        } else if (args[i] == "--json") {
+            parsed.json = true;
         } else if (args[i] == "--from") {
             const auto date = i + 1 < args.size() ? parseIsoDate(args[i + 1]) : std::nullopt;
             const auto time = i + 2 < args.size() ? parseIsoTime(args[i + 2]) : std::nullopt;
@@ -93,23 +100,36 @@ int runNext(CliContext& context) {
     std::vector<PerformedOccurrence> occurrences;
     if (previewOccurrences(parsed->input, prompter, occurrences) != StoreCode::Ok)
         return context.fail(kExitFailure, "cannot work out the occurrences");
-    for (const PerformedOccurrence& occurrence : occurrences)
-        context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
-                    << weekdayName(occurrence.date) << '\n';
+    if (parsed->json) {
+        QJsonArray listed;
+        for (const PerformedOccurrence& occurrence : occurrences)
+            listed.append(
+                QJsonObject{{"date", QString::fromStdString(isoDate(occurrence.date))},
+                            {"time", QString::fromStdString(isoTime(occurrence.time))},
+                            {"weekday", QString::fromStdString(weekdayName(occurrence.date))}});
+        context.out << QJsonDocument(listed).toJson(QJsonDocument::Indented).toStdString();
+    } else {
+        for (const PerformedOccurrence& occurrence : occurrences)
+            context.out << isoDate(occurrence.date) << ' ' << isoTime(occurrence.time) << ' '
+                        << weekdayName(occurrence.date) << '\n';
+    }
     // The task's schedule is faulty (the error line is out): what was listed may be wrong.
     return prompter.failed() ? kExitFailure : kExitOk;
 }
 
 const bool kRegistered = registerCommand(
-    {"next", "TASK-ID [--count N] [--from DATE TIME]",
+    {"next", "TASK-ID [--count N] [--from DATE TIME] [--json]",
      "Prints the task's next N occurrences (default 10) as the task monitor would perform them.",
      "One line per occurrence: date, 24-hour time and weekday. Each run moves the task on by\n"
      "its schedule and applies its excepted days, holidays and time range, as the monitor\n"
      "does; an occurrence moved to another day is listed on that day, one passed over is left\n"
      "out, and an occurrence already due at the starting moment (default: now) is listed at\n"
      "that moment. Questions the monitor would ask count as answered Yes. The store is not\n"
-     "changed. Exits 1 when the task's schedule is faulty (the message the program would\n"
-     "show, such as \"Invalid Units\", is printed on standard error).",
+     "changed. With --json, one JSON document instead: an array with an object per\n"
+     "occurrence, {\"date\": \"YYYY-MM-DD\", \"time\": \"HH:MM:SS\", \"weekday\"}. Exits 1\n"
+     "when the task's schedule is faulty (the message the program would show, such as\n"
+     "\"Invalid Units\", is printed on standard error; what was listed before is still\n"
+     "written).",
      runNext});
 
 }  // namespace

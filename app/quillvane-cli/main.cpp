@@ -1,4 +1,5 @@
-// quillvane-cli: looks at and adds tasks of a Quillvane data folder from the command line.
+// quillvane-cli: looks at, adds, changes and removes tasks of a Quillvane data folder from the
+// command line.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -32,7 +32,8 @@ void BusTaskListing::readPage() {
         tasks_.push_back({summary.id, QString::fromStdString(summary.next),
                           QString::fromStdString(summary.taskType),
                           QString::fromStdString(summary.scheduleType),
-                          QString::fromStdString(summary.description), summary.disabled});
+                          QString::fromStdString(summary.description), summary.disabled,
+                          QString::fromStdString(summary.category)});
     };
     bool more = true;
     while (more && page.elapsed() < kListingPageMs) more = listing_.readPage(kRecordsPerLook, line);

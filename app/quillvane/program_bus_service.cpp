@@ -67,6 +67,13 @@ void ProgramBusService::refuse(const QString& message) {
                                                 : message);
 }
 
+void ProgramBusService::refuse(const TaskChange& change) {
+    if (change.result == TaskChange::Result::BadField)
+        refuse(QString::fromStdString(change.error));
+    else
+        sendErrorReply(QDBusError::Failed, QString::fromStdString(change.error));
+}
+
 bool ProgramBusService::callerAllowed() {
     // A session bus may be shared beyond its user (a bus address handed to another account,
     // a daemon configured to allow anonymous peers): the caller's user decides.
@@ -118,6 +125,34 @@ qint32 ProgramBusService::AddTask(const QList<BusFieldValue>& fields, QString& w
     for (const std::string& text : added.warnings) warnings << QString::fromStdString(text);
     warning = warnings.join('\n');
     return added.id;
+}
+
+QString ProgramBusService::SetTask(qint32 task, const QList<BusFieldValue>& fields) {
+    if (!callerAllowed()) return {};
+    if (fields.isEmpty()) {
+        refuse("nothing to change (no field values)");
+        return {};
+    }
+    std::vector<TaskFieldValue> assignments;
+    for (const BusFieldValue& field : fields)
+        assignments.emplace_back(field.field.toStdString(), field.value.toStdString());
+    const TaskChange changed = changeRequestedTask(store_, task, assignments, clock_);
+    if (changed.result != TaskChange::Result::Done) {
+        refuse(changed);
+        return {};
+    }
+    QStringList warnings;
+    for (const std::string& text : changed.warnings) warnings << QString::fromStdString(text);
+    return warnings.join('\n');
+}
+
+void ProgramBusService::RemoveTask(qint32 task) {
+    if (!callerAllowed()) return;
+    const TaskChange removed = removeRequestedTask(store_, task);
+    if (removed.result != TaskChange::Result::Done) {
+        refuse(removed);
+        return;
+    }
 }
 
 QList<BusTaskSummary> ProgramBusService::ListTasks(bool all) {

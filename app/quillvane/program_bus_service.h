@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/dbus/program_bus_types.h"
+#include "schedule/task_requests.h"
 #include "store/store.h"
 
 namespace qv {
@@ -31,6 +32,8 @@ class ProgramBusService : public QObject, protected QDBusContext {
   public slots:
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE qint32 AddTask(const QList<qv::BusFieldValue>& fields, QString& warning);
+    Q_SCRIPTABLE QString SetTask(qint32 task, const QList<qv::BusFieldValue>& fields);
+    Q_SCRIPTABLE void RemoveTask(qint32 task);
     Q_SCRIPTABLE QList<qv::BusTaskSummary> ListTasks(bool all);
     Q_SCRIPTABLE QStringList PreviewOccurrences(qint32 task, qint32 count);
     Q_SCRIPTABLE void RunTaskNow(qint32 task);
@@ -44,6 +47,9 @@ class ProgramBusService : public QObject, protected QDBusContext {
     // False (and an error reply sent) when there is no task monitor.
     bool monitorRunning();
     void refuse(const QString& message);
+    // Sends the error reply of a change or removal that was not made: bad fields get
+    // InvalidArgs, a missing task and store failures Failed.
+    void refuse(const TaskChange& change);
 
     MainFrame& frame_;
     Store& store_;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "ical_file_reader.h"
+#include "exchange/ical/ical_file_reader.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void measure(const char* what, const std::string& text) {
         (std::filesystem::temp_directory_path() / "quillvane_ical_reader_bench.ics").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     const auto start = std::chrono::steady_clock::now();
-    const qv::cli::ReadCalendar read = qv::cli::readCalendarFile(path);
+    const qv::ical::ReadCalendar read = qv::ical::readCalendarFile(path);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-44s %9zu bytes %9.1f ms  %s\n", what, text.size(), ms,
@@ -36,9 +36,9 @@ void measure(const char* what, const std::string& text) {
 }  // namespace
 
 int main() {
-    const std::size_t most = qv::cli::kMostPropertyBytes;
+    const std::size_t most = qv::ical::kMostPropertyBytes;
     measure("one property at the limit", calendarWith(1, most));
-    const std::size_t fit = qv::cli::kMostCalendarBytes / (most + 64);
+    const std::size_t fit = qv::ical::kMostCalendarBytes / (most + 64);
     measure("a file of properties at the limit", calendarWith(fit, most));
     measure("one property of 1 MB (refused)", calendarWith(1, 1024 * 1024));
     measure("one property of 10 MB (refused)", calendarWith(1, 10 * 1024 * 1024));

@@ -4,6 +4,7 @@
 #include "core/fixed_text.h"
 #include "core/pictures.h"
 #include "exchange/key_order_reader.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 
@@ -36,12 +37,13 @@ struct Repetition {
 };
 
 Repetition repetitionOf(const ScheduleRecord& task) {
-    const std::string_view type = withoutTrailingBlanks(task.ScheduleType);
+    const ScheduleType type = scheduleTypeOf(task);
     Repetition r;
-    if (type == "Once" || type == "Monthly" || type == "Yearly") return r;
-    if (type == "Day of Week") {
+    if (type == ScheduleType::Once || type == ScheduleType::Monthly || type == ScheduleType::Yearly)
+        return r;
+    if (type == ScheduleType::DayOfWeek) {
         r.weekdays = true;
-    } else if (type == "Day of Month") {
+    } else if (type == ScheduleType::DayOfMonth) {
         // Month End alone decides the day: the ordinals and weekdays are not consulted.
         r.monthEnd = task.LastDayofMonth != 0;
         r.weekdays = r.ordinals = !r.monthEnd;

@@ -7,6 +7,7 @@
 #include "core/fixed_text.h"
 #include "messaging/mail_protocols.h"
 #include "messaging/mail_result.h"
+#include "messaging/mail_vocabulary.h"
 #include "store/table.h"
 
 namespace qv {
@@ -307,13 +308,15 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
         return 1;
     }
     const Settings& s = parts.settings;
+    // The log names the mail by its stored type.
     const std::string type = rtrim(message.MailType);
-    if (type != "News" && (isBlank(s.Host) || isBlank(s.Sender))) {
+    const MailType mailType = mailTypeOf(message);
+    if (mailType != MailType::News && (isBlank(s.Host) || isBlank(s.Sender))) {
         parts.prompter.message("Error!", std::string(kEmailNotSetupText), BoxIcon::Exclamation);
         why = "Email is not set up.";
         return 1;
     }
-    if (type == "News" && (isBlank(s.NHost) || isBlank(s.NSender))) {
+    if (mailType == MailType::News && (isBlank(s.NHost) || isBlank(s.NSender))) {
         parts.prompter.message("Error!", std::string(kNewsNotSetupText), BoxIcon::Exclamation);
         why = "News is not set up.";
         return 1;
@@ -321,7 +324,7 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
 
     std::uint32_t code = 0;
     const std::string to = rtrim(message.EmailTo);
-    if (type == "News") {
+    if (mailType == MailType::News) {
         MailRequest request = newsRequest(message, s, parts.values, parts.statusFlash);
         code = transmit(parts, request, s.NewsUser, why);
         if (mailResultIsSent(code)) {
@@ -337,7 +340,7 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
                                               request.subject, request.to.front().name, to}),
                                    BoxIcon::Exclamation);
         }
-    } else if (type == "Mass Mailing") {
+    } else if (mailType == MailType::MassMailing) {
         MailRequest request = massMailingRequest(
             message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup),
             parts.statusFlash);

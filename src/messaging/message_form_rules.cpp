@@ -2,6 +2,7 @@
 #include "messaging/message_form_rules.h"
 
 #include "core/fixed_text.h"
+#include "messaging/mail_vocabulary.h"
 #include "store/table.h"
 
 namespace qv {
@@ -17,17 +18,18 @@ std::string trim(std::string_view text) {
 }  // namespace
 
 MessageLayout messageLayoutFor(std::string_view mailType) {
-    const std::string type = trim(mailType);
-    if (type == "News") return {"*Newsgroup:", false, false, false};
-    if (type == "Mass Mailing") return {"*Primary:", true, true, false};
+    const MailType type = mailTypeOf(mailType);
+    if (type == MailType::News) return {"*Newsgroup:", false, false, false};
+    if (type == MailType::MassMailing) return {"*Primary:", true, true, false};
     return {"*To:", true, false, true};
 }
 
 void fillMessageDefaults(MessagesRecord& m, const std::string& lastNewsgroup,
                          const std::string& lastMassMailing) {
-    const std::string type = trim(m.MailType);
-    if (type == "News" && trim(m.EmailTo).empty()) m.EmailTo = lastNewsgroup;
-    if (type == "Mass Mailing" && trim(m.EmailToGroup).empty()) m.EmailToGroup = lastMassMailing;
+    const MailType type = mailTypeOf(m);
+    if (type == MailType::News && trim(m.EmailTo).empty()) m.EmailTo = lastNewsgroup;
+    if (type == MailType::MassMailing && trim(m.EmailToGroup).empty())
+        m.EmailToGroup = lastMassMailing;
 }
 
 std::string contactMailName(const ContactRecord& c) {
@@ -63,10 +65,10 @@ void attachmentLeft(MessagesRecord& m) {
 }
 
 RememberedRecipient rememberedRecipient(const MessagesRecord& m) {
-    const std::string type = trim(m.MailType);
-    if (type == "News") {
+    const MailType type = mailTypeOf(m);
+    if (type == MailType::News) {
         if (!trim(m.EmailTo).empty()) return {"LastNewsgroup", trim(m.EmailTo)};
-    } else if (type == "Mass Mailing") {
+    } else if (type == MailType::MassMailing) {
         if (!trim(m.EmailToGroup).empty()) return {"LastMassMailing", trim(m.EmailToGroup)};
     } else if (!trim(m.EmailTo).empty()) {
         return {"LastEmail", trim(m.EmailTo)};

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/fixed_text.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 namespace {
@@ -68,10 +69,10 @@ bool AlarmRepeat::tick(const Clock& clock, Sound& sound) {
 StoreCode SnoozeMessage(ScheduleTable& tasks, const Clock& clock, const MessageSlots& copy,
                         std::int32_t* added) {
     ScheduleRecord task;
-    task.TaskType = "Display Message";
+    setTaskType(task, TaskType::DisplayMessage);
     task.Category = "Snooze";
     task.Description = fitText(copy.title, kTitleWidth);
-    task.ScheduleType = "Once";
+    setScheduleType(task, ScheduleType::Once);
     const Moment now = clock.moment();
     task.Date = now.date;
     task.Time = now.time + kSnoozeHundredths;

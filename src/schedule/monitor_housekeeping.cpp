@@ -5,6 +5,7 @@
 
 #include "core/fixed_text.h"
 #include "core/pictures.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_monitor.h"
 
 namespace qv {
@@ -31,10 +32,10 @@ std::string TaskMonitor::warningText(const ScheduleRecord& task) const {
     const std::string message(withoutTrailingBlanks(task.Message));
     const std::string command(withoutTrailingBlanks(task.Command));
     std::string body;
-    const bool both = sameText(task.TaskType, "Both") ||
-                      (!sameText(task.TaskType, "Display Message") &&
-                       !sameText(task.TaskType, "Run Program") && !command.empty());
-    if (sameText(task.TaskType, "Run Program"))
+    const TaskType type = taskTypeOf(task);
+    const bool both = type == TaskType::Both || (type != TaskType::DisplayMessage &&
+                                                 type != TaskType::RunProgram && !command.empty());
+    if (type == TaskType::RunProgram)
         body = "Command:  " + command;
     else if (both)
         body = withoutLeadingBlanks(message + "\nCommand: " + command);

@@ -1,5 +1,6 @@
 // The schedule lists' own rules, kept apart from their windows so they are tested headless.
 #include "schedule/schedule_browsing.h"
+#include "schedule/schedule_vocabulary.h"
 
 #include <filesystem>
 
@@ -30,7 +31,7 @@ StoreCode QuickStart(ScheduleTable& tasks, ScriptingTable& items, std::int32_t t
     copy.Date = today;
     copy.Time = now + interval + 100;
     NormalizeDateTime(copy.Date, copy.Time);
-    copy.ScheduleType = "Once";
+    setScheduleType(copy, ScheduleType::Once);
     copy.AdvanceWarnDate = 0;
     copy.AdvanceWarnTime = 0;
     copy.Disabled = 0;

@@ -3,6 +3,7 @@
 
 #include "core/fixed_text.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 namespace {
@@ -86,14 +87,17 @@ struct Failure {
     }
 };
 
-// The task under an old link is deleted only while it is still the one-off copy of this task:
-// once that copy has been deleted its identity can be given to an unrelated task.
+}  // namespace
+
 bool isCopyOf(const ScheduleRecord& candidate, const ScheduleRecord& copy) {
-    if (!isScheduleType(candidate, "Once") || candidate.ExceptionLink != 0) return false;
+    if (scheduleTypeOf(candidate) != ScheduleType::Once || candidate.ExceptionLink != 0)
+        return false;
     if (copy.OriginalID != 0) return candidate.OriginalID == copy.OriginalID;
     return sameText(candidate.Description, copy.Description) &&
            sameText(candidate.Category, copy.Category);
 }
+
+namespace {
 
 StoreCode deleteOldCopy(ExceptionContext& context, std::int32_t oldLink,
                         const ScheduleRecord& copy) {
@@ -116,7 +120,7 @@ void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool storesTask, int 
     const std::int32_t oldLink = task.ExceptionLink;
     const std::int32_t taskId = task.ID;
     copy.ExceptionLink = 0;
-    copy.ScheduleType = "Once";
+    setScheduleType(copy, ScheduleType::Once);
     copy.SkipNextTime = 0;
     if (failed(AddTaskCopy(context.tasks, copy))) return;
     const std::int32_t newId = copy.ID;
@@ -135,7 +139,7 @@ void moveToCopy(ScheduleRecord& task, bool replaceOldCopy, bool storesTask, int 
 
 bool applyExceptions(ScheduleRecord& task, bool replaceOldCopy, bool storesTask,
                      ExceptionContext& context, StoreCode* storeFailure) {
-    if (isScheduleType(task, "Once")) {
+    if (scheduleTypeOf(task) == ScheduleType::Once) {
         clearExceptions(task);
         return false;
     }

@@ -18,6 +18,11 @@ struct ExceptionContext {
     Prompter& prompter;
 };
 
+// Whether `candidate` is still the one-off copy made for a moved occurrence of the task (or of
+// another copy of it) `copy`: once that copy has been deleted its identity can be given to an
+// unrelated task, so the task under an old link is checked before it is deleted.
+bool isCopyOf(const ScheduleRecord& candidate, const ScheduleRecord& copy);
+
 inline constexpr int kDaySearchLimit = 366;
 inline constexpr int kTimeRangeStepLimit = 100;
 

@@ -8,6 +8,7 @@
 
 #include "core/fixed_text.h"
 #include "schedule/schedule_calendar.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 namespace {
@@ -104,33 +105,35 @@ void nextByDays(ScheduleRecord& task, Date refDate, std::int64_t stepDays) {
     task.Date = static_cast<Date>(task.Date + steps * stepDays);
 }
 
-std::string unitOf(const ScheduleRecord& task) {
-    std::string unit = task.EveryType.substr(0, 3);
-    std::transform(unit.begin(), unit.end(), unit.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return unit;
-}
-
 void nextCustom(ScheduleRecord& task, Date refDate, Time refTime, Prompter& prompter) {
     if (task.Every < 1) task.Every = 1;
     const std::int64_t every = task.Every;
-    const std::string unit = unitOf(task);
-    if (unit == "min") {
-        nextByInterval(task, refDate, refTime, every * kHundredthsPerMinute);
-    } else if (unit == "hou") {
-        nextByInterval(task, refDate, refTime, every * kHundredthsPerHour);
-    } else if (unit == "day") {
-        nextByDays(task, refDate, every);
-    } else if (unit == "wee") {
-        nextByDays(task, refDate, every * 7);
-    } else if (unit == "mon") {
-        stepWhileNotAfter(task, refDate, [&](Date d) { return addMonthsClamped(d, task.Every); });
-    } else if (unit == "yea") {
-        stepWhileNotAfter(task, refDate, [&](Date d) { return addYearsClamped(d, task.Every); });
-    } else {
-        prompter.ask(
-            {kInvalidUnitsCaption, kInvalidUnitsText, BoxIcon::Exclamation, kButtonOk, kButtonOk});
-        if (task.Date <= refDate) task.Date = refDate + 1;
+    switch (everyUnitOf(task)) {
+        case EveryUnit::Minute:
+            nextByInterval(task, refDate, refTime, every * kHundredthsPerMinute);
+            break;
+        case EveryUnit::Hour:
+            nextByInterval(task, refDate, refTime, every * kHundredthsPerHour);
+            break;
+        case EveryUnit::Day:
+            nextByDays(task, refDate, every);
+            break;
+        case EveryUnit::Week:
+            nextByDays(task, refDate, every * 7);
+            break;
+        case EveryUnit::Month:
+            stepWhileNotAfter(task, refDate,
+                              [&](Date d) { return addMonthsClamped(d, task.Every); });
+            break;
+        case EveryUnit::Year:
+            stepWhileNotAfter(task, refDate,
+                              [&](Date d) { return addYearsClamped(d, task.Every); });
+            break;
+        case EveryUnit::Other:
+            prompter.ask({kInvalidUnitsCaption, kInvalidUnitsText, BoxIcon::Exclamation, kButtonOk,
+                          kButtonOk});
+            if (task.Date <= refDate) task.Date = refDate + 1;
+            break;
     }
 }
 
@@ -155,30 +158,33 @@ bool weekdayFlagSet(const ScheduleRecord& task, Date date) {
     }
 }
 
-bool isScheduleType(const ScheduleRecord& task, const char* type) {
-    return sameText(task.ScheduleType, type);
-}
-
 void ComputeNextRun(ScheduleRecord& task, Date refDate, Time refTime, Prompter& prompter) {
-    if (isScheduleType(task, "Once")) {
+    const ScheduleType type = scheduleTypeOf(task);
+    if (type == ScheduleType::Once) {
         task.Completed = 1;
         return;
     }
     // A task without a date has nothing to step from; it starts from the reference.
     if (task.Date <= 0) task.Date = refDate;
-    if (isScheduleType(task, "Monthly")) {
-        stepWhileNotAfter(task, refDate, [](Date d) { return addMonthsClamped(d, 1); });
-    } else if (isScheduleType(task, "Yearly")) {
-        stepWhileNotAfter(task, refDate, [](Date d) { return addYearsClamped(d, 1); });
-    } else if (isScheduleType(task, "Day of Week")) {
-        while (task.Date <= refDate) stepToSelectedWeekday(task);
-    } else if (isScheduleType(task, "Day of Month")) {
-        if (task.LastDayofMonth)
-            task.Date = lastOfMonth(std::max(task.Date, refDate + 1));
-        else
-            nextDayOfMonth(task, refDate);
-    } else {
-        nextCustom(task, refDate, refTime, prompter);
+    switch (type) {
+        case ScheduleType::Monthly:
+            stepWhileNotAfter(task, refDate, [](Date d) { return addMonthsClamped(d, 1); });
+            break;
+        case ScheduleType::Yearly:
+            stepWhileNotAfter(task, refDate, [](Date d) { return addYearsClamped(d, 1); });
+            break;
+        case ScheduleType::DayOfWeek:
+            while (task.Date <= refDate) stepToSelectedWeekday(task);
+            break;
+        case ScheduleType::DayOfMonth:
+            if (task.LastDayofMonth)
+                task.Date = lastOfMonth(std::max(task.Date, refDate + 1));
+            else
+                nextDayOfMonth(task, refDate);
+            break;
+        default:  // Custom, and any other type, repeat by their interval
+            nextCustom(task, refDate, refTime, prompter);
+            break;
     }
 }
 
@@ -198,8 +204,8 @@ void moveOnAfterRun(ScheduleRecord& task, Date today, Time now, Prompter& prompt
 bool DateMatchesSchedule(const ScheduleRecord& task, Date date) {
     if (date == 0) date = task.Date;
     const bool weekdayAllowed = !anyWeekdayFlag(task) || weekdayFlagSet(task, date);
-    if (isScheduleType(task, "Day of Week")) return weekdayAllowed;
-    if (!isScheduleType(task, "Day of Month")) return true;
+    if (scheduleTypeOf(task) == ScheduleType::DayOfWeek) return weekdayAllowed;
+    if (scheduleTypeOf(task) != ScheduleType::DayOfMonth) return true;
     if (task.LastDayofMonth) return date == lastOfMonth(date);
     if (!weekdayAllowed) return false;
     if (!anyOrdinalFlag(task) || ordinalWeekSelected(task, date)) return true;

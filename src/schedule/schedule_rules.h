@@ -41,7 +41,5 @@ void ShiftAdvanceWarning(ScheduleRecord& task, Date oldDate, Time oldTime);
 
 // Whether the weekday flag of `date` is set on the task.
 bool weekdayFlagSet(const ScheduleRecord& task, Date date);
-// Whether the task's schedule type is `type` (trailing blanks ignored).
-bool isScheduleType(const ScheduleRecord& task, const char* type);
 
 }  // namespace qv

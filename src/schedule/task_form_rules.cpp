@@ -3,6 +3,7 @@
 
 #include "core/ini_file.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 #include "schedule/task_tables.h"
 #include "store/change_stamps.h"
 #include "store/configuration.h"
@@ -21,10 +22,6 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-bool isTaskType(const ScheduleRecord& task, const char* type) {
-    return trimmed(task.TaskType) == type;
-}
-
 std::string errorText(const StoreError& error) {
     return error.code == StoreCode::StoreSpecific ? error.storeText : error.text;
 }
@@ -33,22 +30,23 @@ std::string errorText(const StoreError& error) {
 
 TaskFormLayout taskFormLayout(const ScheduleRecord& task) {
     TaskFormLayout layout;
-    if (isTaskType(task, "Run Program")) {
+    if (taskTypeOf(task) == TaskType::RunProgram) {
         layout.message = false;
-    } else if (isTaskType(task, "Display Message")) {
+    } else if (taskTypeOf(task) == TaskType::DisplayMessage) {
         layout.command = false;
-    } else if (isTaskType(task, "None")) {
+    } else if (taskTypeOf(task) == TaskType::None) {
         layout.command = false;
         layout.time = false;
     }
-    if (isScheduleType(task, "Monthly") || isScheduleType(task, "Yearly")) {
+    if (scheduleTypeOf(task) == ScheduleType::Monthly ||
+        scheduleTypeOf(task) == ScheduleType::Yearly) {
         layout.except = true;
-    } else if (isScheduleType(task, "Day of Week")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::DayOfWeek) {
         layout.weekdays = true;
-    } else if (isScheduleType(task, "Day of Month")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::DayOfMonth) {
         layout.ordinals = layout.monthEnd = layout.weekdays = layout.except = true;
         layout.ordinalsEnabled = task.LastDayofMonth == 0;
-    } else if (isScheduleType(task, "Custom")) {
+    } else if (scheduleTypeOf(task) == ScheduleType::Custom) {
         layout.every = layout.except = true;
     }
     layout.alarmFile = task.Alarm != 0;
@@ -65,11 +63,11 @@ ExceptionsLayout exceptionsLayout(const ScheduleRecord& task) {
 }
 
 bool skipsCommandPage(const ScheduleRecord& task) {
-    return isTaskType(task, "Display Message");
+    return taskTypeOf(task) == TaskType::DisplayMessage;
 }
 
 bool skipsMessagePage(const ScheduleRecord& task) {
-    return isTaskType(task, "Run Program");
+    return taskTypeOf(task) == TaskType::RunProgram;
 }
 
 std::string programFolder(const std::string& command) {
@@ -92,29 +90,29 @@ void TaskFormRules::fillDefaults(ScheduleRecord& task, Date selectedDay) const {
     task.Date = clock_.today();
     if (kind_ == TaskFormKind::UpdateSchedule && selectedDay != 0) task.Date = selectedDay;
     task.Time = clock_.now();
-    task.ScheduleType = "Day of Week";
+    setScheduleType(task, ScheduleType::DayOfWeek);
     task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday =
         task.Saturday = 1;
     task.EveryLast = 1;
     task.Warn = 1;
     task.Every = 1;
-    task.EveryType = "hour(s)";
+    setEveryUnit(task, EveryUnit::Hour);
     switch (kind_) {
         case TaskFormKind::UpdateSchedule:
-            task.TaskType = "Both";
+            setTaskType(task, TaskType::Both);
             break;
         case TaskFormKind::AddProgramWizard:
-            task.TaskType = "Run Program";
+            setTaskType(task, TaskType::RunProgram);
             break;
         case TaskFormKind::AddMessageWizard:
-            task.TaskType = "Display Message";
+            setTaskType(task, TaskType::DisplayMessage);
             break;
         case TaskFormKind::AddTaskWizard:
-            task.TaskType = "Both";
+            setTaskType(task, TaskType::Both);
             break;
         case TaskFormKind::FastAdd:
-            task.TaskType = "Display Message";
-            task.ScheduleType = "Once";
+            setTaskType(task, TaskType::DisplayMessage);
+            setScheduleType(task, ScheduleType::Once);
             break;
         case TaskFormKind::SpecialEventWizard:
             break;
@@ -133,13 +131,13 @@ void TaskFormRules::prepareCopy(ScheduleRecord& task) {
 }
 
 void TaskFormRules::prepareSpecialEvent(ScheduleRecord& task) {
-    task.ScheduleType = "Once";
+    setScheduleType(task, ScheduleType::Once);
     task.Disabled = 0;
     task.AdvanceWarned = 0;
 }
 
 void TaskFormRules::taskTypeChosen(ScheduleRecord& task) const {
-    if (isTaskType(task, "None")) task.Time = kNoneTaskTime;
+    if (taskTypeOf(task) == TaskType::None) task.Time = kNoneTaskTime;
 }
 
 void TaskFormRules::followSchedule(ScheduleRecord& task, Date from) {
@@ -184,7 +182,7 @@ bool TaskFormRules::whenGiven(const ScheduleRecord& task) const {
 
 bool TaskFormRules::pastOnceConfirmed(const ScheduleRecord& task, const Moment& opened,
                                       Date confirmedDay) const {
-    if (!isScheduleType(task, "Once") || task.Disabled || task.Completed) return true;
+    if (scheduleTypeOf(task) != ScheduleType::Once || task.Disabled || task.Completed) return true;
     if (CompareDateTime(task.Date, task.Time, opened.date, opened.time) >= 0) return true;
     const bool earlierDay = task.Date < opened.date;
     if (earlierDay && task.Date == confirmedDay) return true;
@@ -230,7 +228,7 @@ void TaskFormRules::beforeExceptions(ScheduleRecord& task) const {
                         kind_ == TaskFormKind::AddProgramWizard ||
                         kind_ == TaskFormKind::AddTaskWizard;
     if (naRule && trimmed(task.Command).empty() &&
-        (isTaskType(task, "Run Program") || isTaskType(task, "Both")))
+        (taskTypeOf(task) == TaskType::RunProgram || taskTypeOf(task) == TaskType::Both))
         task.Command = kNoCommand;
     if (kind_ == TaskFormKind::FastAdd) task.Path = kReplyToPrefix + startFolder_;
 }

@@ -8,6 +8,7 @@
 #include "core/pictures.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/schedule_rules.h"
+#include "schedule/schedule_vocabulary.h"
 
 namespace qv {
 namespace {
@@ -23,16 +24,12 @@ std::string trimmed(std::string_view text) {
     return std::string(withoutTrailingBlanks(text));
 }
 
-bool isTaskType(const ScheduleRecord& task, std::string_view type) {
-    return sameText(task.TaskType, type);
-}
-
 bool showsMessage(const ScheduleRecord& task) {
-    return isTaskType(task, "Display Message") || isTaskType(task, "Both");
+    return taskTypeOf(task) == TaskType::DisplayMessage || taskTypeOf(task) == TaskType::Both;
 }
 
 bool runsProgram(const ScheduleRecord& task) {
-    return isTaskType(task, "Run Program") || isTaskType(task, "Both");
+    return taskTypeOf(task) == TaskType::RunProgram || taskTypeOf(task) == TaskType::Both;
 }
 
 // Late counts real time since the wall clock first reached the task's moment: over the night
@@ -194,7 +191,7 @@ void TaskMonitor::soundAlarm(const ScheduleRecord& task) {
 bool TaskMonitor::askToRun(const ScheduleRecord& task, bool logAnswer) {
     const std::string description = trimmed(task.Description);
     const bool missed =
-        task.Date < clock_.today() && task.Warn && !isTaskType(task, "Display Message");
+        task.Date < clock_.today() && task.Warn && taskTypeOf(task) != TaskType::DisplayMessage;
     if (!missed && !task.UserSkip) return true;
     const MessageBoxRequest request{
         missed ? "Missed Task" : "Confirm Task",

@@ -75,6 +75,38 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
 AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, HolidaysTable& holidays,
                             ScheduleRecord task, const Clock& clock, const Moment& asked);
 
+// What a change or removal of a stored task came to.
+struct TaskChange {
+    enum class Result {
+        Done,
+        NoSuchTask,  // `error` says "no task N"
+        BadField,    // a field assignment or the rules between fields refused it
+        Failed,      // the store refused it: `error` holds the warning the form would show
+    };
+    Result result = Result::Done;
+    std::string error;
+    std::vector<std::string> warnings;  // the change was made; these are worth telling
+};
+
+// Changes the stored task `id` by field assignments, each with the checks of assignTaskField
+// (no field twice, SCH:ID not at all), then checkTaskFields on the whole task. Unlike a new
+// task's, a day or ordinal named alone changes only itself. As the task form saves a change,
+// the task is stamped, its excepted days and time range are applied (replacing the one-off
+// copy of an earlier moved occurrence), and it is written through the Schedule table's update
+// rule, read under watch: when another station changed it since it was read, nothing is
+// written and `error` is "This record was changed by another station.". A category not yet
+// listed joins the Categories table in the same transaction.
+// `beforeWrite` (when given) runs between the read and the write. Warns as addRequestedTask
+// when SCH:Date does not match the schedule type.
+TaskChange changeRequestedTask(Store& store, std::int32_t id,
+                               const std::vector<TaskFieldValue>& fields, const Clock& clock,
+                               const std::function<void()>& beforeWrite = {});
+
+// Removes the stored task `id` through the Schedule table's delete rule, as its list's Delete
+// does (its contact links and script items with it, in one transaction), and before it the
+// one-off copy made for its moved occurrence (SCH:ExceptionLink), while that is still the copy.
+TaskChange removeRequestedTask(Store& store, std::int32_t id);
+
 // Calls `line` for each enabled task, the next one first; with `all`, for every task in the
 // order of its identity (tasks without a date, disabled tasks and history records included,
 // since the date key leaves out tasks without a date). Nothing on success, else why the tasks
@@ -90,6 +122,7 @@ struct TaskSummary {
     std::string scheduleType;
     std::string description;
     bool disabled = false;
+    std::string category;
 };
 TaskSummary summarizeTask(const ScheduleRecord& task);
 

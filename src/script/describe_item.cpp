@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fixed_text.h"
+#include "script/script_actions.h"
 
 namespace qv {
 namespace {
@@ -28,36 +29,45 @@ std::string describeIfWindow(const ScriptItem& item) {
 }
 
 std::string describe(const ScriptItem& item) {
-    const std::string_view action = withoutTrailingBlanks(item.Action);
-    if (action == kActionStartProgram || action == kActionWaitForProgramEnd ||
-        action == kActionStartScript) {
-        return trimmed(item.Command) + " " + trimmed(item.Path);
+    switch (scriptActionOf(item)) {
+        case ScriptAction::StartProgram:
+        case ScriptAction::WaitForProgramEnd:
+        case ScriptAction::StartScript:
+            return trimmed(item.Command) + " " + trimmed(item.Path);
+        case ScriptAction::CloseProgram: {
+            const std::string command = trimmed(item.Command);
+            return command.empty() ? std::string("Window with focus") : command;
+        }
+        case ScriptAction::SetValue:
+            return trimmed(item.Path) + " = " + trimmed(item.Command);
+        case ScriptAction::IfValue:
+            return trimmed(item.Command) + " " + trimmed(item.WindowTitleToCheckFor) + " " +
+                   trimmed(item.WaitForWindow);
+        case ScriptAction::FileActions:
+            return trimmed(item.DDEType) + " ( " + trimmed(item.Command) + " , " +
+                   trimmed(item.Path) + " )";
+        case ScriptAction::SendKeystrokes:
+            return trimmed(item.Keystrokes);
+        case ScriptAction::Dde:
+            return trimmed(item.DDEType) + " " + trimmed(item.DDEApplicationName) + " " +
+                   trimmed(item.DDEApplicationTopic);
+        case ScriptAction::DisplayMessage:
+            return trimmed(item.DDEApplicationName) + " " + trimmed(item.DDEApplicationTopic);
+        case ScriptAction::SetFocus:
+            return trimmed(item.FocusOnWindow);
+        case ScriptAction::Wait:
+            return describeWait(item);
+        case ScriptAction::IfWindow:
+            return describeIfWindow(item);
+        case ScriptAction::IfTimeElapsed:
+            return std::to_string(item.TimeElapsed) + " seconds";
+        case ScriptAction::EndIf:
+        case ScriptAction::SendEmail:
+        case ScriptAction::ExitScript:
+        case ScriptAction::EndMarker:
+        case ScriptAction::Other:
+            break;
     }
-    if (action == kActionCloseProgram) {
-        const std::string command = trimmed(item.Command);
-        return command.empty() ? std::string("Window with focus") : command;
-    }
-    if (action == kActionSetValue) return trimmed(item.Path) + " = " + trimmed(item.Command);
-    if (action == kActionIfValue) {
-        return trimmed(item.Command) + " " + trimmed(item.WindowTitleToCheckFor) + " " +
-               trimmed(item.WaitForWindow);
-    }
-    if (action == kActionFileActions) {
-        return trimmed(item.DDEType) + " ( " + trimmed(item.Command) + " , " + trimmed(item.Path) +
-               " )";
-    }
-    if (action == kActionSendKeystrokes) return trimmed(item.Keystrokes);
-    if (action == kActionDde || action == kActionDdeLong) {
-        return trimmed(item.DDEType) + " " + trimmed(item.DDEApplicationName) + " " +
-               trimmed(item.DDEApplicationTopic);
-    }
-    if (action == kActionDisplayMessage) {
-        return trimmed(item.DDEApplicationName) + " " + trimmed(item.DDEApplicationTopic);
-    }
-    if (action == kActionSetFocus) return trimmed(item.FocusOnWindow);
-    if (action == kActionWait) return describeWait(item);
-    if (action == kActionIfWindow) return describeIfWindow(item);
-    if (action == kActionIfTimeElapsed) return std::to_string(item.TimeElapsed) + " seconds";
     return {};
 }
 
@@ -68,7 +78,7 @@ std::string DescribeItem(const ScriptItem& item) {
 }
 
 std::string DescribeItem(const ScriptQueueEntry& entry) {
-    if (withoutTrailingBlanks(entry.item.Action) != kActionIfTimeElapsed) {
+    if (scriptActionOf(entry.item) != ScriptAction::IfTimeElapsed) {
         return DescribeItem(entry.item);
     }
     ScriptItem written = entry.item;

@@ -73,7 +73,7 @@ void ScriptRunner::SkipBlock() {
         const std::string_view action = actionOf(*head);
         // The End If stays at the head; ExecuteHead then logs and removes it. The skip runs
         // on over an end marker: an If without its End If eats into the scripts behind it.
-        if (action.starts_with("End") || action == kActionEndIf) return;
+        if (action.starts_with("End") || scriptActionOf(head->item) == ScriptAction::EndIf) return;
         // A nested If takes its whole block with it, up to its own End If, which the next
         // round then removes as part of this block.
         if (action.starts_with("If ")) SkipBlock();
@@ -89,7 +89,7 @@ void ScriptRunner::ExitScriptItems() {
             keepHead_ = true;
             return;
         }
-        if (actionOf(*head) == kActionEndMarker) return;
+        if (scriptActionOf(head->item) == ScriptAction::EndMarker) return;
     }
 }
 

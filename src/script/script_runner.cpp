@@ -43,7 +43,7 @@ void ScriptRunner::RunnerTick() {
     const auto [today, now] = parts_.clock.moment();
     // A window wait that has begun is checked on every tick, even when the clock was set back
     // behind the moment it came due.
-    if (waiting() && withoutTrailingBlanks(head->item.Action) == kActionWait) {
+    if (waiting() && scriptActionOf(head->item) == ScriptAction::Wait) {
         ExecuteHead();
     } else if (today < head->DueDate) {
         return;
@@ -91,51 +91,70 @@ void ScriptRunner::ExecuteHead() {
 }
 
 void ScriptRunner::perform(ScriptQueueEntry& entry) {
-    const std::string action(withoutTrailingBlanks(entry.item.Action));
-    if (action == kActionDisplayMessage) {
-        parts_.prompter.ask({parts_.values.TranslateValues(entry.item.DDEApplicationTopic),
-                             parts_.values.TranslateValues(entry.item.DDEApplicationName),
-                             BoxIcon::None, kButtonOk, kButtonOk});
-    } else if (action == kActionExitScript) {
-        ExitScriptItems();
-    } else if (performProgramAction(entry, action)) {
-        // started, closed or called another program
-    } else if (action == kActionSendKeystrokes) {
-        sendKeystrokes(entry.item);
-    } else if (action == kActionSetFocus) {
-        setFocus(entry.item);
-    } else if (action == kActionFileActions) {
-        DoFileAction(parts_.values, entry.item.DDEType, entry.item.Command, entry.item.Path);
-    } else if (action == kActionSendEmail) {
-        sendEmail(entry);
-    } else if (action == kActionSetValue) {
-        parts_.values.SetValue(entry.item.Path, entry.item.Command);
-    } else if (action == kActionIfValue) {
-        ifValue(entry);
-    } else if (action == kActionStartScript) {
-        startScriptItem(entry);
-    } else if (action == kActionWait) {
-        waitItem(entry);
-    } else if (action == kActionWaitForProgramEnd) {
-        waitForProgramEnd(entry);
-    } else if (action == kActionIfWindow) {
-        ifWindow(entry);
-    } else if (action == kActionIfTimeElapsed) {
-        ifTimeElapsed(entry);
-    } else if (action == kActionEndIf || action == kActionEndMarker) {
-        // markers only
-    } else {
-        failed("not a script action");
-        parts_.prompter.ask({"Script Error",
-                             "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
-                             BoxIcon::Exclamation, kButtonOk, kButtonOk});
+    switch (scriptActionOf(entry.item)) {
+        case ScriptAction::DisplayMessage:
+            parts_.prompter.ask({parts_.values.TranslateValues(entry.item.DDEApplicationTopic),
+                                 parts_.values.TranslateValues(entry.item.DDEApplicationName),
+                                 BoxIcon::None, kButtonOk, kButtonOk});
+            break;
+        case ScriptAction::ExitScript:
+            ExitScriptItems();
+            break;
+        case ScriptAction::StartProgram:
+        case ScriptAction::CloseProgram:
+        case ScriptAction::Dde:
+            performProgramAction(entry, scriptActionOf(entry.item));
+            break;
+        case ScriptAction::SendKeystrokes:
+            sendKeystrokes(entry.item);
+            break;
+        case ScriptAction::SetFocus:
+            setFocus(entry.item);
+            break;
+        case ScriptAction::FileActions:
+            DoFileAction(parts_.values, entry.item.DDEType, entry.item.Command, entry.item.Path);
+            break;
+        case ScriptAction::SendEmail:
+            sendEmail(entry);
+            break;
+        case ScriptAction::SetValue:
+            parts_.values.SetValue(entry.item.Path, entry.item.Command);
+            break;
+        case ScriptAction::IfValue:
+            ifValue(entry);
+            break;
+        case ScriptAction::StartScript:
+            startScriptItem(entry);
+            break;
+        case ScriptAction::Wait:
+            waitItem(entry);
+            break;
+        case ScriptAction::WaitForProgramEnd:
+            waitForProgramEnd(entry);
+            break;
+        case ScriptAction::IfWindow:
+            ifWindow(entry);
+            break;
+        case ScriptAction::IfTimeElapsed:
+            ifTimeElapsed(entry);
+            break;
+        case ScriptAction::EndIf:
+        case ScriptAction::EndMarker:
+            break;  // markers only
+        case ScriptAction::Other:
+            failed("not a script action");
+            parts_.prompter.ask(
+                {"Script Error",
+                 "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
+                 BoxIcon::Exclamation, kButtonOk, kButtonOk});
+            break;
     }
 }
 
-bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, std::string_view action) {
-    const bool start = action == kActionStartProgram;
-    const bool close = action == kActionCloseProgram;
-    const bool dde = action == kActionDde || action == kActionDdeLong;
+bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, ScriptAction action) {
+    const bool start = action == ScriptAction::StartProgram;
+    const bool close = action == ScriptAction::CloseProgram;
+    const bool dde = action == ScriptAction::Dde;
     if (!start && !close && !dde) return false;
     ProgramItemParts program{
         ProgramParts{parts_.launcher, parts_.prompter, parts_.log},

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "script/script_actions.h"
 #include "script/script_queue.h"
 #include "script/send_keys.h"
 #include "script/value_list.h"
@@ -89,7 +90,7 @@ class ScriptRunner {
     // Tells the failure observer about the item being performed.
     void failed(std::string_view why);
     void perform(ScriptQueueEntry& entry);
-    bool performProgramAction(ScriptQueueEntry& entry, std::string_view action);
+    bool performProgramAction(ScriptQueueEntry& entry, ScriptAction action);
     void setFocus(const ScriptItem& item);
     void sendKeystrokes(const ScriptItem& item);
 

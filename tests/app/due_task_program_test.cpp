@@ -167,16 +167,16 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
     ASSERT_EQ(lines.size(), 2) << listed.toStdString();
     const QString next = due.date().addDays(1).toString(Qt::ISODate) + " " + time;
     const QStringList moved = lines[0].split('\t');
-    ASSERT_EQ(moved.size(), 5) << listed.toStdString();
+    ASSERT_EQ(moved.size(), 6) << listed.toStdString();
     EXPECT_EQ(moved[1], next);
     EXPECT_EQ(moved[2], "Both");
-    EXPECT_EQ(moved[4], "Release check");
+    EXPECT_EQ(moved[5], "Release check");
     const QStringList history = lines[1].split('\t');
-    ASSERT_EQ(history.size(), 6) << listed.toStdString();
+    ASSERT_EQ(history.size(), 7) << listed.toStdString();
     EXPECT_NE(history[0], moved[0]);
     EXPECT_EQ(history[1], day + " " + time);
-    EXPECT_EQ(history[4], "Release check");
-    EXPECT_EQ(history[5], "disabled");
+    EXPECT_EQ(history[5], "Release check");
+    EXPECT_EQ(history[6], "disabled");
 
     // The history record is the completed run; the task itself stays enabled.
     qv::Store store;

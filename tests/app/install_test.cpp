@@ -56,7 +56,7 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
           "share/man/man1/quillvane.1", "share/man/man1/quillvane-cli.1", "share/man/man1/qvmsg.1",
           "share/dbus-1/interfaces/org.quillvane.Quillvane1.xml", "bin/quilltape",
           "share/applications/quilltape.desktop", "share/icons/hicolor/scalable/apps/quilltape.svg",
-          "share/man/man1/quilltape.1"})
+          "share/man/man1/quilltape.1", "share/bash-completion/completions/quillvane-cli"})
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + file)) << file;
     EXPECT_GT(QFileInfo(prefix + "/share/quillvane/KEYCODES.TXT").size(), 0);
 
@@ -100,7 +100,17 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
             env);
     EXPECT_EQ(added.code, 0) << added.err.toStdString();
     const Outcome listed = run(prefix + "/bin/quillvane-cli", {"--data", data, "tasks"}, env);
-    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\tNone\tDay of Week\tInstalled\n");
+    EXPECT_EQ(listed.out, "1\t2030-01-01 07:00:00\tNone\tDay of Week\tGeneral\tInstalled\n");
+    // The installed completion completes with the installed program.
+    const Outcome completed =
+        run("bash",
+            {"-c",
+             "source \"$1\" && COMP_LINE=\"$2 --data $3 set \" && "
+             "COMP_POINT=${#COMP_LINE} && _quillvane_cli && echo \"${COMPREPLY[*]}\"",
+             "bash", prefix + "/share/bash-completion/completions/quillvane-cli",
+             prefix + "/bin/quillvane-cli", data},
+            env);
+    EXPECT_EQ(completed.out, "1\n") << completed.err.toStdString();
 
     // The installed program shows its frame; the installed message program its window.
     QProcess program;

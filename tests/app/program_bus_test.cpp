@@ -10,6 +10,9 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -123,7 +126,7 @@ TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
                       "--object-path", "/org/quillvane/Quillvane"});
     ASSERT_EQ(live.code, 0) << live.err.toStdString();
     EXPECT_EQ(methodsOf(live.out), described);
-    EXPECT_EQ(described.size(), 7);
+    EXPECT_EQ(described.size(), 9);
 }
 
 TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
@@ -138,8 +141,8 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
 
     const Outcome listed = gdbus("ListTasks", {"false"});
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(
-        listed.out.contains("(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false)"))
+    EXPECT_TRUE(listed.out.contains(
+        "(1, '2030-01-01 09:15:00', 'None', 'Day of Week', 'Standup', false, 'General')"))
         << listed.out.toStdString();
 
     const Outcome preview = gdbus("PreviewOccurrences", {"1", "3"});
@@ -214,8 +217,8 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(
-        cli({"tasks"}).out.contains("2030-01-01 09:15:00\tRun Program\tDay of Week\tTouch"));
+    EXPECT_TRUE(cli({"tasks"}).out.contains(
+        "2030-01-01 09:15:00\tRun Program\tDay of Week\tGeneral\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
 
     ASSERT_EQ(gdbus("ShowMessage", {"From the bus", "Hello there"}).code, 0);
@@ -240,7 +243,7 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(added.out.trimmed(), "1");
     const Outcome listed = cli({"tasks", "--all"});
     EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tVia the program\n");
+    EXPECT_EQ(listed.out, "1\t2030-03-01 08:00:00\tNone\tDay of Week\tGeneral\tVia the program\n");
     const Outcome refused = cli({"add", "SCH:Description=x", "SCH:Time=7"});
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err,
@@ -252,6 +255,76 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
     EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+}
+
+// set, enable, disable and remove go through the program: its store connection writes, the
+// refusals keep their exit codes, and a missing task is a failure rather than a bad argument.
+TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    QThread::msleep(500);
+
+    ASSERT_EQ(cli({"add", "SCH:Description=Standup", "SCH:Date=2030-03-01", "SCH:Time=08:00"})
+                  .out.trimmed(),
+              "1");
+    Outcome done = cli({"set", "1", "SCH:Time=07:45", "SCH:Description=Early standup"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    done = cli({"disable", "1"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(cli({"tasks", "--all"}).out,
+              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tGeneral\tEarly standup\tdisabled\n");
+    EXPECT_EQ(cli({"enable", "1"}).code, 0);
+    EXPECT_EQ(cli({"tasks"}).out,
+              "1\t2030-03-01 07:45:00\tNone\tDay of Week\tGeneral\tEarly standup\n");
+    const Outcome warned = cli({"set", "1", "SCH:ScheduleType=Day of Week", "SCH:Monday=1",
+                                "SCH:Sunday=0", "SCH:Tuesday=0", "SCH:Wednesday=0",
+                                "SCH:Thursday=0", "SCH:Friday=0", "SCH:Saturday=0"});
+    EXPECT_EQ(warned.code, 0) << warned.err.toStdString();
+    EXPECT_EQ(warned.err, "quillvane-cli: warning: Date given does not match schedule type.\n");
+
+    struct Refusal {
+        QStringList args;
+        int code;
+        QString err;
+    };
+    const Refusal refusals[] = {
+        {{"set", "9", "SCH:Time=07:00"}, 1, "quillvane-cli: no task 9\n"},
+        {{"remove", "9"}, 1, "quillvane-cli: no task 9\n"},
+        {{"enable", "9"}, 1, "quillvane-cli: no task 9\n"},
+        {{"set", "1", "SCH:ScheduleType=Custom", "SCH:Every=0"},
+         2,
+         "quillvane-cli: bad value for SCH:Every \"0\": a Custom schedule repeats every 1 to "
+         "999999 units\n"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const Outcome refused = cli(refusal.args);
+        EXPECT_EQ(refused.code, refusal.code) << refusal.args.join(' ').toStdString();
+        EXPECT_EQ(refused.err, refusal.err);
+    }
+    const Outcome missing = gdbus("RemoveTask", {"9"});
+    EXPECT_TRUE(missing.err.contains("org.freedesktop.DBus.Error.Failed: no task 9"))
+        << missing.err.toStdString();
+
+    // The list the program gives, as JSON, carries the category.
+    ASSERT_EQ(cli({"set", "1", "SCH:Category=Team \"A\""}).code, 0);
+    const QJsonArray listed =
+        QJsonDocument::fromJson(cli({"tasks", "--json"}).out.toUtf8()).array();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].toObject()["category"].toString(), "Team \"A\"");
+    EXPECT_EQ(listed[0].toObject()["description"].toString(), "Early standup");
+
+    done = cli({"remove", "1"});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(cli({"tasks", "--all"}).out, "");
+
+    QThread::msleep(500);
+    monitor.terminate();
+    monitor.waitForFinished(5000);
+    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
+    EXPECT_TRUE(seen.contains("member=SetTask")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("member=RemoveTask")) << seen.toStdString();
+    EXPECT_TRUE(program.running());
 }
 
 TEST_F(ProgramBus, TheProgramAnswersOtherCallsWhileItListsTenThousandTasks) {

@@ -89,7 +89,7 @@ class CliReadOnlyFolder : public ::testing::Test {
 TEST_F(CliReadOnlyFolder, CommandsThatOnlyReadWork) {
     const CliResult tasks = run({"tasks"});
     EXPECT_EQ(tasks.exitCode, 0) << tasks.err;
-    EXPECT_EQ(tasks.out, "1\t2099-05-01 09:30:00\tNone\tOnce\tBackup\n");
+    EXPECT_EQ(tasks.out, "1\t2099-05-01 09:30:00\tNone\tOnce\tGeneral\tBackup\n");
 
     const CliResult next = run({"next", "1", "--count", "1"});
     EXPECT_EQ(next.exitCode, 0) << next.err;
@@ -114,7 +114,7 @@ TEST_F(CliReadOnlyFolder, CommandsThatWriteSayWhy) {
     const CliResult added = run({"add", "SCH:Description=Other"});
     EXPECT_EQ(added.exitCode, 1);
     EXPECT_EQ(added.err, why);
-    EXPECT_EQ(run({"tasks", "--all"}).out, "1\t2099-05-01 09:30:00\tNone\tOnce\tBackup\n");
+    EXPECT_EQ(run({"tasks", "--all"}).out, "1\t2099-05-01 09:30:00\tNone\tOnce\tGeneral\tBackup\n");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ class IcalExport : public ::testing::Test {
             std::string occurrences;
             for (const std::string& o : next(fields[0].toStdString(), {"2030-01-01", "00:00"}))
                 occurrences += o + ";";
-            out[fields[4].toStdString()] =
+            out[fields[5].toStdString()] =
                 (fields[1] + "\t" + fields[2] + "\t" + fields[3]).toStdString() + "\t" +
                 occurrences.substr(0, 20 * 20);
         }
@@ -434,13 +434,13 @@ TEST_F(IcalExport, ImportTakesWhatASchedulePerformsExactlyAndNamesTheRest) {
               "folder's holidays\n");
     const CliResult listed = cli({"tasks"});
     EXPECT_EQ(listed.out,
-              "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGym\n"
-              "7\t2030-01-02 09:00:00\tDisplay Message\tDay of Week\tWeekday stand-up\n"
-              "3\t2030-01-07 08:00:00\tDisplay Message\tOnce\tCall Berlin\n"
-              "4\t2030-01-07 10:00:00\tDisplay Message\tDay of Week\tNot the first\n"
-              "5\t2030-01-08 14:00:00\tDisplay Message\tDay of Week\tReview moved\n"
-              "6\t2030-01-09 14:00:00\tDisplay Message\tOnce\tReview moved\n"
-              "2\t2030-02-04 15:00:00\tDisplay Message\tOnce\tDentist\n");
+              "1\t2030-01-01 08:30:00\tDisplay Message\tDay of Week\tGeneral\tGym\n"
+              "7\t2030-01-02 09:00:00\tDisplay Message\tDay of Week\tGeneral\tWeekday stand-up\n"
+              "3\t2030-01-07 08:00:00\tDisplay Message\tOnce\tGeneral\tCall Berlin\n"
+              "4\t2030-01-07 10:00:00\tDisplay Message\tDay of Week\tGeneral\tNot the first\n"
+              "5\t2030-01-08 14:00:00\tDisplay Message\tDay of Week\tGeneral\tReview moved\n"
+              "6\t2030-01-09 14:00:00\tDisplay Message\tOnce\tGeneral\tReview moved\n"
+              "2\t2030-02-04 15:00:00\tDisplay Message\tOnce\tGeneral\tDentist\n");
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"}).size(), 50u);
     EXPECT_EQ(next("1", {"2030-01-01", "00:00"})[2], "2030-01-08 08:30:00");
     // The excluded first occurrence is passed over; the added date is the moved occurrence's

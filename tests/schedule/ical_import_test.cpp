@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ical_file_reader.h"
+#include "exchange/ical/ical_file_reader.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "store_sql.h"
@@ -149,7 +149,7 @@ TEST_F(IcalImport, AnEventThatCannotBePerformedAsWrittenIsNamedWithItsReason) {
         EXPECT_EQ(result.out, "1 imported, 1 not imported\n");
         // Nothing but the reason: libical's own messages stay out.
         EXPECT_EQ(result.err, "quillvane-cli: not imported \"Bad\": " + bad.reason + "\n");
-        EXPECT_EQ(tasks(), "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGood\n");
+        EXPECT_EQ(tasks(), "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGeneral\tGood\n");
     }
 }
 
@@ -228,17 +228,17 @@ TEST_F(IcalImport, AFailedImportKeepsNothingAndARepeatedOneUpdatesByUid) {
     EXPECT_EQ(imported.out, "4 imported, 0 not imported\n");
     const std::string listed = tasks();
     EXPECT_EQ(listed,
-              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGood\n"
-              "2\t2030-01-07 10:00:00\tDisplay Message\tCustom\tWeekly\n"
-              "3\t2030-01-10 10:00:00\tDisplay Message\tOnce\tThird\n");
+              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGeneral\tGood\n"
+              "2\t2030-01-07 10:00:00\tDisplay Message\tCustom\tGeneral\tWeekly\n"
+              "3\t2030-01-10 10:00:00\tDisplay Message\tOnce\tGeneral\tThird\n");
     // Again, with one event changed: the same tasks, that one updated.
     const CliResult again = import(file("Third, moved"));
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, "4 imported (4 updated), 0 not imported\n");
     EXPECT_EQ(tasks(),
-              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGood\n"
-              "2\t2030-01-07 10:00:00\tDisplay Message\tCustom\tWeekly\n"
-              "3\t2030-01-10 10:00:00\tDisplay Message\tOnce\tThird, moved\n");
+              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGeneral\tGood\n"
+              "2\t2030-01-07 10:00:00\tDisplay Message\tCustom\tGeneral\tWeekly\n"
+              "3\t2030-01-10 10:00:00\tDisplay Message\tOnce\tGeneral\tThird, moved\n");
     qv::Store store;
     ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
     qv::Table<qv::TodoRecord> todos(store);
@@ -276,9 +276,9 @@ TEST_F(IcalImport, AnImportedTaskDeletedSinceComesBackWithoutTakingAnothersIdent
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, "2 imported (1 updated), 0 not imported\n");
     EXPECT_EQ(tasks(),
-              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGood\n"
-              "2\t2030-01-03 09:00:00\tNone\tOnce\tMine\n"
-              "3\t2030-01-02 09:00:00\tDisplay Message\tOnce\tLater\n");
+              "1\t2030-01-01 09:00:00\tDisplay Message\tOnce\tGeneral\tGood\n"
+              "2\t2030-01-03 09:00:00\tNone\tOnce\tGeneral\tMine\n"
+              "3\t2030-01-02 09:00:00\tDisplay Message\tOnce\tGeneral\tLater\n");
 }
 
 // The reader's limits, in this process.
@@ -296,7 +296,7 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
     const std::string fifo = dir.file("fifo.ics");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string large = dir.file("large.ics");
-    std::filesystem::resize_file(write("large.ics", ""), qv::cli::kMostCalendarBytes + 1);
+    std::filesystem::resize_file(write("large.ics", ""), qv::ical::kMostCalendarBytes + 1);
     const std::string longValue(100000, 'x');
     std::string folded = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDESCRIPTION:start\r\n";
     for (int i = 0; i < 1000; ++i) folded += " " + std::string(70, 'y') + "\r\n";
@@ -329,12 +329,12 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qv::cli::ReadCalendar read = qv::cli::readCalendarFile(c.path);
+        const qv::ical::ReadCalendar read = qv::ical::readCalendarFile(c.path);
         EXPECT_EQ(read.root, nullptr);
         EXPECT_EQ(read.problem, c.problem);
     }
-    const qv::cli::ReadCalendar good =
-        qv::cli::readCalendarFile(write("good.ics", calendar(kGood)));
+    const qv::ical::ReadCalendar good =
+        qv::ical::readCalendarFile(write("good.ics", calendar(kGood)));
     ASSERT_NE(good.root, nullptr) << good.problem;
     icalcomponent_free(good.root);
 }
@@ -342,7 +342,7 @@ TEST(IcalFileReader, RefusesWhatItCannotReadWithinItsLimitsAndSaysWhere) {
 TEST(IcalFileReader, LibicalsOwnMessagesAreKeptForTheProgramToTell) {
     std::vector<std::string> told;
     {
-        qv::cli::LibraryDiagnostics library;
+        qv::ical::LibraryDiagnostics library;
         std::fprintf(stderr, "icalparser_add_line(), icalparser.c:1042: Strange timezone offset\n");
         std::fprintf(stderr, "plain words\n");
         told = library.finish();

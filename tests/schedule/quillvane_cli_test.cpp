@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
@@ -84,7 +87,7 @@ TEST_F(QuillvaneCliTest, AddThenListThenPreview) {
 
     const CliResult listed = run({"tasks"});
     EXPECT_EQ(listed.exitCode, 0);
-    EXPECT_EQ(listed.out, "1\t2026-12-07 09:30:00\tRun Program\tDay of Month\tBackup\n");
+    EXPECT_EQ(listed.out, "1\t2026-12-07 09:30:00\tRun Program\tDay of Month\tGeneral\tBackup\n");
 
     const CliResult next = run({"next", "1", "--count", "4", "--from", "2026-12-01", "08:00"});
     ASSERT_EQ(next.exitCode, 0) << next.err;
@@ -390,13 +393,13 @@ TEST_F(QuillvaneCliTest, TasksEndsCleanlyAndAllListsEveryTaskByIdentity) {
     const CliResult enabled = run({"tasks"});
     EXPECT_EQ(enabled.exitCode, 0) << enabled.err;
     EXPECT_EQ(enabled.err, "");
-    EXPECT_EQ(enabled.out, "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n");
+    EXPECT_EQ(enabled.out, "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\tEnabled\n");
     const CliResult all = run({"tasks", "--all"});
     EXPECT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(all.out,
-              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tEnabled\n"
-              "2\t2026-12-01 08:00:00\tNone\tOnce\tDone\tdisabled\n"
-              "3\t \tNone\tOnce\tUndated\n");
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\tEnabled\n"
+              "2\t2026-12-01 08:00:00\tNone\tOnce\tGeneral\tDone\tdisabled\n"
+              "3\t \tNone\tOnce\tGeneral\tUndated\n");
 }
 
 TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts) {
@@ -405,7 +408,53 @@ TEST_F(QuillvaneCliTest, TasksEscapesControlsAndBytesThatAreNotUtf8InStoredTexts
     const CliResult listed = run({"tasks"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out,
-              "1\t2026-12-14 09:00:00\tNone\tDay of Week\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+              "1\t2026-12-14 09:00:00\tNone\tDay of Week\tGeneral\ta\\tb\\nc\\x1b[2J\\\\ \\xff\n");
+}
+
+// The JSON of tasks and next is one document that reads back to the stored texts, whatever
+// quotes, backslashes or controls they hold.
+TEST_F(QuillvaneCliTest, TasksAndNextWriteJsonThatReadsBackToTheStoredValues) {
+    const std::string awkward = "say \"hi\"\t\\ \x1b[2J\nend";
+    ScheduleRecord task = dailyTask(awkward, "Display Message", ymd(2026, 12, 14), hm(9, 0));
+    task.Category = "Home \"office\"";
+    addTask(task);
+    ScheduleRecord done = makeTask("Done", "None", "Once", ymd(2026, 12, 1), hm(8, 0));
+    done.Disabled = 1;
+    addTask(done);
+
+    const CliResult listed = run({"tasks", "--all", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    QJsonParseError error;
+    const QJsonDocument tasks =
+        QJsonDocument::fromJson(QByteArray::fromStdString(listed.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << listed.out;
+    ASSERT_TRUE(tasks.isArray());
+    ASSERT_EQ(tasks.array().size(), 2);
+    const QJsonObject first = tasks.array()[0].toObject();
+    EXPECT_EQ(first["id"].toInt(), 1);
+    EXPECT_EQ(first["next"].toString(), "2026-12-14 09:00:00");
+    EXPECT_EQ(first["taskType"].toString(), "Display Message");
+    EXPECT_EQ(first["scheduleType"].toString(), "Day of Week");
+    EXPECT_EQ(first["category"].toString().toStdString(), "Home \"office\"");
+    EXPECT_EQ(first["description"].toString().toStdString(), awkward);
+    EXPECT_FALSE(first["disabled"].toBool());
+    EXPECT_TRUE(tasks.array()[1].toObject()["disabled"].toBool());
+    EXPECT_EQ(run({"tasks", "--json"}).out.find("Done"), std::string::npos);
+
+    const CliResult next =
+        run({"next", "1", "--count", "2", "--from", "2026-12-14", "08:00", "--json"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    const QJsonDocument occurrences =
+        QJsonDocument::fromJson(QByteArray::fromStdString(next.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << next.out;
+    EXPECT_EQ(
+        occurrences.array(),
+        (QJsonArray{
+            QJsonObject{{"date", "2026-12-14"}, {"time", "09:00:00"}, {"weekday", "Monday"}},
+            QJsonObject{{"date", "2026-12-15"}, {"time", "09:00:00"}, {"weekday", "Tuesday"}}}));
+
+    // An empty list is an empty array, still one document.
+    EXPECT_EQ(run({"next", "2", "--json", "--from", "2027-01-01", "00:00"}).out, "[\n]\n");
 }
 
 TEST_F(QuillvaneCliTest, NextFailsWhenTheScheduleIsFaulty) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include "core/ini_file.h"
 #include "script/script_queue.h"
@@ -126,6 +127,25 @@ TEST_F(SetupTest, OkStoresTheWindowAndTellsAboutADateFormatChange) {
     EXPECT_EQ(settings.ScriptingDelay, 50);
     EXPECT_EQ(stored("DateFormat"), "d4");
     EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+// The clear-text note appears once the window is up: the window makes room for all of it.
+TEST_F(SetupTest, TheClearTextNoteIsShownWhole) {
+    settings.SmtpSecurity = "STARTTLS";
+    settings.SmtpUser = "mailuser";
+    SetupWindow w(settings, storage, files, prompter, nullptr);
+    w.show();
+    auto* email = w.findChild<QWidget*>("EmailTab");
+    ASSERT_NE(email, nullptr);
+    w.tabs()->setCurrentWidget(email);
+    auto* note = w.findChild<QLabel*>("MailClearTextWarning");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QComboBox*>("MailSecurity")->setCurrentIndex(0);  // None
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }));
+    QTest::qWait(0);
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()))
+        << "width " << note->width() << " height " << note->height();
 }
 
 TEST_F(SetupTest, InfoExplainsTranslatedValues) {

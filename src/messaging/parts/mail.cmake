@@ -28,6 +28,7 @@ target_sources(qv_messaging_ui PRIVATE
 target_sources(qv_messaging PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/message_form_rules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/message_form_rules.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/mail_vocabulary.h
 )
 target_sources(qv_messaging_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.h

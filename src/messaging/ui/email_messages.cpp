@@ -9,8 +9,9 @@
 #include <algorithm>
 
 #include "core/ini_file.h"
-#include "messaging/ui/update_messages_form.h"
 #include "core/window_placement.h"
+#include "messaging/mail_vocabulary.h"
+#include "messaging/ui/update_messages_form.h"
 #include "store/open_table.h"
 #include "store/ui/list/record_list_window.h"
 #include "store/warnings.h"
@@ -138,7 +139,7 @@ UpdateMessagesForm* UpdateMessages(MessageWindowsParts& parts, FormRequest reque
     if (copy) tables->defaults = *copy;
     tables->defaults.EmailID = 0;
     tables->defaults.LastDateSent = copy ? copy->LastDateSent : 0;
-    if (tables->defaults.MailType.empty()) tables->defaults.MailType = "Email";
+    if (tables->defaults.MailType.empty()) setMailType(tables->defaults, MailType::Email);
     FormOptions options;
     options.insertDefaults = &tables->defaults;
     if (request != FormRequest::Insert &&

@@ -12,6 +12,7 @@
 
 #include "core/fixed_text.h"
 #include "core/window_placement.h"
+#include "messaging/mail_vocabulary.h"
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/mail_wait_window.h"
 #include "messaging/ui/message_picks.h"
@@ -45,7 +46,7 @@ UpdateMessagesForm::UpdateMessagesForm(MessageWindowsParts& parts,
     auto* grid = new QGridLayout(general);
     int row = 0;
     type_ = dropListField("M_:MailType", general);
-    type_->setItems({"Email", "News", "Mass Mailing"});
+    type_->setItems(shownTexts(kMailTypeTexts));
     grid->addWidget(new QLabel("Mail Type:", general), row, 0);
     grid->addWidget(type_->widget(), row++, 1);
 

@@ -29,7 +29,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BusFieldValue& va
 QDBusArgument& operator<<(QDBusArgument& argument, const BusTaskSummary& value) {
     argument.beginStructure();
     argument << value.id << value.next << value.taskType << value.scheduleType << value.description
-             << value.disabled;
+             << value.disabled << value.category;
     argument.endStructure();
     return argument;
 }
@@ -37,7 +37,7 @@ QDBusArgument& operator<<(QDBusArgument& argument, const BusTaskSummary& value) 
 const QDBusArgument& operator>>(const QDBusArgument& argument, BusTaskSummary& value) {
     argument.beginStructure();
     argument >> value.id >> value.next >> value.taskType >> value.scheduleType >>
-        value.description >> value.disabled;
+        value.description >> value.disabled >> value.category;
     argument.endStructure();
     return argument;
 }

@@ -15,8 +15,8 @@ struct BusFieldValue {
     QString value;
 };
 
-// (issssb): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
-// description, disabled.
+// (issssbs): identity, next occurrence "YYYY-MM-DD HH:MM:SS", task type, schedule type,
+// description, disabled, category.
 struct BusTaskSummary {
     qint32 id = 0;
     QString next;
@@ -24,6 +24,7 @@ struct BusTaskSummary {
     QString scheduleType;
     QString description;
     bool disabled = false;
+    QString category;
 };
 
 // Registers the types with Qt's D-Bus marshalling; call before the first call or export.

@@ -4,13 +4,13 @@
 
 #include <QStringList>
 
+#include "schedule/schedule_vocabulary.h"
+
 namespace qv {
 
-inline const QStringList kTaskTypes{"Run Program", "Display Message", "Both", "None"};
-inline const QStringList kScheduleTypes{"Once",    "Day of Week", "Day of Month",
-                                        "Monthly", "Yearly",      "Custom"};
-inline const QStringList kEveryTypes{"minute(s)", "hour(s)",  "day(s)",
-                                     "week(s)",   "month(s)", "year(s)"};
+inline const QStringList kTaskTypes = shownTexts(kTaskTypeTexts);
+inline const QStringList kScheduleTypes = shownTexts(kScheduleTypeTexts);
+inline const QStringList kEveryTypes = shownTexts(kEveryUnitTexts);
 
 struct FlagText {
     const char* field;

@@ -3,6 +3,7 @@
 target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_queue_entry.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_actions.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.h
     ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.cpp ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.h
     ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.h

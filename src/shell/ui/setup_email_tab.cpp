@@ -100,12 +100,14 @@ QWidget* SetupEmailTab::serverRows(const QString& prefix, int& port, std::string
     server.security->setCurrentIndex(index >= 0 ? index : (news ? 0 : 1));
     security = server.security->currentData().toString().toStdString();
     form->addRow(prefix + " Security", server.security);
+    // Broken by hand and held at its two lines' height: a note that appears after the window
+    // is laid out is otherwise squeezed to one line inside the tabs.
     server.clearText = new QLabel(
-        "With security \"None\" the login's password goes over the network in clear text: "
+        "With security \"None\" the login's password goes over the network in clear text:\n"
         "anyone on the way can read it.",
         group);
     server.clearText->setObjectName(prefix + "ClearTextWarning");
-    server.clearText->setWordWrap(true);
+    server.clearText->setMinimumHeight(server.clearText->sizeHint().height());
     form->addRow(server.clearText);
     QLineEdit* login = textField(user, 255, group);
     form->addRow(prefix + " Login Name", login);

@@ -52,3 +52,7 @@ qv_add_test(setup_certificate_ui_test LABEL ui
 target_include_directories(setup_certificate_ui_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(setup_certificate_ui_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
+# The mail types' table of stored texts and the form's layout by type.
+qv_add_test(mail_vocabulary_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_vocabulary_test.cpp
+    LIBS qv_messaging GTest::gtest_main)

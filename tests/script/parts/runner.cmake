@@ -5,6 +5,7 @@ qv_add_test(script_timing_test LABEL unit
     LIBS qv_script GTest::gtest_main)
 qv_add_test(describe_item_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/describe_item_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/script_actions_test.cpp
     LIBS qv_script GTest::gtest_main)
 qv_add_test(script_runner_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_runner_test.cpp

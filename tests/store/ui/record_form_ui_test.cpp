@@ -165,6 +165,26 @@ TEST_F(RecordFormTest, LeavingADateFieldWithNoDateSaysSoAndReturnsToIt) {
     EXPECT_EQ(prompter.boxes().size(), 1u);
 }
 
+// A form shown modal, as the task form is, checks the field it leaves all the same.
+TEST_F(RecordFormTest, LeavingADateFieldOfAModalFormSaysSoToo) {
+    Table<HolidaysRecord> holidays(store);
+    ASSERT_EQ(holidays.open(), StoreCode::Ok);
+    EntryForm<HolidaysRecord> entry(holidays, rules);
+    HolidayForm form(entry, prompter);
+    ASSERT_TRUE(form.start(FormRequest::Insert));
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_EQ(QApplication::activeModalWidget(), &form);
+    form.date->edit()->setFocus();
+    QTest::keyClicks(form.date->edit(), "2/30/27");
+    prompter.expect(kButtonOk, "Invalid Date");
+    QTest::keyClick(form.date->edit(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.allAnswersUsed(); }));
+    EXPECT_EQ(prompter.boxes().back().text, notADate("2/30/27"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.date->edit()->hasFocus(); }));
+}
+
 TEST_F(RecordFormTest, ANumberOutsideItsRangeIsRefusedWithTheRangeWarning) {
     Table<TodoRecord> todo(store);
     ASSERT_EQ(todo.open(), StoreCode::Ok);

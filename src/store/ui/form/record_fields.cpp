@@ -288,8 +288,11 @@ bool DateField::eventFilter(QObject* watched, QEvent* event) {
 
 // Runs once the focus has settled: a click that moved it (Cancel, a page button) has been
 // handled first, so a form closed by it is not held by a message about a field it dropped.
+// A modal window other than the field's own (a message box) is waited out; a form that is
+// itself modal is not.
 void DateField::checkLeft() {
-    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || (modal && modal != edit_->window())) {
         QTimer::singleShot(20, this, &DateField::checkLeft);
         return;
     }

@@ -11,7 +11,7 @@
 
 #include "core/date_time.h"
 
-namespace qv::cli {
+namespace qv::ical {
 
 // How many occurrences the comparison goes past the last excluded or added date: the rule
 // alone decides the rest.
@@ -41,4 +41,4 @@ std::vector<Moment> statedOccurrences(Moment start, const std::optional<icalrecu
 std::optional<std::size_t> comparedCount(Moment start,
                                          const std::optional<icalrecurrencetype>& rule, Date last);
 
-}  // namespace qv::cli
+}  // namespace qv::ical

@@ -1,9 +1,9 @@
 // Expands an event's recurrence with libical's own iterator.
-#include "ical_occurrences.h"
+#include "exchange/ical/ical_occurrences.h"
 
 #include <algorithm>
 
-namespace qv::cli {
+namespace qv::ical {
 
 icaltimetype floatingTime(Moment at) {
     const YearMonthDay ymd = ymdFromDate(at.date);
@@ -78,4 +78,4 @@ std::optional<std::size_t> comparedCount(Moment start,
     return before + kComparedBeyond;
 }
 
-}  // namespace qv::cli
+}  // namespace qv::ical

@@ -1,5 +1,5 @@
 // The bounded read of an .ics file and the capture of libical's own messages.
-#include "ical_file_reader.h"
+#include "exchange/ical/ical_file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "core/shown_text.h"
 
-namespace qv::cli {
+namespace qv::ical {
 namespace {
 
 std::string systemError(int error, const std::string& what) {
@@ -191,4 +191,4 @@ std::vector<std::string> LibraryDiagnostics::finish() {
     return lines;
 }
 
-}  // namespace qv::cli
+}  // namespace qv::ical

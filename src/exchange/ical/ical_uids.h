@@ -14,7 +14,7 @@
 #include "store/store.h"
 #include "store/uid_side_table.h"
 
-namespace qv::cli {
+namespace qv::ical {
 
 enum class UidKind { Task, ToDo };
 
@@ -43,4 +43,4 @@ class ImportedUids {
     std::string mark_;
 };
 
-}  // namespace qv::cli
+}  // namespace qv::ical

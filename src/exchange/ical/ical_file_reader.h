@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::cli {
+namespace qv::ical {
 
 inline constexpr std::uintmax_t kMostCalendarBytes = 16u * 1024 * 1024;
 inline constexpr std::size_t kMostPropertyBytes = 64u * 1024;
@@ -43,4 +43,4 @@ class LibraryDiagnostics {
     int captured_ = -1;
 };
 
-}  // namespace qv::cli
+}  // namespace qv::ical

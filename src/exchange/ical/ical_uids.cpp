@@ -1,11 +1,11 @@
 // The side table of imported UIDs.
-#include "ical_uids.h"
+#include "exchange/ical/ical_uids.h"
 
 #include <charconv>
 #include <cstdio>
 #include <random>
 
-namespace qv::cli {
+namespace qv::ical {
 namespace {
 
 const char* kindName(UidKind kind) {
@@ -52,4 +52,4 @@ StoreCode ImportedUids::remember(const std::string& uid, UidKind kind, std::int6
     return table_.remember(uid, kindName(kind), record, text);
 }
 
-}  // namespace qv::cli
+}  // namespace qv::ical
