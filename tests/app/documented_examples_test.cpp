@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
@@ -117,7 +118,7 @@ class DocumentedExamples : public ::testing::Test {
                 stopped = QProcess::execute("xdotool", {"key", "ctrl+shift+F12"}) == 0;
             }
             if (!closed) {
-                const QString editor = qv::test::waitForWindow("^Plexa Macro Recorder$", 1);
+                const QString editor = qv::test::findWindow("^Plexa Macro Recorder$");
                 if (!editor.isEmpty()) {
                     closed = QProcess::execute("xdotool", {"windowactivate", "--sync", editor,
                                                            "key", "alt+x"}) == 0;
@@ -170,22 +171,19 @@ TEST_F(DocumentedExamples, EveryReadmeExampleRunsAgainstTheRunningProgram) {
     const std::vector<Example> examples = readmeExamples(QV_SOURCE_DIR "/README.md");
     ASSERT_FALSE(examples.empty());
     // The bus examples talk to the program running on the data folder.
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QUILLVANE_BINARY, {});
-    ASSERT_TRUE(program.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    bool onBus = false;
-    while (!onBus && waited.elapsed() < 20000) {
-        QProcess list;
-        list.start("busctl", {"--user", "list", "--no-legend"});
-        list.waitForFinished(5000);
-        onBus = QString::fromUtf8(list.readAllStandardOutput())
-                    .contains(QRegularExpression("^org\\.quillvane\\.Quillvane\\.f",
-                                                 QRegularExpression::MultilineOption));
-        if (!onBus) QThread::msleep(100);
-    }
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.file("config")};
+    program.environment() = env;
+    ASSERT_TRUE(program.startWith({}));
+    const bool onBus = qv::test::waitFor(
+        [] {
+            QProcess list;
+            list.start("busctl", {"--user", "list", "--no-legend"});
+            list.waitForFinished(5000);
+            return QString::fromUtf8(list.readAllStandardOutput())
+                .contains(QRegularExpression("^org\\.quillvane\\.Quillvane\\.f",
+                                             QRegularExpression::MultilineOption));
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(100));
     ASSERT_TRUE(onBus) << "the program did not come onto the session bus";
     for (const Example& example : examples) {
         const Outcome outcome = runExample(example);
@@ -193,8 +191,7 @@ TEST_F(DocumentedExamples, EveryReadmeExampleRunsAgainstTheRunningProgram) {
                                    << outcome.err.toStdString();
     }
     EXPECT_TRUE(cli({"tasks"}).out.contains("Standup"));
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.stop());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -59,12 +61,8 @@ void writeWave(const std::string& path) {
     std::ofstream(path, std::ios::binary) << wave;
 }
 
-QString visibleWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
+using qv::test::findWindow;
+using qv::test::waitForWindow;
 
 // The data fields (cut to 50 characters, trailing blanks dropped) of the event-log lines
 // whose label is `label`.
@@ -104,12 +102,6 @@ class DueTaskProgram : public ::testing::Test {
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                   qv::StoreCode::Ok);
     }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
     std::string data() const { return dir.path() + "/data"; }
     QString cli(const QStringList& args, int* exitCode) {
         QProcess p;
@@ -120,18 +112,10 @@ class DueTaskProgram : public ::testing::Test {
         return QString::fromUtf8(p.readAllStandardOutput()) +
                QString::fromUtf8(p.readAllStandardError());
     }
-    void start() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
+    void start() { ASSERT_TRUE(program.start(data())); }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
@@ -157,17 +141,16 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
 
     start();
     QString window;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 12000 && (window.isEmpty() || !std::filesystem::exists(marker))) {
-        QThread::msleep(200);
-        if (window.isEmpty()) window = visibleWindow("^Message$");
-    }
+    qv::test::waitFor(
+        [&] {
+            if (window.isEmpty()) window = findWindow("^Message$");
+            return !window.isEmpty() && std::filesystem::exists(marker);
+        },
+        std::chrono::seconds(12), std::chrono::milliseconds(200));
     EXPECT_FALSE(window.isEmpty()) << "no message window";
     EXPECT_TRUE(std::filesystem::exists(marker)) << "the task's program did not run";
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
@@ -217,10 +200,7 @@ TEST_F(DueTaskProgram, ABothTaskShowsItsMessageStartsItsProgramAndMovesOn) {
 TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
     const std::string marker = dir.path() + "/added while idle";
     start();
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000 && visibleWindow("^Quillvane").isEmpty()) QThread::msleep(100);
-    ASSERT_FALSE(visibleWindow("^Quillvane").isEmpty()) << "the frame did not come up";
+    ASSERT_FALSE(waitForWindow("^Quillvane").isEmpty()) << "the frame did not come up";
     QThread::msleep(6000);  // several idle ticks with nothing written
 
     const QDateTime due = QDateTime::currentDateTime().addSecs(4);
@@ -240,8 +220,7 @@ TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
     EXPECT_TRUE(std::filesystem::exists(marker)) << "not run within 5 s of its time";
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
     EXPECT_EQ(loggedData(log, "Run Program").size(), 1u) << log;
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/installed_files.h"
+#include "desktop_windows.h"
 #include "store/store.h"
 #include "temp_folder.h"
 
@@ -39,20 +40,8 @@ Outcome run(const QString& program, const QStringList& args,
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString visibleWindow(const QString& pattern) {
-    return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).out.trimmed();
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using qv::test::findWindow;
+using qv::test::waitFor;
 
 TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
@@ -129,7 +118,8 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
     program.setProcessEnvironment(env);
     program.start(prefix + "/bin/quillvane", {"--data", data});
     ASSERT_TRUE(program.waitForStarted(5000));
-    EXPECT_TRUE(waitFor([] { return !visibleWindow("^Quillvane 98 1\\.7$").isEmpty(); }, 15000));
+    EXPECT_TRUE(waitFor([] { return !findWindow("^Quillvane 98 1\\.7$").isEmpty(); },
+                        std::chrono::seconds(15)));
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
@@ -146,7 +136,7 @@ TEST(Install, EverythingLandsInThePrefixAndTheInstalledProgramsRun) {
                          .out.trimmed();
             return !window.isEmpty();
         },
-        10000));
+        std::chrono::seconds(10)));
     message.terminate();
     if (!message.waitForFinished(5000)) message.kill();
 }

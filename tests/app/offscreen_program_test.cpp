@@ -15,7 +15,9 @@
 #include <string>
 
 #include "core/ini_file.h"
+#include "running_program.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -53,20 +55,15 @@ TEST(OffscreenProgram, ADueProgramTaskAddedToABrandNewFolderRunsAndIsLogged) {
     ASSERT_TRUE(cli.waitForFinished(20000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QString::fromStdString(QUILLVANE_BINARY),
-                  {"--data", QString::fromStdString(data)});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 15000 && !std::filesystem::exists(marker)) QThread::msleep(100);
-    EXPECT_TRUE(std::filesystem::exists(marker)) << "the due task's program did not run";
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    program.environment() = env;
+    ASSERT_TRUE(program.start(data));
+    EXPECT_TRUE(qv::test::waitFor([&] { return std::filesystem::exists(marker); },
+                                  std::chrono::seconds(15)))
+        << "the due task's program did not run";
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(5000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(program.stop(std::chrono::seconds(5)));
+    EXPECT_EQ(program.exitCode(), 0) << program.process().readAllStandardError().toStdString();
     const std::string log = readFile(data + "/QV98Evnt.LOG");
     EXPECT_NE(log.find("Run Program"), std::string::npos) << log;
     EXPECT_NE(log.find("/usr/bin/touch "), std::string::npos) << log;

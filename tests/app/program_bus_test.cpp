@@ -25,9 +25,11 @@
 #include "platform/clock.h"
 #include "platform/dbus/program_bus_types.h"
 #include "platform/dbus/single_instance.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -46,16 +48,7 @@ Outcome run(const QString& program, const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using qv::test::waitFor;
 
 // Each method of the interface with the types of its in and of its out arguments, in order
 // ("in: a(ss) | out: i s").
@@ -97,20 +90,10 @@ class ProgramBus : public ::testing::Test {
             ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                       qv::StoreCode::Ok);
         }
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data()));
         // The object is exported once the frame is up, after the name is taken.
-        ASSERT_TRUE(waitFor([&] { return gdbus("Activate", {}).code == 0; }, 15000));
-    }
-    void TearDown() override {
-        if (program.state() == QProcess::NotRunning) return;
-        program.terminate();
-        if (!program.waitForFinished(10000)) program.kill();
+        ASSERT_TRUE(
+            waitFor([&] { return gdbus("Activate", {}).code == 0; }, std::chrono::seconds(15)));
     }
     std::string data() const { return dir.path() + "/data"; }
     Outcome gdbus(const QString& method, const QStringList& args) {
@@ -131,7 +114,7 @@ class ProgramBus : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(ProgramBus, TheInterfaceIsTheOneDescribedInTheRepository) {
@@ -201,7 +184,7 @@ TEST_F(ProgramBus, GdbusAddsListsPreviewsAndGetsClearErrors) {
         EXPECT_TRUE(refused.err.contains("org.freedesktop.DBus.Error.InvalidArgs: " + call.reason))
             << refused.err.toStdString();
     }
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(program.running());
 }
 
 // A task added over the bus is filed under a listed category and stamped as a form's save
@@ -233,7 +216,7 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
              "SCH:Command=/usr/bin/touch " + QString::fromStdString(marker)});
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     ASSERT_EQ(gdbus("RunTaskNow", {added.out.trimmed()}).code, 0);
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(marker); }, std::chrono::seconds(10)));
     EXPECT_TRUE(cli({"tasks"}).out.contains(
         "2030-01-01 09:15:00\tRun Program\tDay of Week\tGeneral\tTouch"));
     EXPECT_EQ(gdbus("StopAllScripts", {}).code, 0);
@@ -245,7 +228,7 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
                         .out.trimmed()
                         .isEmpty();
         },
-        10000));
+        std::chrono::seconds(10)));
 }
 
 TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
@@ -341,7 +324,7 @@ TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
     const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
     EXPECT_TRUE(seen.contains("member=SetTask")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("member=RemoveTask")) << seen.toStdString();
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(program.running());
 }
 
 TEST_F(ProgramBus, TheProgramAnswersOtherCallsWhileItListsTenThousandTasks) {

@@ -15,25 +15,13 @@
 #include <sstream>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString windowNamed(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
-
-QString waitForWindow(const QString& pattern) {
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window = windowNamed(pattern);
-    }
-    return window;
-}
+using qv::test::waitForWindow;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,32 +40,19 @@ class ProgramLifecycle : public ::testing::Test {
         ini.writeString("Settings", "StartUpSchedule", "1");
     }
     void start(QStringList extra = {}) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
         std::filesystem::create_directories(startFolder());
-        program.setWorkingDirectory(QString::fromStdString(startFolder()));
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--data", QString::fromStdString(data())} + extra);
-        ASSERT_TRUE(program.waitForStarted(5000));
+        program.process().setWorkingDirectory(QString::fromStdString(startFolder()));
+        ASSERT_TRUE(program.start(data(), extra));
     }
     void stop() {
-        program.terminate();
-        ASSERT_TRUE(program.waitForFinished(10000));
+        ASSERT_TRUE(program.stop());
         EXPECT_EQ(program.exitCode(), 0);
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
     }
     std::string data() const { return dir.path() + "/data"; }
     std::string startFolder() const { return dir.path() + "/started-here"; }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(ProgramLifecycle, SigtermClosesInOrderAndThePlacementComesBack) {
@@ -142,10 +117,8 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
 
     QElapsedTimer ending;
     ending.start();
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by the box";
+    ASSERT_TRUE(program.stop(std::chrono::seconds(5))) << "SIGTERM was held by the box";
     EXPECT_LT(ending.elapsed(), 2000);
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(marker));
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
@@ -167,11 +140,11 @@ TEST_F(ProgramLifecycle, AFatalStoreFailureEndsWithItsExitTextInABoxAndOnStderr)
     ASSERT_FALSE(warning.isEmpty());
     QProcess::execute("xdotool", {"windowactivate", "--sync", warning, "key", "Return"});
     EXPECT_FALSE(waitForWindow("^Quillvane$").isEmpty()) << "no box with the exit text";
-    program.terminate();  // the box answers as closed
-    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(program.stop(std::chrono::seconds(5)));  // the box answers as closed
     EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_NE(program.readAllStandardError().toStdString().find("quillvane: Disk Error\n"),
-              std::string::npos);
+    EXPECT_NE(
+        program.process().readAllStandardError().toStdString().find("quillvane: Disk Error\n"),
+        std::string::npos);
 }
 
 // Setup open from the menu (a dialog with its own loop) when SIGTERM comes: it closes as
@@ -184,8 +157,7 @@ TEST_F(ProgramLifecycle, SigtermWithSetupOpenClosesItAsCancelAndEndsInOrder) {
     ASSERT_FALSE(waitForWindow("^Quillvane Setup \\(Preferences\\)$").isEmpty()) << "no Setup";
     QElapsedTimer ending;
     ending.start();
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(5000)) << "SIGTERM was held by Setup";
+    ASSERT_TRUE(program.stop(std::chrono::seconds(5))) << "SIGTERM was held by Setup";
     EXPECT_LT(ending.elapsed(), 2000);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);

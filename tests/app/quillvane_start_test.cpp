@@ -8,45 +8,26 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString programPath() {
-    return QString::fromStdString(QUILLVANE_BINARY);
-}
-
-// Window ids whose title is exactly `title`, via xdotool.
-QString findWindow(const QString& title) {
-    QProcess p;
-    p.start("xdotool", {"search", "--name", "^" + QRegularExpression::escape(title) + "$"});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using qv::test::waitForWindow;
 
 TEST(QuillvaneProgram, StartsInItsDataFolderWithTheProductTitleAndClosesOnSigterm) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(env);
-    program.start(programPath(), {"--data", QString::fromStdString(data)});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    ASSERT_TRUE(program.start(data));
 
-    QString window;
-    for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-        QThread::msleep(100);
-        window = findWindow("Quillvane 98 1.7");
-    }
+    const QString window = waitForWindow("^Quillvane 98 1\\.7$");
     EXPECT_FALSE(window.isEmpty()) << "no window titled \"Quillvane 98 1.7\"";
     EXPECT_TRUE(std::filesystem::is_directory(data));
 
-    program.terminate();  // SIGTERM
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(program.stop());  // SIGTERM
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -20,16 +21,7 @@ namespace {
 
 using qv::test::waitForWindow;
 
-bool waitUntilGone(const QString& pattern) {
-    for (int i = 0; i < 100; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed().isEmpty()) return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
+using qv::test::waitUntilGone;
 
 void keys(const QStringList& sequence) {
     for (const QString& key : sequence) {
@@ -64,22 +56,10 @@ class ReportMenuProgram : public ::testing::Test {
         ASSERT_TRUE(qv::OpenTable(categories, prompter).ok());
         ASSERT_EQ(categories.count(), 1);
     }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
     std::string data() const { return dir.path() + "/data"; }
 
     void start() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--inactive", "--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data(), {"--inactive"}));
         frame = waitForWindow("^Quillvane 98 1\\.7");
         ASSERT_FALSE(frame.isEmpty());
         QThread::msleep(800);
@@ -111,7 +91,7 @@ class ReportMenuProgram : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
     QString frame;
 };
 
@@ -122,8 +102,7 @@ TEST_F(ReportMenuProgram, EveryScheduleAndCategoryReportOpensItsPreview) {
     openAndClose({"g"});                                  // Categories
     openAndClose({"s", "s"}, "^Select a Category$");      // Specific Category
     openAndClose({"s", "b"}, "^Report Criteria$", true);  // Brief Schedule
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
@@ -31,27 +32,14 @@ class ScheduleListProgram : public ::testing::Test {
     }
     void start() {
         std::filesystem::remove(positionIni());  // each start shows its own placements
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      QStringList{"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data()));
         frame = waitForWindow("^Quillvane 98 1\\.7$");
         ASSERT_FALSE(frame.isEmpty());
         QThread::msleep(800);
     }
     void stop() {
-        program.terminate();
-        ASSERT_TRUE(program.waitForFinished(10000));
+        ASSERT_TRUE(program.stop());
         EXPECT_EQ(program.exitCode(), 0);
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
     }
     // Settings once stored live in the data folder's store, so each start gets its own.
     std::string positionIni() const { return dir.path() + "/config/quillvane/POSITION.INI"; }
@@ -61,7 +49,7 @@ class ScheduleListProgram : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
     QString frame;
     int run = 0;
 };

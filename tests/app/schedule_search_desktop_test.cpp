@@ -14,6 +14,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "schedule/schedule_browsing.h"
 #include "store/table.h"
 #include "temp_folder.h"
@@ -51,10 +52,7 @@ class ScheduleSearchProgram : public ::testing::Test {
     }
 
     void selectReportTasks() {
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data)});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data));
         const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
         ASSERT_FALSE(frame.isEmpty());
         QThread::msleep(1500);
@@ -79,13 +77,12 @@ class ScheduleSearchProgram : public ::testing::Test {
     qv::test::TempFolder dir;
     std::string data = dir.path() + "/data";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(ScheduleSearchProgram, SelectFromTheListsSearchTagsTheMatchingTasks) {
     selectReportTasks();
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 
     qv::Store tags;
@@ -119,10 +116,9 @@ TEST_F(ScheduleSearchProgram, ATagThatCannotBeStoredEndsTheProgramWithAFailure) 
     selectReportTasks();
     ASSERT_FALSE(waitForWindow("^Quillvane$").isEmpty());
     xdotool({"key", "Return"});
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 1);
-    const std::string errors = program.readAllStandardError().toStdString();
+    const std::string errors = program.process().readAllStandardError().toStdString();
     EXPECT_NE(errors.find("Error #"), std::string::npos) << errors;
     EXPECT_NE(errors.find("(SetTag_/ADD)"), std::string::npos) << errors;
 }

@@ -13,6 +13,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
@@ -23,13 +24,8 @@ TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
     qv::test::TempFolder dir;
     const QString data = QString::fromStdString(dir.path() + "/data");
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(env);
-    program.start(QString::fromStdString(QUILLVANE_BINARY), {"--inactive", "--data", data});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    ASSERT_TRUE(program.start(data.toStdString(), {"--inactive"}));
     const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
     ASSERT_FALSE(frame.isEmpty());
     QThread::msleep(800);
@@ -54,8 +50,7 @@ TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
     EXPECT_FALSE(waitForWindow("^Scripting$").isEmpty()) << "the script list did not open";
     QProcess::execute("xdotool", {"key", "Escape"});
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -65,14 +60,8 @@ TEST(ScriptWindowsProgram, TheAboutBoxOpensTheWindowLookupListWhileMonitorWindow
     std::filesystem::create_directories(dir.path() + "/config/quillvane");
     qv::IniFile(dir.path() + "/config/quillvane/quillvane.ini")
         .writeString("Quillvane", "Monitor Windows", "1");
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(env);
-    program.start(QString::fromStdString(QUILLVANE_BINARY),
-                  {"--inactive", "--data", QString::fromStdString(dir.path() + "/data")});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    ASSERT_TRUE(program.start(dir.path() + "/data", {"--inactive"}));
     const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
     ASSERT_FALSE(frame.isEmpty());
     QThread::msleep(800);
@@ -90,8 +79,7 @@ TEST(ScriptWindowsProgram, TheAboutBoxOpensTheWindowLookupListWhileMonitorWindow
     QThread::msleep(300);
     QProcess::execute("xdotool", {"key", "Escape"});
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 }
 

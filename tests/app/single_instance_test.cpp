@@ -19,8 +19,10 @@
 
 #include "core/ini_file.h"
 #include "platform/dbus/single_instance.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -46,16 +48,7 @@ int countLogged(const std::string& logPath, const std::string& label) {
     return count;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
+using qv::test::waitFor;
 
 class SingleInstance : public ::testing::Test {
   protected:
@@ -65,15 +58,6 @@ class SingleInstance : public ::testing::Test {
         qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
             .writeString("Settings", "LogEvents", "1");
     }
-    void TearDown() override {
-        for (auto& program : programs) {
-            if (program->state() != QProcess::NotRunning) {
-                program->kill();
-                program->waitForFinished(5000);
-            }
-        }
-    }
-
     // A data folder with a store and a task that starts a program a few seconds from now.
     std::string folderWithDueTask(const std::string& name) {
         const std::string data = dir.path() + "/" + name;
@@ -97,17 +81,14 @@ class SingleInstance : public ::testing::Test {
     }
 
     QProcess& start(const std::string& data, bool withBus = true) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        if (!withBus) env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-        programs.push_back(std::make_unique<QProcess>());
-        QProcess& program = *programs.back();
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data)});
-        EXPECT_TRUE(program.waitForStarted(5000));
-        return program;
+        programs.push_back(
+            std::make_unique<qv::test::RunningProgram>(QUILLVANE_BINARY, dir.path() + "/config"));
+        qv::test::RunningProgram& program = *programs.back();
+        if (!withBus) {
+            program.environment().insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        }
+        EXPECT_TRUE(program.start(data));
+        return program.process();
     }
 
     static void stop(QProcess& program) {
@@ -117,7 +98,7 @@ class SingleInstance : public ::testing::Test {
     }
 
     qv::test::TempFolder dir;
-    std::vector<std::unique_ptr<QProcess>> programs;
+    std::vector<std::unique_ptr<qv::test::RunningProgram>> programs;
 };
 
 TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRunsOnce) {
@@ -128,7 +109,7 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
         [&] {
             return !(frame = xdotool({"search", "--onlyvisible", "--name", kFrameTitle})).isEmpty();
         },
-        10000));
+        std::chrono::seconds(10)));
     // Asked again until the window manager, which may not have taken the new window yet, obeys.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -136,7 +117,7 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
             QThread::msleep(300);
             return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).isEmpty();
         },
-        8000))
+        std::chrono::seconds(8)))
         << "the frame was not minimised";
 
     QProcess& second = start(data);
@@ -147,10 +128,11 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
         [&] {
             return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).contains(frame);
         },
-        5000))
+        std::chrono::seconds(5)))
         << "the running frame did not come forward";
 
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/ran"); }, 15000));
+    ASSERT_TRUE(
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
     QThread::msleep(1500);
     stop(first);
     EXPECT_EQ(countLogged(data + "/QV98Evnt.LOG", "Run Program"), 1);
@@ -166,7 +148,7 @@ TEST_F(SingleInstance, StartsOnTwoFoldersBothRunTheirTasks) {
         [&] {
             return std::filesystem::exists(one + "/ran") && std::filesystem::exists(two + "/ran");
         },
-        20000));
+        std::chrono::seconds(20)));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(second.state(), QProcess::Running);
     stop(first);
@@ -178,13 +160,15 @@ TEST_F(SingleInstance, StartsOnTwoFoldersBothRunTheirTasks) {
 TEST_F(SingleInstance, WithoutASessionBusTheLockFileKeepsTheSecondStartOut) {
     const std::string data = folderWithDueTask("data");
     QProcess& first = start(data, false);
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/quillvane.lock"); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/quillvane.lock"); },
+                        std::chrono::seconds(10)));
     QThread::msleep(1000);
     QProcess& second = start(data, false);
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second start kept running";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("already running"));
-    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/ran"); }, 15000));
+    ASSERT_TRUE(
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
     QThread::msleep(1500);
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);

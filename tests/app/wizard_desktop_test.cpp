@@ -8,19 +8,16 @@
 #include <QThread>
 #include <cstdlib>
 
+#include "desktop_windows.h"
 #include "platform/atspi/accessible_texts.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
 
-QString findWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-}
+using qv::test::waitForWindow;
 
 void xdotool(const QStringList& args) {
     QProcess p;
@@ -49,22 +46,13 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/data";
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");  // the list is read back over AT-SPI
-    program.setProcessEnvironment(env);
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    // the list is read back over AT-SPI
+    program.environment().insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     // Inactive, so the new task (due now) is not performed while the test looks for it.
-    program.start(QString::fromStdString(QUILLVANE_BINARY),
-                  {"--inactive", "--data", QString::fromStdString(data)});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.start(data, {"--inactive"}));
 
-    QString frame;
-    for (int i = 0; i < 100 && frame.isEmpty(); ++i) {
-        QThread::msleep(100);
-        frame = findWindow("^Quillvane 98 1.7");
-    }
+    const QString frame = waitForWindow("^Quillvane 98 1.7");
     ASSERT_FALSE(frame.isEmpty());
     xdotool({"windowactivate", "--sync", frame});
     QThread::msleep(500);
@@ -95,16 +83,15 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
     bool listed = false;
     for (int i = 0; i < 30 && !listed; ++i) {
         QThread::msleep(200);
-        const auto texts =
-            qv::atspi::readAccessibleTexts(program.processId(), "Quillvane 98 1.7 (Inactive)");
+        const auto texts = qv::atspi::readAccessibleTexts(program.process().processId(),
+                                                          "Quillvane 98 1.7 (Inactive)");
         if (!texts) continue;
         for (const qv::ChildText& text : *texts)
             if (text.text.find("Desktop wizard task") != std::string::npos) listed = true;
     }
     EXPECT_TRUE(listed) << "\"Desktop wizard task\" not shown in View Schedule";
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
 }
 

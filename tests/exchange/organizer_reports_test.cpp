@@ -22,6 +22,7 @@
 #include "exchange/ui/organizer_report_windows.h"
 #include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
+#include "modal_driver.h"
 #include "pdf_text.h"
 #include "platform/qt/progress_window.h"
 #include "scripted_prompter.h"
@@ -33,24 +34,15 @@ namespace {
 
 using test::pdfText;
 
-// Runs `act` on the next modal window of type W once it is up.
+// Runs `act` on the next modal window of type W once it is up, behind the run's progress.
 template <class W>
-void onModal(std::function<void(W*)> act, int tries = 400) {
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            act(window);
-            return;
-        }
-        if (tries > 0)
-            onModal<W>(act, tries - 1);
-        else
-            ADD_FAILURE() << "no modal window came up";
-    });
+test::ModalAnswer onModal(std::type_identity_t<std::function<void(W*)>> act) {
+    return test::whenModal<W>(act, test::ModalOrder::AfterOthers, std::chrono::seconds(4));
 }
 
 // Saves the preview's pages through its "Save as PDF…" and closes it.
-void saveAndClosePreview() {
-    onModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
+test::ModalAnswer saveAndClosePreview() {
+    return onModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
         preview->action(QStringLiteral("Save as PDF…"))->trigger();
         preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
     });
@@ -58,9 +50,9 @@ void saveAndClosePreview() {
 
 // Answers "Set Report Title" with `title` (nullopt: Cancel); `prefilled` receives what it
 // showed.
-void answerTitle(std::optional<QString> title, QString* prefilled = nullptr,
-                 std::function<void()> then = {}) {
-    onModal<ReportTitleWindow>([=](ReportTitleWindow* window) {
+test::ModalAnswer answerTitle(std::optional<QString> title, QString* prefilled = nullptr,
+                              std::function<void()> then = {}) {
+    return onModal<ReportTitleWindow>([=](ReportTitleWindow* window) {
         if (prefilled) *prefilled = window->entry()->text();
         if (then) then();
         if (!title) {
@@ -150,7 +142,7 @@ TEST_F(OrganizerReports, ToDoByPriorityPrintsEveryItemInPriorityOrderUnderTheDef
         "Gather the receipts of the year, sort them by month, give them to the accountant");
     add(todo(3, "Home", longText.c_str()));
     prompter.expect(kButtonNo, "Preview");
-    answerTitle(QString());
+    const auto answered = answerTitle(QString());
     EXPECT_EQ(PrintTodoList(parts), ReportRunResult::Printed);
     ASSERT_EQ(prompter.boxes().size(), 1u);
     EXPECT_EQ(prompter.boxes()[0].text, "Do you wish to PREVIEW this Report?");
@@ -174,7 +166,8 @@ TEST_F(OrganizerReports, ToDoByPriorityPrintsEveryItemInPriorityOrderUnderTheDef
 TEST_F(OrganizerReports, ToDoByPriorityPreviewsUnderTheUsersTitleAndCancelEndsAtTheQuestion) {
     addTodos();
     prompter.expect(kButtonYes, "Preview");
-    answerTitle(QStringLiteral("Jobs for December"), nullptr, [] { saveAndClosePreview(); });
+    const auto answered = answerTitle(QStringLiteral("Jobs for December"), nullptr,
+                                      [] { saveAndClosePreview().detach(); });
     EXPECT_EQ(PrintTodoList(parts), ReportRunResult::Previewed);
     const QString text = printed();
     EXPECT_TRUE(text.contains("Jobs for December")) << text.toStdString();
@@ -204,7 +197,7 @@ TEST_F(OrganizerReports, ToDoByCategoryPrintsOnlyThePickedCategoryWhateverItsLet
         };
         prompter.expect(kButtonNo, "Preview");
         QString prefilled;
-        answerTitle(c.title, &prefilled);
+        const auto answered = answerTitle(c.title, &prefilled);
         const ReportRunResult result = PrintTodoByCategory(parts);
         EXPECT_EQ(picks, 1);
         EXPECT_EQ(prefilled, "To Do List - Work");
@@ -289,11 +282,12 @@ TEST_F(OrganizerReports, ContactHeadsFitTheirColumnsAndThePdfHasThePreviewsPages
                     "Kim", "Clients"));
     int previewPages = 0;
     prompter.expect(kButtonYes, "Preview");
-    onModal<ReportPreviewWindow>([&previewPages](ReportPreviewWindow* preview) {
-        previewPages = preview->pageCount();
-        preview->action(QStringLiteral("Save as PDF…"))->trigger();
-        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
-    });
+    const auto answered =
+        onModal<ReportPreviewWindow>([&previewPages](ReportPreviewWindow* preview) {
+            previewPages = preview->pageCount();
+            preview->action(QStringLiteral("Save as PDF…"))->trigger();
+            preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
+        });
     EXPECT_EQ(ReportContacts(parts), ReportRunResult::Previewed);
     ASSERT_GT(previewPages, 1);
     EXPECT_TRUE(printed().contains(QStringLiteral("Page 1 of %1").arg(previewPages)))
@@ -450,7 +444,7 @@ TEST_F(OrganizerReports, APreviewOfACancelledReportShowsTheRowsReadSoFar) {
         return window;
     };
     run.preview = [&](const ReportDefinition& report, const std::vector<ReportRow>& rows) {
-        saveAndClosePreview();
+        const auto answered = saveAndClosePreview();
         previewReport(report, rows, prompter, nullptr, parts.printing.choosePdf);
     };
     const auto reader = todoByPriorityReader(store, settings.DateFormat);

@@ -12,6 +12,7 @@
 #include "exchange/script_report.h"
 #include "exchange/ui/report_preview.h"
 #include "exchange/ui/report_preview_window.h"
+#include "modal_driver.h"
 #include "pdf_text.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
@@ -141,21 +142,18 @@ TEST_F(ReportEngineTest, APreviewWithoutRowsSaysThereIsNothingToPreview) {
 }
 
 // Saves through the preview's button and closes it, once the preview is up.
-void saveAndClosePreview(int tries = 400) {
-    QTimer::singleShot(10, [tries] {
-        auto* preview = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
-        if (preview == nullptr) {
-            if (tries > 0) saveAndClosePreview(tries - 1);
-            return;
-        }
-        preview->action(QStringLiteral("Save as PDF…"))->trigger();
-        preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
-    });
+test::ModalAnswer saveAndClosePreview() {
+    return test::whenModal<ReportPreviewWindow>(
+        [](ReportPreviewWindow* preview) {
+            preview->action(QStringLiteral("Save as PDF…"))->trigger();
+            preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
+        },
+        test::ModalOrder::AfterOthers, std::chrono::seconds(4));
 }
 
 TEST_F(ReportEngineTest, ThePreviewSavesThePagesAsPdf) {
     test::ScriptedPrompter prompter;
-    saveAndClosePreview();
+    const auto answered = saveAndClosePreview();
     const QString path = pdf("saved.pdf");
     previewReport({"Script", "Task", {{"Action", 27}, {"Details", 80}}},
                   {{"Send Keystrokes", "hello"}}, prompter, nullptr,

@@ -25,6 +25,7 @@
 #include "exchange/ui/report_preview_window.h"
 #include "exchange/ui/report_run.h"
 #include "exchange/ui/schedule_report_windows.h"
+#include "modal_driver.h"
 #include "pdf_text.h"
 #include "platform/clock.h"
 #include "scripted_prompter.h"
@@ -374,17 +375,10 @@ TEST_F(ScheduleReports, CancelStopsTheReadingAfterTheRecordInHand) {
     EXPECT_EQ(cancel.total, 5);
 }
 
-// Runs `act` on the modal window of type W once it is up.
+// Report windows come up behind the progress of the run, so each is waited for behind others.
 template <class W>
-void whenModal(std::function<void(W*)> act, int tries = 400) {
-    QTimer::singleShot(10, [act, tries] {
-        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (window == nullptr) {
-            if (tries > 0) whenModal<W>(act, tries - 1);
-            return;
-        }
-        act(window);
-    });
+test::ModalAnswer whenShown(std::type_identity_t<std::function<void(W*)>> act) {
+    return test::whenModal<W>(act, test::ModalOrder::AfterOthers, std::chrono::seconds(4));
 }
 
 void saveAndCloseBuiltIn(ReportPreviewWindow* preview) {
@@ -397,14 +391,14 @@ TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
     ScheduleReportParts p = parts();
     p.printing.choosePdf = [&](QWidget*) { return path; };
 
-    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
+    const auto answered = whenShown<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintSchedule(p, ScheduleKey::KeyCategory, nullptr);
     QString text = pdfText(path);
     EXPECT_TRUE(text.contains("Schedule") && text.contains("Water the plants"))
         << text.toStdString();
     EXPECT_LT(text.indexOf("Water the plants"), text.indexOf("Nightly backup"));
 
-    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
+    const auto answered2 = whenShown<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintCategories(p, nullptr);
     EXPECT_TRUE(pdfText(path).contains("Category List"));
 
@@ -417,7 +411,7 @@ TEST_F(ScheduleReports, TheMenuReportsPreviewAndSave) {
     PrintOneCategory(p, nullptr);
     EXPECT_EQ(picks, 1);
     EXPECT_FALSE(QFile::exists(path));
-    whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
+    const auto answered3 = whenShown<ReportPreviewWindow>(saveAndCloseBuiltIn);
     PrintOneCategory(p, nullptr);
     text = pdfText(path);
     EXPECT_TRUE(text.contains("Personal") && text.contains("Dentist") &&
@@ -435,11 +429,11 @@ TEST_F(ScheduleReports, TheBriefScheduleAsksWhetherToPreviewOrPrint) {
     p.printing.choosePdf = [&](QWidget*) { return path; };
     p.printing.printerInstalled = [] { return false; };
     auto criteria = [](const char* category) {
-        whenModal<ReportCriteriaWindow>([category](ReportCriteriaWindow* window) {
+        whenShown<ReportCriteriaWindow>([category](ReportCriteriaWindow* window) {
             window->selectedCategory()->setChecked(true);
             window->categoryList()->setCurrentText(category);
             window->okButton()->click();
-        });
+        }).detach();
     };
     struct Case {
         const char* name;
@@ -451,7 +445,7 @@ TEST_F(ScheduleReports, TheBriefScheduleAsksWhetherToPreviewOrPrint) {
         prompter.clear();
         prompter.expect(c.answer, "Preview");
         if (c.answer == kButtonYes)
-            whenModal<ReportPreviewWindow>(saveAndCloseBuiltIn);
+            whenShown<ReportPreviewWindow>(saveAndCloseBuiltIn).detach();
         else
             prompter.expect(kButtonYes, "No Printer");
         criteria("Home");
@@ -632,7 +626,7 @@ TEST_F(ScheduleReports, PrintWithoutAPrinterOffersThePdfFileInstead) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     const QString path = QString::fromStdString(folder.path()) + "/noprinter.pdf";
     prompter.expect(kButtonYes, "No Printer");
-    whenModal<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
+    const auto answered = whenShown<ReportPreviewWindow>([](ReportPreviewWindow* preview) {
         preview->action(QStringLiteral("Print.."))->trigger();
         preview->action(QStringLiteral("Exit (Cancel Print)"))->trigger();
     });

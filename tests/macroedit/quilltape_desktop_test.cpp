@@ -20,9 +20,12 @@
 #include "scripted_prompter.h"
 #include "target_window_process.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
+
+using test::waitFor;
 
 using testing::TargetWindowProcess;
 
@@ -34,23 +37,13 @@ class QuilltapeDesktopTest : public ::testing::Test {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs scripts/test-desktop";
     }
 
-    static bool eventually(const std::function<bool()>& condition,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
     // A target window with the focus in its line edit.
     std::unique_ptr<TargetWindowProcess> startTarget(const std::string& caption,
                                                      std::vector<std::string> options = {}) {
         options.insert(options.begin(), {"--caption", caption});
         auto target = std::make_unique<TargetWindowProcess>(options);
         EXPECT_NE(target->waitReady(), 0u);
-        EXPECT_TRUE(eventually([&] {
+        EXPECT_TRUE(waitFor([&] {
             target->send("focus");
             return target->readLine() == "focus: yes";
         })) << caption;
@@ -80,7 +73,7 @@ TEST_F(QuilltapeDesktopTest, ARecordingPlaysBackAndExportsAsAScriptThatTypesTheS
         auto target = startTarget("Quilltape Record Target");
         auto recorder = startRecording(macro);
         ASSERT_EQ(xdotool({"type", "--delay", "40", kLine}), 0);
-        EXPECT_TRUE(eventually([&] { return target->lineEditText() == kLine; }));
+        EXPECT_TRUE(waitFor([&] { return target->lineEditText() == kLine; }));
         ASSERT_EQ(xdotool({"key", "ctrl+shift+F12"}), 0);
         ASSERT_TRUE(recorder->waitForFinished(10000));
         EXPECT_EQ(recorder->exitCode(), 0) << recorder->readAllStandardError().toStdString();
@@ -104,7 +97,7 @@ TEST_F(QuilltapeDesktopTest, ARecordingPlaysBackAndExportsAsAScriptThatTypesTheS
         player.start(QUILLTAPE_PATH, {"--play", QString::fromStdString(macro), "--speed", "2"});
         ASSERT_TRUE(player.waitForFinished(30000));
         EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
-        EXPECT_TRUE(eventually([&] { return target->lineEditText() == kLine; }))
+        EXPECT_TRUE(waitFor([&] { return target->lineEditText() == kLine; }))
             << target->lineEditText().value_or("(none)");
         target->send("quit");
     }
@@ -130,7 +123,7 @@ TEST_F(QuilltapeDesktopTest, ARecordingPlaysBackAndExportsAsAScriptThatTypesTheS
                   {"--data", QString::fromStdString(data), "run", QString::fromStdString(script)});
         ASSERT_TRUE(cli.waitForFinished(120000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        EXPECT_TRUE(eventually([&] { return target->lineEditText() == kLine; }))
+        EXPECT_TRUE(waitFor([&] { return target->lineEditText() == kLine; }))
             << target->lineEditText().value_or("(none)") << "\n"
             << cli.readAllStandardOutput().toStdString();
         target->send("quit");
@@ -193,7 +186,7 @@ TEST_F(QuilltapeDesktopTest, SigintEndsARecordingWithoutTheKeysStillHeld) {
     auto recorder = startRecording(macro);
     ASSERT_EQ(xdotool({"type", "--delay", "40", "ab"}), 0);
     ASSERT_EQ(xdotool({"keydown", "ctrl"}), 0);  // as a terminal's Ctrl+C would leave it
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "ab"; }));
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "ab"; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(static_cast<pid_t>(recorder->processId()), SIGINT);
     ASSERT_TRUE(recorder->waitForFinished(10000));
@@ -230,7 +223,7 @@ TEST_F(QuilltapeDesktopTest, PlayingIsSafeAcrossKeyboardLayouts) {
     player.start(QUILLTAPE_PATH, {"--play", QString::fromStdString(macro)});
     ASSERT_TRUE(player.waitForFinished(30000));
     EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "yz;0"; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "yz;0"; }))
         << target->lineEditText().value_or("(none)");
     target->send("quit");
 }

@@ -23,26 +23,12 @@
 #include "macroedit/ui/edit_macro_window.h"
 #include "macroedit/ui/macro_entry_dialogs.h"
 #include "macroedit/ui/quilltape_main_window.h"
+#include "modal_driver.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
 namespace qv {
 namespace {
-
-// Runs `act` on the next modal dialog of type T once it is shown.
-template <typename T>
-void whenModal(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 QStringList row(const QTreeWidget* list, int index) {
     const QTreeWidgetItem* item = list->topLevelItem(index);
@@ -121,7 +107,7 @@ TEST_F(EditMacroTest, AddAsksOnceThenEntersAnEventJustBeforeTheSelectedOne) {
     window->addEvent();  // No: nothing happens, and the warning comes again
     EXPECT_EQ(window->list()->topLevelItemCount(), 5);
     acceptWarning();
-    whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
+    const auto answered = test::whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
         EXPECT_EQ(form->windowTitle(), "Macro Entry");
         ASSERT_FALSE(form->advanced());
         EXPECT_EQ(form->messageChoice()->count(), 14);
@@ -137,7 +123,8 @@ TEST_F(EditMacroTest, AddAsksOnceThenEntersAnEventJustBeforeTheSelectedOne) {
     EXPECT_EQ(settings->readString("Plexa Macro Recorder", "Warned"), "1");
 
     // Accepted once: no more warnings; a cancelled form adds nothing.
-    whenModal<MacroEntryWindow>([](MacroEntryWindow* form) { form->reject(); });
+    const auto answered2 =
+        test::whenModal<MacroEntryWindow>([](MacroEntryWindow* form) { form->reject(); });
     window->addEvent();
     EXPECT_EQ(window->list()->topLevelItemCount(), 6);
     EXPECT_TRUE(prompter.allAnswersUsed());
@@ -149,7 +136,7 @@ TEST_F(EditMacroTest, EditingAKeyPressInTheBasicFormTakesItsReleaseAlong) {
     openSample();
     acceptWarning();
     window->selectRow(0);
-    whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
+    const auto answered = test::whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
         form->parameterEntry()->setEditText("C");
         form->ok();
     });
@@ -159,7 +146,7 @@ TEST_F(EditMacroTest, EditingAKeyPressInTheBasicFormTakesItsReleaseAlong) {
 
     // A mouse event typed back in its own notation.
     window->selectRow(2);
-    whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
+    const auto answered2 = test::whenModal<MacroEntryWindow>([](MacroEntryWindow* form) {
         form->messageChoice()->setCurrentIndex(form->messageChoice()->findData(516));
         form->parameterEntry()->setEditText("X=100   Y=200");
         form->ok();
@@ -173,7 +160,7 @@ TEST_F(EditMacroTest, TheAdvancedFormEditsEveryFieldAndLooksUpMessagesAndKeys) {
     acceptWarning();
     window->advancedMode()->setChecked(true);
     window->selectRow(3);
-    whenModal<MacroEntryWindow>([this](MacroEntryWindow* form) {
+    const auto answered = test::whenModal<MacroEntryWindow>([this](MacroEntryWindow* form) {
         ASSERT_TRUE(form->advanced());
         EXPECT_EQ(form->findChild<QLabel*>("caution")->text().count('\n'), 5);
         EXPECT_EQ(form->advancedChoice()->count(), 27);  // a blank line and the 26 messages
@@ -199,7 +186,7 @@ TEST_F(EditMacroTest, TheAdvancedFormEditsEveryFieldAndLooksUpMessagesAndKeys) {
     EXPECT_EQ(window->macro().at(3).event.window, 77u);
 
     // A number outside 32 bits is refused and the form stays open.
-    whenModal<MacroEntryWindow>([this](MacroEntryWindow* form) {
+    const auto answered2 = test::whenModal<MacroEntryWindow>([this](MacroEntryWindow* form) {
         form->timeField()->setText("4294967296");
         prompter.expect(kButtonOk, "Error");
         form->ok();

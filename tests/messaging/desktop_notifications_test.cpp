@@ -17,29 +17,16 @@
 
 #include "core/fixed_text.h"
 #include "core/ini_file.h"
+#include "desktop_windows.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
 
 namespace {
 
-template <typename Condition>
-bool waitFor(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (condition()) return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
-QString visibleWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using qv::test::findWindow;
+using qv::test::waitFor;
 
 class DesktopNotifications : public ::testing::Test {
   protected:
@@ -55,7 +42,7 @@ class DesktopNotifications : public ::testing::Test {
                   qv::StoreCode::Ok);
     }
     void TearDown() override {
-        for (QProcess* p : {&program, &server}) {
+        for (QProcess* p : {&program.process(), &server}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
             if (!p->waitForFinished(10000)) p->kill();
@@ -80,15 +67,7 @@ class DesktopNotifications : public ::testing::Test {
         ASSERT_TRUE(server.waitForReadyRead(10000));
         ASSERT_EQ(server.readLine().trimmed(), "ready");
     }
-    void startProgram() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
+    void startProgram() { ASSERT_TRUE(program.start(data())); }
     QStringList recorded() const {
         QFile file(record());
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -97,7 +76,7 @@ class DesktopNotifications : public ::testing::Test {
 
     qv::test::TempFolder dir;
     QProcess server;
-    QProcess program;
+    qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) {
@@ -105,19 +84,19 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
     addMessage("Call the office", "Ask for Ann <about 3 & 4>", 3);
     addMessage("Water the plants", "All of them", 4);
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return recorded().size() == 2; }, 15000)) << "no notifications";
+    ASSERT_TRUE(waitFor([&] { return recorded().size() == 2; }, std::chrono::seconds(15)))
+        << "no notifications";
     const QStringList lines = recorded();
     EXPECT_EQ(lines[0],
               "Call the office\tAsk for Ann <about 3 & 4>\t"
               "snooze|Snooze|todo|Add to To Do|close|Close");
     EXPECT_EQ(lines[1],
               "Water the plants\tAll of them\tsnooze|Snooze|todo|Add to To Do|close|Close");
-    EXPECT_TRUE(visibleWindow("^Message$").isEmpty()) << "a message window opened as well";
+    EXPECT_TRUE(findWindow("^Message$").isEmpty()) << "a message window opened as well";
 
     // "todo" on the first: a To Do item; "snooze" on the second: a task ten minutes on.
     QThread::msleep(1500);
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.stop());
     qv::Store store;
     ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
     qv::Table<qv::TodoRecord> todos(store);
@@ -143,7 +122,8 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
 TEST_F(DesktopNotifications, WithoutAServerTheMessageWindowOpens) {
     addMessage("No server here", "The window shows it", 3);
     startProgram();
-    EXPECT_TRUE(waitFor([] { return !visibleWindow("^Message$").isEmpty(); }, 15000));
+    EXPECT_TRUE(
+        waitFor([] { return !findWindow("^Message$").isEmpty(); }, std::chrono::seconds(15)));
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "core/date_time.h"
 #include "core/ini_file.h"
 #include "loopback_servers.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -82,19 +84,11 @@ TEST(MailProgram, AScriptsSendEmailItemSendsThroughTheRunningProgram) {
         ASSERT_EQ(items.add(send), StoreCode::Ok);
     }
 
-    QProcess program;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(env);
-    program.start(QString::fromStdString(QUILLVANE_BINARY),
-                  QStringList{"--data", QString::fromStdString(data)});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 40000 && server.received().empty()) QThread::msleep(200);
-    program.terminate();
-    EXPECT_TRUE(program.waitForFinished(10000));
+    RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    ASSERT_TRUE(program.start(data));
+    waitFor([&] { return !server.received().empty(); }, std::chrono::seconds(40),
+            std::chrono::milliseconds(200));
+    EXPECT_TRUE(program.stop());
 
     const auto got = server.received();
     ASSERT_EQ(got.size(), 1u) << readFile(data + "/QV98Evnt.LOG");

@@ -19,9 +19,11 @@
 #include "core/ini_file.h"
 #include "organizer/clipboard_saver.h"
 #include "platform/clipboard/x11_clipboard.h"
+#include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -197,20 +199,9 @@ class ProgramSavesCopies : public ClipboardDesktop {
         ini.writeString("Settings", "MonitorClipboard", "1");
         ini.writeString("Settings", "MaxClipboardEntries", "3");
         ini.writeString("Settings", "StartUpSchedule", "1");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        program.setProcessEnvironment(env);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.start(data()));
     }
-    void TearDown() override {
-        owner.reset();
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            if (!program.waitForFinished(5000)) program.kill();
-        }
-    }
+    void TearDown() override { owner.reset(); }
     std::string data() const { return dir.path() + "/data"; }
     std::vector<std::string> saved() {
         Store store;
@@ -226,18 +217,14 @@ class ProgramSavesCopies : public ClipboardDesktop {
     std::vector<std::string> copyAndWait(std::unique_ptr<Owner> next,
                                          const std::vector<std::string>& expected) {
         owner = std::move(next);
-        QElapsedTimer timer;
-        timer.start();
-        std::vector<std::string> now = saved();
-        while (now != expected && timer.elapsed() < 15000) {
-            QThread::msleep(250);
-            now = saved();
-        }
+        std::vector<std::string> now;
+        test::waitFor([&] { return (now = saved()) == expected; }, std::chrono::seconds(15),
+                      std::chrono::milliseconds(250));
         return now;
     }
 
     TempFolder dir;
-    QProcess program;
+    test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
     std::unique_ptr<Owner> owner;
 };
 

@@ -21,6 +21,7 @@
 
 #include "core/event_log_sink.h"
 #include "messaging/message_rules.h"
+#include "modal_driver.h"
 #include "organizer/ui/organizer_windows.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/process/process_launcher.h"
@@ -38,22 +39,6 @@ namespace {
 struct NoLog final : EventLogSink {
     void LogEvent(std::string_view, std::string_view) override {}
 };
-
-// Runs `act` on the next modal dialog once it is up (forms and pickers run modal).
-void onModal(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000) {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                act(dialog);
-                return;
-            }
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        ADD_FAILURE() << "no modal window came up";
-    });
-}
 
 template <class F>
 F* fieldOf(QDialog* dialog, const char* name) {
@@ -187,7 +172,7 @@ TEST_F(OrganizerWindows, ClipboardListCopiesTogglesAndDeletes) {
 
 TEST_F(OrganizerWindows, ClipboardViewerShowsAndRefusesChanges) {
     const ClipboardRecord saved = entry("line one\nline two", timeFromHms(14, 5, 0), true);
-    onModal([](QDialog* viewer) {
+    const auto answered = test::whenModal([](QDialog* viewer) {
         EXPECT_EQ(viewer->windowTitle(), "Clipboard Record");
         EXPECT_TRUE(viewer->findChild<QCheckBox*>()->isChecked());
         EXPECT_EQ(viewer->findChild<QCheckBox*>()->text(), "Keep this clipboard record");
@@ -215,7 +200,7 @@ TEST_F(OrganizerWindows, ToDoAddDefaultsPriorityRangeAndStamps) {
     for (int i = 0; i < list->tabBar()->count(); ++i) tabs.push_back(list->tabBar()->tabText(i));
     EXPECT_EQ(tabs, (std::vector<QString>{"Do&ne", "P&riority", "To Do", "Cate&gory"}));
 
-    onModal([this](QDialog* form) {
+    const auto answered = test::whenModal([this](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a To Do Item");
         auto* priority = fieldOf<NumberField>(form, "TDO:Priority");
         EXPECT_EQ(priority->edit()->text(), "5");
@@ -276,7 +261,7 @@ TEST_F(OrganizerWindows, ToDoFormKeepsACategoryTheListLacks) {
         RecordListWindow* list = ViewToDo(context);
         ASSERT_NE(list, nullptr);
         highlight(list, 0);
-        onModal([](QDialog* form) {
+        const auto answered = test::whenModal([](QDialog* form) {
             EXPECT_EQ(form->windowTitle(), "Changing a To Do Item");
             EXPECT_EQ(fieldOf<DropListField>(form, "TDO:Category")->combo()->currentText(),
                       "Travel");
@@ -328,7 +313,7 @@ TEST_F(OrganizerWindows, ToDoToggleOrdersAndCategoryPick) {
     EXPECT_EQ(list->button("&Toggle")->text(), "&Toggle");
     ASSERT_NE(list->button("&Pick"), nullptr);
     EXPECT_TRUE(list->button("&Pick")->isVisible());
-    onModal([](QDialog* picker) {
+    const auto answered = test::whenModal([](QDialog* picker) {
         auto* rows = picker->findChild<RecordListWindow*>();
         rows->view()->selectRow(0);  // "General"
         buttonOf(picker, "&Select")->click();
@@ -398,13 +383,13 @@ TEST_F(OrganizerWindows, ContactCardAndTypedCategoryAddedOnYes) {
     ASSERT_NE(email, nullptr);
     EXPECT_FALSE(email->isEnabled());
 
-    onModal([this](QDialog* form) {
+    const auto answered = test::whenModal([this](QDialog* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a Contact Record");
         fieldOf<TextField>(form, "C_:LastName")->edit()->setText("Hopper");
         auto* category = form->findChild<QComboBox*>();
         category->setCurrentText("Colleagues");
         prompter.expect(kButtonYes, "Category not found");
-        onModal([](QDialog* categoryForm) {
+        const auto answered2 = test::whenModal([](QDialog* categoryForm) {
             EXPECT_EQ(categoryForm->windowTitle(), "Update Contact Category");
             EXPECT_EQ(fieldOf<TextField>(categoryForm, "CC:ContactCategory")->edit()->text(),
                       "Colleagues");
@@ -465,7 +450,7 @@ TEST_F(OrganizerWindows, ContactCategoryTabShowsThePickedCategoryInAnyCase) {
     RecordListWindow* list = BrowseContacts(context);
     list->setCurrentTab(6);
     EXPECT_TRUE(list->button("&Pick")->isVisible());
-    onModal([](QDialog* picker) {
+    const auto answered = test::whenModal([](QDialog* picker) {
         EXPECT_EQ(picker->windowTitle(), "Contact Categories");
         auto* rows = picker->findChild<RecordListWindow*>();
         rows->view()->selectRow(1);  // "Friends"
@@ -502,7 +487,7 @@ TEST_F(OrganizerWindows, ContactDeleteAndCategoryRulesOnTheStore) {
               "while these references exist.");
     EXPECT_EQ(all<ContactCategoriesRecord>(ContactCategoriesKey::KeyContactCategories).size(), 1u);
 
-    onModal([this](QDialog* form) {
+    const auto answered = test::whenModal([this](QDialog* form) {
         fieldOf<TextField>(form, "CC:ContactCategory")->edit()->setText("Pals");
         prompter.expect(kButtonOk, "Referential Integrity Update Error");
         prompter.expect(kButtonNo, "Record Update Error");
@@ -516,7 +501,7 @@ TEST_F(OrganizerWindows, ContactDeleteAndCategoryRulesOnTheStore) {
     // The contact form lists the linked task; deleting the contact removes the link.
     RecordListWindow* contacts = BrowseContacts(context);
     highlight(contacts, 0);
-    onModal([](QDialog* form) {
+    const auto answered2 = test::whenModal([](QDialog* form) {
         auto* tabs = form->findChild<QTabWidget*>();
         EXPECT_EQ(tabs->tabText(2), "Related Tasks");
         auto* links = form->findChild<RecordListWindow*>();
@@ -543,9 +528,9 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
     context.selectSchedule = [](QWidget*) { return std::optional<std::int32_t>(7); };
     RecordListWindow* contacts = BrowseContacts(context);
     highlight(contacts, 0);
-    onModal([this](QDialog* form) {
+    const auto answered = test::whenModal([this](QDialog* form) {
         auto* links = form->findChild<RecordListWindow*>();
-        onModal([this](QDialog* link) {
+        const auto answered2 = test::whenModal([this](QDialog* link) {
             EXPECT_EQ(link->windowTitle(), "Adding a Link Record");
             buttonOf(link, "&Relate Task to Contact")->click();
             EXPECT_TRUE(link->findChild<QLabel*>() != nullptr);
@@ -562,9 +547,9 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
     EXPECT_EQ(all<LinkRecord>(LinkKey::KeySchedule).size(), 1u);
 
     // A link made in a new contact's form goes when the new contact is cancelled.
-    onModal([](QDialog* form) {
+    const auto answered3 = test::whenModal([](QDialog* form) {
         auto* links = form->findChild<RecordListWindow*>();
-        onModal([](QDialog* link) {
+        const auto answered4 = test::whenModal([](QDialog* link) {
             buttonOf(link, "&Relate Task to Contact")->click();
             buttonOf(link, "OK")->click();
         });

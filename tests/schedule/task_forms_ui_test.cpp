@@ -23,6 +23,7 @@
 
 #include "../store/other_station.h"
 #include "core/ini_file.h"
+#include "modal_driver.h"
 #include "schedule/task_tables.h"
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/schedule_exceptions_window.h"
@@ -597,26 +598,25 @@ TEST_F(TaskFormsTest, ExceptionsEnableByTheirRulesAndStayOnTheTask) {
     form->scheduleType()->button("Monthly")->click();
     bool holidaysOpened = false;
     parts.openHolidays = [&](QWidget*) { holidaysOpened = true; };
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<ScheduleExceptionsWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle(), "Exceptions");
-        EXPECT_FALSE(window->action()->widget()->isEnabled());
-        EXPECT_FALSE(window->begin()->widget()->isEnabled());
-        window->weekends()->box()->click();
-        EXPECT_FALSE(window->weekdays()->widget()->isEnabled());
-        EXPECT_TRUE(window->action()->widget()->isEnabled());
-        window->weekends()->box()->click();
-        window->weekdays()->box()->click();
-        EXPECT_FALSE(window->weekends()->widget()->isEnabled());
-        window->timeRange()->box()->click();
-        EXPECT_TRUE(window->end()->widget()->isEnabled());
-        window->begin()->edit()->setText("8:00AM");
-        window->end()->edit()->setText("9:00AM");
-        window->action()->button("Next Day")->click();
-        window->defineHolidays()->click();
-        window->closeWindow();
-    });
+    const auto windowShown =
+        whenModal<ScheduleExceptionsWindow>([&](ScheduleExceptionsWindow* window) {
+            EXPECT_EQ(window->windowTitle(), "Exceptions");
+            EXPECT_FALSE(window->action()->widget()->isEnabled());
+            EXPECT_FALSE(window->begin()->widget()->isEnabled());
+            window->weekends()->box()->click();
+            EXPECT_FALSE(window->weekdays()->widget()->isEnabled());
+            EXPECT_TRUE(window->action()->widget()->isEnabled());
+            window->weekends()->box()->click();
+            window->weekdays()->box()->click();
+            EXPECT_FALSE(window->weekends()->widget()->isEnabled());
+            window->timeRange()->box()->click();
+            EXPECT_TRUE(window->end()->widget()->isEnabled());
+            window->begin()->edit()->setText("8:00AM");
+            window->end()->edit()->setText("9:00AM");
+            window->action()->button("Next Day")->click();
+            window->defineHolidays()->click();
+            window->closeWindow();
+        });
     form->exceptButton()->click();
     EXPECT_TRUE(holidaysOpened);
     EXPECT_EQ(form->record().ExceptWeekdays, 1);
@@ -668,9 +668,7 @@ TEST_F(TaskFormsTest, TheFormKeepsACategoryTheListLacks) {
 }
 
 TEST_F(TaskFormsTest, FastAddMarksTheTaskWithTheReplyPath) {
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown = whenModal<TaskForm>([&](TaskForm* form) {
         EXPECT_EQ(form->windowTitle(), "Reply...");
         QStringList tabs;
         for (int i = 0; i < form->tabs()->count(); ++i) tabs << form->tabs()->tabText(i);
@@ -873,9 +871,7 @@ TEST_F(TaskFormsTest, BoxesOfTheExceptionsWaitUntilTheSavesTransactionHasEnded) 
 
 TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     // Add from a category page on a picked day.
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown = whenModal<TaskForm>([](TaskForm* form) {
         EXPECT_EQ(form->category()->combo()->currentText(), "Home");
         form->description()->edit()->setText("Plants");
         form->ok();
@@ -890,11 +886,8 @@ TEST_F(TaskFormsTest, ListsRunTheFormModallyAndLearnWhatWasStored) {
     EXPECT_NE(std::find(sections.begin(), sections.end(), "UpdateSchedule"), sections.end());
 
     // Cancel stores nothing.
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        form->cancelButton()->click();
-    });
+    const auto formShown2 =
+        whenModal<TaskForm>([](TaskForm* form) { form->cancelButton()->click(); });
     EXPECT_EQ(execSpecialEventWizard(parts, 1, nullptr), 0);
     EXPECT_EQ(tasks.count(), 1);
 
@@ -991,9 +984,7 @@ TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
     BrowseScheduleWindow* browse = lists.BrowseSchedule();
     ASSERT_NE(browse, nullptr);
 
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown = whenModal<TaskForm>([](TaskForm* form) {
         EXPECT_EQ(form->windowTitle(), "Adding a Schedule Task");
         EXPECT_EQ(form->description()->edit()->text(), "Original");
         form->description()->edit()->setText("Copied");
@@ -1006,9 +997,7 @@ TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
 
-    QTimer::singleShot(0, [this] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown2 = whenModal<TaskForm>([this](TaskForm* form) {
         EXPECT_EQ(form->windowTitle(), "Reschedule");
         form->pager()->next();
         form->pager()->next();
@@ -1027,9 +1016,7 @@ TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
 TEST_F(TaskFormsTest, ReplyAddsTheTaskToTheStoreOfTheReplyFolder) {
     TempFolder replyFolder;
     const QString current = QDir::currentPath();
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown = whenModal<TaskForm>([&](TaskForm* form) {
         form->description()->edit()->setText("Answer");
         form->ok();
     });
@@ -1052,9 +1039,7 @@ TEST_F(TaskFormsTest, AReplyWithoutAReplyFolderIsAddedInTheProgramsOwnFolder) {
     const std::vector<std::string> folders = {"", "   ", elsewhere.file("missing/folder")};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string description = "Answer " + std::to_string(i + 1);
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
+        const auto formShown = whenModal<TaskForm>([&](TaskForm* form) {
             form->description()->edit()->setText(QString::fromStdString(description));
             form->ok();
         });
@@ -1088,30 +1073,24 @@ TEST_F(TaskFormsTest, TheReplyFormWorksOnTheReplyStoreAndKeepsItsSettingsInThePr
         programsScriptsOpened = true;
     };
     QStringList listed;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TaskForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    const auto formShown = whenModal<TaskForm>([&](TaskForm* form) {
         form->description()->edit()->setText("Answer");
         ASSERT_NE(form->alarmFile(), nullptr);
         type(form->alarmFile()->edit(), "/sounds/reply.wav");
         emit form->alarmFile()->accepted();
-        QTimer::singleShot(0, [&] {
-            auto* exceptions =
-                qobject_cast<ScheduleExceptionsWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(exceptions, nullptr);
-            ASSERT_TRUE(exceptions->defineHolidays()->isEnabled());
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                auto* list = dialog->findChild<RecordListWindow*>();
-                ASSERT_NE(list, nullptr);
-                for (int row = 0; row < list->model()->rowCount(); ++row)
-                    listed << list->model()->index(row, 1).data().toString().trimmed();
-                dialog->reject();
+        const auto exceptionsShown =
+            whenModal<ScheduleExceptionsWindow>([&](ScheduleExceptionsWindow* exceptions) {
+                ASSERT_TRUE(exceptions->defineHolidays()->isEnabled());
+                const auto dialogShown = whenModal<QDialog>([&](QDialog* dialog) {
+                    auto* list = dialog->findChild<RecordListWindow*>();
+                    ASSERT_NE(list, nullptr);
+                    for (int row = 0; row < list->model()->rowCount(); ++row)
+                        listed << list->model()->index(row, 1).data().toString().trimmed();
+                    dialog->reject();
+                });
+                exceptions->defineHolidays()->click();
+                static_cast<QDialog*>(exceptions)->reject();
             });
-            exceptions->defineHolidays()->click();
-            static_cast<QDialog*>(exceptions)->reject();
-        });
         form->exceptButton()->click();
         form->ok();
     });

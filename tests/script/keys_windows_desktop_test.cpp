@@ -11,6 +11,7 @@
 #include "script/send_keys.h"
 #include "script/window_matching.h"
 #include "target_window_process.h"
+#include "wait_for.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/XKBlib.h>
@@ -19,14 +20,7 @@
 namespace qv::testing {
 namespace {
 
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using qv::test::waitFor;
 
 class InstantPacer final : public KeyPacer {
   public:
@@ -57,7 +51,7 @@ class KeysWindowsDesktopTest : public ::testing::Test {
         EXPECT_NE(target->waitReady(), 0u);
         const WindowId id = identifyTarget(backend(), *desktop, *target, caption, taken);
         EXPECT_NE(id, 0u);
-        EXPECT_TRUE(eventually([&] { return desktop->focusedWindow() == id; }));
+        EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() == id; }));
         return target;
     }
 
@@ -95,7 +89,7 @@ TEST_P(PatternsOnBackends, PatternsFindTheRealWindows) {
     EXPECT_EQ(FindWindowByPattern(*desktop, "", ""), 0u);
     // The button caption confirms the back window; a text no widget has rejects both.
     if (backend() == TestBackend::X11) {
-        ASSERT_TRUE(eventually([&] {
+        ASSERT_TRUE(waitFor([&] {
             return FindWindowByPattern(*desktop, "Quillvane Twin", "connect") == back->window();
         }));
         EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit"), front->window());
@@ -107,10 +101,10 @@ TEST_P(PatternsOnBackends, PatternsFindTheRealWindows) {
     EXPECT_EQ(FindWindowByPattern(*desktop, "Quillvane Twin", "No Such Text"), 0u);
     back->send("caption Quillvane Single");
     ASSERT_EQ(back->readLine(), "ok");
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitFor([&] {
         return FindWindowByPattern(*desktop, "Quillvane Single", "Connect") == back->window();
     }));
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitFor([&] {
         return FindWindowByPattern(*desktop, "Quillvane Twin", "&Quit") == front->window();
     }));
 
@@ -149,12 +143,12 @@ TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
     auto target = start("Send Keys Target", {"--text", "old"});
     // A program publishes its accessibility tree a moment after its window appears.
     WindowId window = 0;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitFor([&] {
         window = FindWindowByPattern(*desktop, "Send Keys*", "Connect");
         return window == target->window();
     }));
     GiveFocus(*desktop, window);
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitFor([&] {
         target->send("focus");
         return target->readLine() == "focus: yes";
     }));
@@ -162,11 +156,11 @@ TEST_P(LayoutSendKeys, KeystrokesArriveInTheLineEdit) {
     EXPECT_EQ(values.GetValue("FOCUS"), "Send Keys Target");
 
     sendKeys("[CtrlA]Hello, World![Enter]");
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "Hello, World!"; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "Hello, World!"; }))
         << target->lineEditText().value_or("");
     sendKeys("[CtrlA][TODAY][Pause]");
     const std::string today = values.GetValue("TODAY");
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == today; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == today; }))
         << target->lineEditText().value_or("") << " instead of " << today;
 }
 

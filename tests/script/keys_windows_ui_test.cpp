@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "modal_driver.h"
 #include "script/key_names.h"
 #include "script/send_keys.h"
 #include "script/ui/child_text_dialog.h"
@@ -20,10 +21,8 @@ namespace qv {
 namespace {
 
 // Types into the modal dialog once it shows, then closes it with its close button.
-void typeIntoNextDialog(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* dialog = qobject_cast<ChildTextDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+test::ModalAnswer typeIntoNextDialog(const QString& text) {
+    return test::whenModal<ChildTextDialog>([text](ChildTextDialog* dialog) {
         dialog->entry()->setText(text);
         for (auto* button : dialog->findChildren<QPushButton*>()) {
             if (button->text() == "Cl&ose") button->click();
@@ -35,13 +34,13 @@ TEST(ChildTextDialogs, EachEditsItsOwnFieldAndClosingKeepsTheText) {
     ScriptItem item;
     item.WaitForWindow = "Untitled - *";
     item.FocusOnWindow = "old child text";
-    typeIntoNextDialog("&Connect");
+    const auto answered = typeIntoNextDialog("&Connect");
     UpdateScriptingGetChild(item, nullptr);
     EXPECT_EQ(item.FocusOnWindow, "&Connect");
     EXPECT_EQ(item.WaitForWindow, "Untitled - *");
 
     item.FocusOnWindow = "Notepad";
-    typeIntoNextDialog("Error");
+    const auto answered2 = typeIntoNextDialog("Error");
     UpdateScriptingGetChildFocus(item, nullptr);
     EXPECT_EQ(item.WaitForWindow, "Error");
     EXPECT_EQ(item.FocusOnWindow, "Notepad");

@@ -15,19 +15,16 @@
 #include <sstream>
 
 #include "core/ini_file.h"
+#include "desktop_windows.h"
+#include "running_program.h"
 #include "status_notifier_watcher.h"
 #include "temp_folder.h"
 
 namespace qv {
 namespace {
 
-QString visibleWindow(const QString& title) {
-    QProcess p;
-    p.start("xdotool",
-            {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using test::findWindow;
+using test::waitFor;
 
 QString allWindows() {
     QProcess p;
@@ -37,10 +34,6 @@ QString allWindows() {
          "for w in $(xdotool search --onlyvisible --name .); do xdotool getwindowname $w; done"});
     p.waitForFinished(5000);
     return QString::fromUtf8(p.readAllStandardOutput()).replace('\n', " | ");
-}
-
-bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
-    return QTest::qWaitFor(condition, ms);
 }
 
 std::string readFile(const std::string& path) {
@@ -62,27 +55,15 @@ class TrayTest : public ::testing::Test {
         ini.writeString("Settings", "LogEvents", "1");
     }
     void startProgram() {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-        env.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QString::fromStdString(QUILLVANE_BINARY),
-                      {"--data", QString::fromStdString(data())});
-        ASSERT_TRUE(program.waitForStarted(5000));
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            program.waitForFinished(10000);
-        }
+        program.process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ASSERT_TRUE(program.start(data()));
     }
     std::string data() const { return dir.path() + "/data"; }
 
     test::TempFolder dir;
     std::string settingsIni;
     test::StatusNotifierWatcher watcher;
-    QProcess program;
+    test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
 };
 
 TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
@@ -91,7 +72,7 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
         << "no tray icon was registered";
     QString item = watcher.shownItem();
     EXPECT_EQ(watcher.toolTipTitle(item), "Quillvane 98 1.7");
-    EXPECT_TRUE(visibleWindow("Quillvane 98 1.7").isEmpty()) << "the frame should be hidden";
+    EXPECT_TRUE(findWindow("^Quillvane 98 1\\.7$").isEmpty()) << "the frame should be hidden";
 
     // The popup menu, without the stop item while no script runs.
     QStringList shown;
@@ -106,15 +87,15 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
 
     // A click restores the frame and removes the icon.
     ASSERT_TRUE(watcher.activate(item));
-    EXPECT_TRUE(waitFor([&] { return !visibleWindow("Quillvane 98 1.7").isEmpty(); }))
+    EXPECT_TRUE(waitFor([&] { return !findWindow("^Quillvane 98 1\\.7$").isEmpty(); }))
         << "visible windows: " << allWindows().toStdString();
     EXPECT_TRUE(waitFor([&] { return watcher.shownItem().isEmpty(); })) << "icon still in the tray";
 
     // Minimising puts it back in the tray.
-    QProcess::execute("xdotool", {"windowminimize", visibleWindow("Quillvane 98 1.7")});
+    QProcess::execute("xdotool", {"windowminimize", findWindow("^Quillvane 98 1\\.7$")});
     ASSERT_TRUE(waitFor([&] { return !watcher.shownItem().isEmpty(); }));
     item = watcher.shownItem();
-    EXPECT_TRUE(waitFor([&] { return visibleWindow("Quillvane 98 1.7").isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return findWindow("^Quillvane 98 1\\.7$").isEmpty(); }));
 
     // Exit from the tray menu closes the program in order.
     for (const test::TrayMenuEntry& e : watcher.menu(item)) {
@@ -122,7 +103,7 @@ TEST_F(TrayTest, StartsInTheTrayRestoresOnClickAndExitsFromTheMenu) {
     }
     ASSERT_GE(exitId, 0);
     ASSERT_TRUE(watcher.clickMenuEntry(item, exitId));
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 0);
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
     const auto started = log.find("Started");
@@ -137,9 +118,8 @@ TEST_F(TrayTest, WithNoTrayTheFrameStaysInTheTaskBar) {
     startProgram();
     QSignalSpy registered(&watcher, &test::StatusNotifierWatcher::StatusNotifierItemRegistered);
     EXPECT_FALSE(registered.wait(2500)) << "a tray icon appeared although NoTray is set";
-    EXPECT_EQ(program.state(), QProcess::Running);
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.running());
+    ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
 }

@@ -4,23 +4,34 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
+#include <chrono>
+
+#include "wait_for.h"
 
 namespace qv::test {
 
-// The first visible window whose title matches `pattern` (a regular expression), or empty
-// after `tries` tenths of a second.
-inline QString waitForWindow(const QString& pattern, int tries = 100) {
-    for (int i = 0; i < tries; ++i) {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-        p.waitForFinished(5000);
-        const QString found =
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
-        if (!found.isEmpty()) return found;
-        QThread::msleep(100);
-    }
-    return {};
+// The first visible window whose title matches `pattern` (a regular expression), or empty.
+inline QString findWindow(const QString& pattern) {
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+}
+
+// The first visible window whose title matches `pattern`, or empty when none came up in time.
+inline QString waitForWindow(const QString& pattern,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    QString found;
+    waitFor([&] { return !(found = findWindow(pattern)).isEmpty(); }, timeout,
+            std::chrono::milliseconds(100));
+    return found;
+}
+
+// Whether every visible window whose title matches `pattern` has gone within `timeout`.
+inline bool waitUntilGone(const QString& pattern,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return waitFor([&] { return findWindow(pattern).isEmpty(); }, timeout,
+                   std::chrono::milliseconds(100));
 }
 
 }  // namespace qv::test

@@ -5,6 +5,7 @@
 
 #include "desktop_backends.h"
 #include "target_window_process.h"
+#include "wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <thread>
 
 namespace qv::testing {
+
+using qv::test::waitFor;
 
 class DesktopTest : public ::testing::Test {
   protected:
@@ -37,10 +40,10 @@ class DesktopTest : public ::testing::Test {
         EXPECT_NE(target->waitReady(), 0u) << "target window did not start";
         const WindowId id = identifyTarget(backend(), *desktop, *target, caption, taken_);
         EXPECT_NE(id, 0u) << caption << " never listed";
-        EXPECT_TRUE(eventually([&] { return listed(id); })) << caption << " never listed";
-        EXPECT_TRUE(eventually([&] { return desktop->focusedWindow() == id; }));
+        EXPECT_TRUE(waitFor([&] { return listed(id); })) << caption << " never listed";
+        EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() == id; }));
         // The program itself must know it is active before keys reach its line edit.
-        EXPECT_TRUE(eventually([&] {
+        EXPECT_TRUE(waitFor([&] {
             target->send("focus");
             return target->readLine() == "focus: yes";
         }));
@@ -52,16 +55,6 @@ class DesktopTest : public ::testing::Test {
             if (window.id == id) return true;
         }
         return false;
-    }
-
-    static bool eventually(const std::function<bool()>& condition,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     std::unique_ptr<Desktop> desktop;

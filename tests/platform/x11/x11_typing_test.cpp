@@ -29,7 +29,7 @@ TEST_P(LayoutTypingTest, TextArrivesExactlyWhateverTheLayout) {
     ASSERT_EQ(std::system((std::string("setxkbmap ") + GetParam()).c_str()), 0);
     auto target = startTarget("Typing Target");
     ASSERT_TRUE(desktop->typeText(kMixedText));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == kMixedText; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == kMixedText; }))
         << "got: " << target->lineEditText().value_or("(nothing)");
 }
 
@@ -43,8 +43,7 @@ TEST_P(AnyTypingTest, LongNonUsTextArrivesWhole) {
     text += "äöü€Ω😀 end";  // 1,998 + 11 characters in all
     auto target = startTarget("Long Text Target");
     ASSERT_TRUE(desktop->typeText(text));
-    EXPECT_TRUE(
-        eventually([&] { return target->lineEditText() == text; }, std::chrono::seconds(60)))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == text; }, std::chrono::seconds(60)))
         << "got " << target->lineEditText().value_or("(nothing)").size() << " bytes";
 }
 
@@ -64,8 +63,7 @@ TEST_P(WaylandTypingTest, MoreDistinctCharactersThanKeysArriveInOrder) {
     text += " and back to a";
     auto target = startTarget("Many Keys Target");
     ASSERT_TRUE(desktop->typeText(text));
-    EXPECT_TRUE(
-        eventually([&] { return target->lineEditText() == text; }, std::chrono::seconds(60)))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == text; }, std::chrono::seconds(60)))
         << "got " << target->lineEditText().value_or("(nothing)").size() << " bytes";
 }
 
@@ -74,7 +72,7 @@ TEST_P(AnyTypingTest, CapsLockDoesNotChangeTypedText) {
     ASSERT_TRUE(desktop->sendKeyCode(0x14));  // Caps Lock on
     ASSERT_TRUE(desktop->typeText("aB"));
     ASSERT_TRUE(desktop->sendKeyCode(0x14));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "aB"; }));
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "aB"; }));
 }
 
 TEST_P(AnyTypingTest, KeyCodesPressModifiersAroundTheKey) {
@@ -84,7 +82,7 @@ TEST_P(AnyTypingTest, KeyCodesPressModifiersAroundTheKey) {
     ASSERT_TRUE(desktop->sendKeyCode(0x08));          // Backspace
     ASSERT_TRUE(desktop->sendKeyCode(0x100 | 0x24));  // Shift+Home selects to the start
     ASSERT_TRUE(desktop->sendKeyCode(0x100 | 'X'));   // typed as capital X over the selection
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "X"; }))
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "X"; }))
         << target->lineEditText().value_or("");
     EXPECT_FALSE(desktop->sendKeyCode(0x200 | 0xFF));  // no such key
     EXPECT_FALSE(desktop->sendKeyCode(4));
@@ -96,7 +94,7 @@ TEST_P(AnyTypingTest, RawKeyEventsHoldAModifier) {
     ASSERT_TRUE(desktop->typeText("q"));
     ASSERT_TRUE(desktop->keyEvent(kVirtualKeyShift, false));
     ASSERT_TRUE(desktop->typeText("q"));
-    EXPECT_TRUE(eventually([&] { return target->lineEditText() == "Qq"; }));
+    EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "Qq"; }));
 }
 
 TEST_P(AnyTypingTest, MouseCodesClickAtThePointer) {

@@ -68,7 +68,7 @@ TEST_P(AnyWindowsTest, TitleChangesShowAtOnce) {
     auto target = startTarget("Before Change");
     target->send("caption After Change");
     ASSERT_EQ(target->readLine(), "ok");
-    EXPECT_TRUE(eventually([&] { return desktop->focusedWindowTitle() == "After Change"; }));
+    EXPECT_TRUE(waitFor([&] { return desktop->focusedWindowTitle() == "After Change"; }));
 }
 
 TEST_P(AnyWindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
@@ -85,7 +85,7 @@ TEST_P(AnyWindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     // sway has no minimised state: it takes the request and leaves the window as it is.
     if (backend() == TestBackend::Wayland) return;
     ASSERT_TRUE(desktop->iconify(first->window()));
-    EXPECT_TRUE(eventually([&] { return desktop->focusedWindow() != first->window(); }));
+    EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() != first->window(); }));
     EXPECT_TRUE(desktop->giveFocus(first->window()));
     first->send("focus");
     EXPECT_EQ(first->readLine(), "focus: yes");
@@ -96,7 +96,7 @@ TEST_P(AnyWindowsTest, VanishedWindowsFailQuietly) {
     const WindowId id = target->window();
     target->send("quit");
     ASSERT_TRUE(target->waitExit());
-    EXPECT_TRUE(eventually([&] { return !listed(id); }));
+    EXPECT_TRUE(waitFor([&] { return !listed(id); }));
     EXPECT_FALSE(desktop->giveFocus(id));
     EXPECT_TRUE(desktop->childTexts(id).empty());
     EXPECT_FALSE(desktop->requestClose(id));
@@ -133,7 +133,7 @@ TEST_F(WindowsTest, MaximizeSetsTheWindowManagerState) {
         if (data) XFree(data);
         return found;
     };
-    EXPECT_TRUE(eventually(maximized));
+    EXPECT_TRUE(waitFor(maximized));
     XCloseDisplay(display);
 }
 
@@ -177,7 +177,7 @@ TEST_F(WindowsTest, ChildTextsFallBackToX11ChildWindowNames) {
     XMapSubwindows(display, top);
     XMapWindow(display, top);
     XSync(display, False);
-    ASSERT_TRUE(eventually([&] { return listed(top); }));
+    ASSERT_TRUE(waitFor([&] { return listed(top); }));
 
     const auto texts = desktop->childTexts(top);
     ASSERT_EQ(texts.size(), 2u);

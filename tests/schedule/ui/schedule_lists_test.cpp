@@ -12,6 +12,7 @@
 
 #include "../../store/other_station.h"
 #include "core/pictures.h"
+#include "modal_driver.h"
 #include "schedule/task_monitor.h"
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/calendar.h"
@@ -385,24 +386,14 @@ TEST_F(ScheduleLists, CategoriesRefuseDeletingAUsedOneAndListItsTasks) {
     delete list;
 }
 
-// Answers the next modal dialog from the event loop, as the user would.
-template <class F>
-void whenModal(F answer) {
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
-}
-
 TEST_F(ScheduleLists, HolidayFormAddsThroughTheBrowseWindow) {
     settings.DateFormat = "d17";
     auto windows = makeWindows();
     QString addingTitle;
-    whenModal([&](QDialog* browse) {
+    const auto answered = test::whenModal([&](QDialog* browse) {
         auto* add = browse->findChild<QPushButton*>();  // the first button is "&Add"
         ASSERT_EQ(add->text(), "&Add");
-        whenModal([&, browse](QDialog* formDialog) {
+        const auto answered2 = test::whenModal([&, browse](QDialog* formDialog) {
             auto* form = qobject_cast<UpdateHolidaysForm*>(formDialog);
             ASSERT_NE(form, nullptr);
             addingTitle = form->windowTitle();
@@ -435,9 +426,9 @@ TEST_F(ScheduleLists, CategoryPickerStartsOnThePresetCategory) {
         for (auto* b : picker->findChildren<QPushButton*>())
             if (b->text() == "&Select") b->click();
     };
-    whenModal(select);
+    const auto answered = test::whenModal(select);
     EXPECT_EQ(windows->SelectCategories(nullptr, "General"), "General");
-    whenModal(select);
+    const auto answered2 = test::whenModal(select);
     EXPECT_EQ(windows->SelectCategories(nullptr), "Errands");
 }
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "modal_driver.h"
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/search_dialogs.h"
@@ -25,14 +26,9 @@ namespace {
 
 // Answers the next modal window of type W from the event loop, as the user would; a window
 // still to come (behind a question or a progress window) is waited for up to three seconds.
-template <class W, class F>
-void whenModal(F answer, int tries = 300) {
-    QTimer::singleShot(tries == 300 ? 0 : 10, [answer, tries] {
-        auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!window && tries > 0) return whenModal<W>(answer, tries - 1);
-        ASSERT_NE(window, nullptr) << "no " << W::staticMetaObject.className();
-        answer(window);
-    });
+template <class W>
+ModalAnswer whenShown(std::type_identity_t<std::function<void(W*)>> answer) {
+    return whenModal<W>(answer, ModalOrder::AfterOthers);
 }
 
 class ScheduleSearch : public StoreFixture {
@@ -78,17 +74,19 @@ class ScheduleSearch : public StoreFixture {
     void search(const std::function<void(SearchScheduleWindow&)>& fill, const QString& task,
                 bool unselectOffered) {
         selectedPage();
-        whenModal<SearchScheduleWindow>([=, this](SearchScheduleWindow* window) {
-            fill(*window);
-            whenModal<SearchTaskWindow>([=, this](SearchTaskWindow* ask) {
-                EXPECT_EQ(ask->button("&Unselect") != nullptr, unselectOffered);
-                ASSERT_NE(ask->button("&Edit"), nullptr);
-                ask->button(task)->click();
+        const auto answered =
+            whenShown<SearchScheduleWindow>([=, this](SearchScheduleWindow* window) {
+                fill(*window);
+                const auto answered2 =
+                    whenShown<SearchTaskWindow>([=, this](SearchTaskWindow* ask) {
+                        EXPECT_EQ(ask->button("&Unselect") != nullptr, unselectOffered);
+                        ASSERT_NE(ask->button("&Edit"), nullptr);
+                        ask->button(task)->click();
+                    });
+                window->beginButton()->click();
+                // A search that did not close the window (no match) ends here.
+                if (window->isVisible()) window->reject();
             });
-            window->beginButton()->click();
-            // A search that did not close the window (no match) ends here.
-            if (window->isVisible()) window->reject();
-        });
         ASSERT_TRUE(list->command("Search")->isEnabled());
         list->command("Search")->trigger();
     }
@@ -137,7 +135,7 @@ TEST_F(ScheduleSearch, RefusalsMatchTypesAndUpperLimits) {
 
     // The type window offers the kind's types with the current one chosen.
     dynamic_cast<TextField*>(window.field("SCH:Description"))->edit()->setFocus();
-    whenModal<MatchTypeWindow>([](MatchTypeWindow* types) {
+    const auto answered = whenShown<MatchTypeWindow>([](MatchTypeWindow* types) {
         EXPECT_EQ(types->windowTitle(), "Match Type for STRING Field");
         EXPECT_TRUE(types->typeButton(kMatchEquals)->isChecked());
         EXPECT_NE(types->typeButton(kMatchNotContains), nullptr);
@@ -154,11 +152,12 @@ TEST_F(ScheduleSearch, RefusalsMatchTypesAndUpperLimits) {
     auto* every = dynamic_cast<NumberField*>(window.field("SCH:Every"));
     every->edit()->setText("2");
     every->edit()->setFocus();
-    whenModal<MatchTypeWindow>([this](MatchTypeWindow* types) {
+    const auto answered2 = whenShown<MatchTypeWindow>([this](MatchTypeWindow* types) {
         EXPECT_EQ(types->windowTitle(), "Match Type for NUMBER Field");
         EXPECT_EQ(types->typeButton(kMatchBeginsWith), nullptr);
         types->typeButton(kMatchInsideRange)->click();
-        whenModal<UpperLimitWindow>([](UpperLimitWindow* limit) {
+        // Asked once this window has closed.
+        whenShown<UpperLimitWindow>([](UpperLimitWindow* limit) {
             EXPECT_EQ(limit->windowTitle(), "Enter Upper Limit");
             EXPECT_EQ(limit->lowerEdit()->text(), "2");
             EXPECT_TRUE(limit->lowerEdit()->isReadOnly());
@@ -168,7 +167,7 @@ TEST_F(ScheduleSearch, RefusalsMatchTypesAndUpperLimits) {
             EXPECT_TRUE(limit->isVisible());
             limit->upperEdit()->setText("4");
             limit->okButton()->click();
-        });
+        }).detach();
         types->beginButton()->click();
     });
     window.searchTypeButton()->click();
@@ -176,7 +175,7 @@ TEST_F(ScheduleSearch, RefusalsMatchTypesAndUpperLimits) {
     EXPECT_EQ(window.matchMark("SCH:Every")->text(), QString::fromUtf8("range \xe2\x80\xa6 4"));
 
     // Cancel keeps the type as it was.
-    whenModal<MatchTypeWindow>([](MatchTypeWindow* types) {
+    const auto answered4 = whenShown<MatchTypeWindow>([](MatchTypeWindow* types) {
         EXPECT_EQ(types->windowTitle(), "Match Type for NUMBER Field");
         EXPECT_TRUE(types->typeButton(kMatchInsideRange)->isChecked());
         types->typeButton(kMatchIgnore)->click();
@@ -188,7 +187,7 @@ TEST_F(ScheduleSearch, RefusalsMatchTypesAndUpperLimits) {
     // The date kind offers the calendar types.
     auto* date = dynamic_cast<DateField*>(window.field("SCH:Date"));
     date->edit()->setFocus();
-    whenModal<MatchTypeWindow>([](MatchTypeWindow* types) {
+    const auto answered5 = whenShown<MatchTypeWindow>([](MatchTypeWindow* types) {
         EXPECT_EQ(types->windowTitle(), "Match Type for DATE Field");
         EXPECT_NE(types->typeButton(kMatchSameMonthDay), nullptr);
         EXPECT_EQ(types->typeButton(kMatchContains), nullptr);
@@ -265,15 +264,17 @@ TEST_F(ScheduleSearch, EditStepsThroughTheMatchesWithinTheSelection) {
             w.withinSelection()->setChecked(true);
             dynamic_cast<DateField*>(w.field("SCH:Date"))->setShownValue(ymd(2026, 12, 1));
             w.setMatchType("SCH:Date", kMatchSameMonth);
-            whenModal<MatchFoundWindow>([&](MatchFoundWindow* found) {
+            // Shown once the search begins, after this returns.
+            whenShown<MatchFoundWindow>([&](MatchFoundWindow* found) {
                 shown.push_back(found->summary()->text());
                 found->editButton()->click();
-                whenModal<MatchFoundWindow>([&](MatchFoundWindow* second) {
+                // Shown once this one has closed.
+                whenShown<MatchFoundWindow>([&](MatchFoundWindow* second) {
                     shown.push_back(second->summary()->text());
                     second->findNextButton()->click();
-                });
+                }).detach();
                 found->findNextButton()->click();
-            });
+            }).detach();
         },
         "&Edit", true);
     ASSERT_EQ(shown.size(), 2u);
