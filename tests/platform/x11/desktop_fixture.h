@@ -43,11 +43,17 @@ class DesktopTest : public ::testing::Test {
         EXPECT_TRUE(waitFor([&] { return listed(id); })) << caption << " never listed";
         EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() == id; }));
         // The program itself must know it is active before keys reach its line edit.
-        EXPECT_TRUE(waitFor([&] {
-            target->send("focus");
-            return target->readLine() == "focus: yes";
-        }));
+        EXPECT_TRUE(knowsItIsActive(*target));
         return target;
+    }
+
+    // Whether the target program itself says it is the active window, once the desktop's
+    // activation has reached it (on Wayland the client hears it after the compositor).
+    static bool knowsItIsActive(TargetWindowProcess& target) {
+        return waitFor([&] {
+            target.send("focus");
+            return target.readLine() == "focus: yes";
+        });
     }
 
     bool listed(WindowId id) {

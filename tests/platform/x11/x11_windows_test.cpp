@@ -79,16 +79,14 @@ TEST_P(AnyWindowsTest, GiveFocusActivatesAndRestoresMinimisedWindow) {
     EXPECT_TRUE(desktop->giveFocus(first->window()));
     EXPECT_EQ(desktop->focusedWindow(), first->window());
     EXPECT_EQ(desktop->focusedWindowTitle(), "Focus First");
-    first->send("focus");
-    EXPECT_EQ(first->readLine(), "focus: yes");
+    EXPECT_TRUE(knowsItIsActive(*first));
 
     // sway has no minimised state: it takes the request and leaves the window as it is.
     if (backend() == TestBackend::Wayland) return;
     ASSERT_TRUE(desktop->iconify(first->window()));
     EXPECT_TRUE(waitFor([&] { return desktop->focusedWindow() != first->window(); }));
     EXPECT_TRUE(desktop->giveFocus(first->window()));
-    first->send("focus");
-    EXPECT_EQ(first->readLine(), "focus: yes");
+    EXPECT_TRUE(knowsItIsActive(*first));
 }
 
 TEST_P(AnyWindowsTest, VanishedWindowsFailQuietly) {
