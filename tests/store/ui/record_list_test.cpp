@@ -44,6 +44,12 @@ class RecordList : public StoreFixture {
         StoreFixture::SetUp();
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
     }
+    // Windows closed by a test are deleted while its store is still open, not in a later
+    // test's event loop.
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StoreFixture::TearDown();
+    }
     // Tasks 1..n on consecutive days, two categories alternating.
     void addTasks(int n) {
         for (int id = 1; id <= n; ++id) {
