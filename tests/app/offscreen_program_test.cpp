@@ -148,10 +148,9 @@ TEST(OffscreenProgram, AFolderOthersCanReadIsWarnedOfOnceAndEveryFileInItIsOwner
     ASSERT_TRUE(program.waitForStarted(5000));
     const std::string logPath = data + "/QV98Evnt.LOG";
     const std::string entry = "Data Folder Open to Others    0755 " + data;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 15000 && readFile(logPath).find(entry) == std::string::npos)
-        QThread::msleep(50);
+    EXPECT_TRUE(
+        qv::test::waitFor([&] { return readFile(logPath).find(entry) != std::string::npos; },
+                          std::chrono::seconds(15)));
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(5000));
     const std::string log = readFile(logPath);

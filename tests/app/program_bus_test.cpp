@@ -50,6 +50,36 @@ Outcome run(const QString& program, const QStringList& args) {
 
 using qv::test::waitFor;
 
+// dbus-monitor on the program's interface: started() returns once it monitors (it has printed
+// the NameLost of becoming a monitor), shows() once what it printed contains every member.
+class BusMonitor {
+  public:
+    bool started() {
+        process_.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
+        return process_.waitForStarted(5000) && shows({"member=NameLost"});
+    }
+    bool shows(const QStringList& members) {
+        return waitFor(
+            [&] {
+                process_.waitForReadyRead(50);
+                seen_ += QString::fromUtf8(process_.readAllStandardOutput());
+                for (const QString& member : members)
+                    if (!seen_.contains(member)) return false;
+                return true;
+            },
+            std::chrono::seconds(10));
+    }
+    const QString& seen() const { return seen_; }
+    ~BusMonitor() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+
+  private:
+    QProcess process_;
+    QString seen_;
+};
+
 // Each method of the interface with the types of its in and of its out arguments, in order
 // ("in: a(ss) | out: i s").
 std::map<std::string, std::string> methodsOf(const QString& xml) {
@@ -232,10 +262,8 @@ TEST_F(ProgramBus, RunTaskNowPerformsTheTaskWithoutMovingItAndShowMessageOpensAW
 }
 
 TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
-    QProcess monitor;
-    monitor.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
-    QThread::msleep(500);
+    BusMonitor monitor;
+    ASSERT_TRUE(monitor.started());
 
     const Outcome added =
         cli({"add", "SCH:Description=Via the program", "SCH:Date=2030-03-01", "SCH:Time=08:00"});
@@ -249,21 +277,15 @@ TEST_F(ProgramBus, QuillvaneCliGoesThroughTheRunningProgram) {
     EXPECT_EQ(refused.err,
               "quillvane-cli: bad value for SCH:Time \"7\": not a time (HH:MM or HH:MM:SS)\n");
 
-    QThread::msleep(500);
-    monitor.terminate();
-    monitor.waitForFinished(5000);
-    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
-    EXPECT_TRUE(seen.contains("member=AddTask")) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("member=ListTasks")) << seen.toStdString();
+    EXPECT_TRUE(monitor.shows({"member=AddTask", "member=ListTasks"}))
+        << monitor.seen().toStdString();
 }
 
 // set, enable, disable and remove go through the program: its store connection writes, the
 // refusals keep their exit codes, and a missing task is a failure rather than a bad argument.
 TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
-    QProcess monitor;
-    monitor.start("dbus-monitor", {"--session", "interface='org.quillvane.Quillvane1'"});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
-    QThread::msleep(500);
+    BusMonitor monitor;
+    ASSERT_TRUE(monitor.started());
 
     ASSERT_EQ(cli({"add", "SCH:Description=Standup", "SCH:Date=2030-03-01", "SCH:Time=08:00"})
                   .out.trimmed(),
@@ -318,12 +340,8 @@ TEST_F(ProgramBus, QuillvaneCliChangesAndRemovesTasksThroughTheRunningProgram) {
     EXPECT_EQ(done.code, 0) << done.err.toStdString();
     EXPECT_EQ(cli({"tasks", "--all"}).out, "");
 
-    QThread::msleep(500);
-    monitor.terminate();
-    monitor.waitForFinished(5000);
-    const QString seen = QString::fromUtf8(monitor.readAllStandardOutput());
-    EXPECT_TRUE(seen.contains("member=SetTask")) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("member=RemoveTask")) << seen.toStdString();
+    EXPECT_TRUE(monitor.shows({"member=SetTask", "member=RemoveTask"}))
+        << monitor.seen().toStdString();
     EXPECT_TRUE(program.running());
 }
 

@@ -21,6 +21,7 @@
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -108,27 +109,22 @@ TEST_F(WaylandTaskDesktopTest, AScriptTypesAShellCommandIntoFoot) {
 
     scripts.LoadTaskScript(kTaskId);
     const std::string expected = std::string(kWritten) + "\n";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while ((!scripts.isEmpty() || readFile(outFile) != expected) &&
-           std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        scripts.RunnerTick();
-        QThread::msleep(50);
-    }
+    test::waitFor(
+        [&] {
+            scripts.RunnerTick();
+            return scripts.isEmpty() && readFile(outFile) == expected;
+        },
+        std::chrono::seconds(40), std::chrono::milliseconds(50));
     ASSERT_TRUE(scripts.isEmpty()) << "the script did not end";
     EXPECT_TRUE(prompter.boxes().empty());
     EXPECT_EQ(readFile(outFile), expected);
     for (const std::string& line : log.data("Script")) EXPECT_NE(line, kNoWindowAccess);
     // foot ends with the shell ("exit"): its window goes.
-    EXPECT_TRUE([&] {
-        for (int i = 0; i < 100; ++i) {
-            bool open = false;
-            for (const auto& window : desktop->topLevelWindows()) open |= window.title == kTitle;
-            if (!open) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }());
+    EXPECT_TRUE(test::waitFor([&] {
+        for (const auto& window : desktop->topLevelWindows())
+            if (window.title == kTitle) return false;
+        return true;
+    }));
 }
 
 }  // namespace
