@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,31 @@ enum ModifierKey : int {
 };
 
 enum class MouseButton { Left, Right, Middle };
+
+// The click a mouse key code stands for (1, 2, 3 single, 5, 6, 7 double clicks of the left,
+// right and middle button); nothing for any other code.
+struct MouseClick {
+    MouseButton button;
+    int clicks;
+};
+inline std::optional<MouseClick> mouseClickOfKeyCode(int keyCode) {
+    switch (keyCode) {
+        case 1:
+            return MouseClick{MouseButton::Left, 1};
+        case 2:
+            return MouseClick{MouseButton::Right, 1};
+        case 3:
+            return MouseClick{MouseButton::Middle, 1};
+        case 5:
+            return MouseClick{MouseButton::Left, 2};
+        case 6:
+            return MouseClick{MouseButton::Right, 2};
+        case 7:
+            return MouseClick{MouseButton::Middle, 2};
+        default:
+            return std::nullopt;
+    }
+}
 
 // What is logged (label "Script") for a step that needs windows where none can be reached.
 inline constexpr std::string_view kNoWindowAccess = "no window access on this desktop";

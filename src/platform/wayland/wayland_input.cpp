@@ -143,22 +143,8 @@ bool WaylandInput::keyEvent(int virtualKey, bool down) {
 }
 
 bool WaylandInput::sendKeyCode(int keyCode) {
-    switch (keyCode) {
-        case 1:
-            return clickMouse(MouseButton::Left, 1);
-        case 2:
-            return clickMouse(MouseButton::Right, 1);
-        case 3:
-            return clickMouse(MouseButton::Middle, 1);
-        case 5:
-            return clickMouse(MouseButton::Left, 2);
-        case 6:
-            return clickMouse(MouseButton::Right, 2);
-        case 7:
-            return clickMouse(MouseButton::Middle, 2);
-        default:
-            break;
-    }
+    if (const auto click = mouseClickOfKeyCode(keyCode))
+        return clickMouse(click->button, click->clicks);
     if (!keyboard_ || keyCode < 8 || keyCode > 0x7FF) return false;
     const auto keysym = static_cast<std::uint32_t>(x11::keysymForVirtualKey(keyCode & 0xFF));
     if (!keysym) return false;

@@ -297,22 +297,8 @@ bool X11Keyboard::holdKey(int virtualKey, bool down) {
 
 bool X11Keyboard::sendKeyCode(int keyCode) {
     if (!available_) return false;
-    switch (keyCode) {
-        case 1:
-            return clickMouse(MouseButton::Left, 1);
-        case 2:
-            return clickMouse(MouseButton::Right, 1);
-        case 3:
-            return clickMouse(MouseButton::Middle, 1);
-        case 5:
-            return clickMouse(MouseButton::Left, 2);
-        case 6:
-            return clickMouse(MouseButton::Right, 2);
-        case 7:
-            return clickMouse(MouseButton::Middle, 2);
-        default:
-            break;
-    }
+    if (const auto click = mouseClickOfKeyCode(keyCode))
+        return clickMouse(click->button, click->clicks);
     const unsigned long keysym = keysymForVirtualKey(keyCode & 0xFF);
     if (!keysym || keyCode < 8 || keyCode > 0x7FF) return false;
     loadLayout();
