@@ -64,6 +64,13 @@ Store::~Store() {
     close();
 }
 
+StoreCode Store::open(const StoreLocation& location, StoreFileKind kind,
+                      const StoreOptions& options) {
+    if (!location.onServer()) return open(location.file, kind, options);
+    close();
+    return fail(StoreCode::StoreSpecific, "This build has no database server support.");
+}
+
 StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOptions& options) {
     close();
     path_ = path;

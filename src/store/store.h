@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_location.h"
 #include "store/store_statement.h"
 #include "store/store_status.h"
 #include "store/table_descriptor.h"
@@ -68,6 +69,9 @@ class Store {
     // Opens the file, creating it when missing, and checks the owner password (a file written
     // with another password gives InvalidOwner; a file that is not a store gives StoreSpecific).
     StoreCode open(const std::string& path, StoreFileKind kind, const StoreOptions& options = {});
+    // Opens the store where `location` says: its file, or its database on a server.
+    StoreCode open(const StoreLocation& location, StoreFileKind kind,
+                   const StoreOptions& options = {});
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
