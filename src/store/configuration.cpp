@@ -29,8 +29,9 @@ std::string readSetting(Store& store, Prompter& prompter, std::string_view name,
             cf.clearRecord();
             cf.record().DataType = std::string(name);
             cf.record().DataValue = value;
-            // Another instance may have stored it meanwhile; the value read stands either way.
-            cf.add();
+            // Another instance may have stored it meanwhile; the value read stands either way,
+            // and a copy that could not be kept is read from the settings file again.
+            (void)cf.add();
         }
         return value;
     }

@@ -86,7 +86,8 @@ StoreCode EntryFormController::writeInsert() {
     if (code == StoreCode::Ok) code = reserved_ ? table_.put() : table_.add();
     if (code == StoreCode::Ok) code = store.commit();
     if (code == StoreCode::Ok) return code;
-    if (store.inTransaction()) store.rollback();  // keeps the failure as the last error
+    // The failure is the error to report; the rollback keeps it as the last error.
+    if (store.inTransaction()) (void)store.rollback();
     table_.restoreVersion(versionRead);
     return code;
 }
@@ -168,7 +169,11 @@ FormStep EntryFormController::runDelete() {
 
 FormStep EntryFormController::cancel() {
     if (open_ && request_ == FormRequest::Insert && reserved_) {
-        table_.remove();
+        // A reservation that cannot be removed stays behind as an empty record: say so.
+        if (table_.remove() != StoreCode::Ok) {
+            table_.store().captureError();
+            rules_.warnings().Warning(WarningKind::DeleteError, table_.descriptor().name);
+        }
         reserved_ = false;
     }
     open_ = false;

@@ -20,7 +20,7 @@ std::int32_t nextIdentity(TableCursor& table) {
     std::shared_ptr<void> probeRecord = d.newRecord();
     TableCursor probe(table.store(), d, probeRecord.get());
     if (probe.openExisting() != StoreCode::Ok) return 0;
-    probe.set(d.identityKey);
+    if (probe.set(d.identityKey) != StoreCode::Ok) return 0;
     StoreCode code = probe.previous();
     if (code == StoreCode::NoRecord) {
         table.store().succeed();

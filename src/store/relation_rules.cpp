@@ -104,7 +104,7 @@ int carryChildren(Store& store, StoreWarnings& warnings, TableCursor& table,
         if (code != StoreCode::Ok || !sameValue(child.value(), oldValue, child.noCase())) break;
         if (!relation.cascade) {
             warnings.Warning(WarningKind::RestrictUpdate, child.table.name);
-            store.rollback();
+            (void)store.rollback();  // the refusal is what is reported
             table.restoreVersion(versionRead);
             FieldAccess::setValue(table.buffer(), parentField, oldValue);
             return 1;
@@ -172,7 +172,7 @@ int RelationRules::DeleteRule(TableCursor& table) {
             if (code != StoreCode::Ok || !sameValue(child.value(), parentValue, child.noCase()))
                 break;
             if (!relation->cascade) {
-                store_.rollback();
+                (void)store_.rollback();  // the refusal is what is reported
                 warnings_.Warning(WarningKind::RestrictDelete, child.table.name);
                 return 1;
             }

@@ -120,7 +120,8 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
 
 void Store::close() {
     if (!db_) return;
-    if (transaction_ || streaming_ || reading_) exec("ROLLBACK");
+    // Closing the connection undoes the unfinished transaction even when this fails.
+    if (transaction_ || streaming_ || reading_) (void)exec("ROLLBACK");
     transaction_ = streaming_ = reading_ = false;
     finalizeStatements();
     sqlite3_close(db_);
@@ -237,7 +238,7 @@ StoreStatement* Store::statement(const std::string& sql) {
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK) {
-        failSqlite(rc);
+        (void)failSqlite(rc);  // the caller finds the error in lastError()
         return nullptr;
     }
     return statements_.emplace(sql, std::make_unique<SqliteStatement>(statement))
@@ -303,7 +304,8 @@ StoreCode Store::checkpoint() {
 
 void Store::captureError() {
     captured_ = lastError_;
-    if (transaction_) rollback();
+    // The captured error is the one to report; a failing rollback must not replace it.
+    if (transaction_) (void)rollback();
 }
 
 }  // namespace qv

@@ -20,7 +20,8 @@ Transaction::Transaction(Store& store, const std::vector<const TableDescriptor*>
 }
 
 Transaction::~Transaction() {
-    rollback();
+    // Left without a commit: undone here, where there is no caller left to tell.
+    (void)rollback();
 }
 
 StoreCode Transaction::commit() {

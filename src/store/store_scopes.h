@@ -56,7 +56,8 @@ class Transaction {
 class Savepoint {
   public:
     explicit Savepoint(Store& store);
-    ~Savepoint() { rollback(); }
+    // Left without a release: undone here, where there is no caller left to tell.
+    ~Savepoint() { (void)rollback(); }
     Savepoint(const Savepoint&) = delete;
     Savepoint& operator=(const Savepoint&) = delete;
 

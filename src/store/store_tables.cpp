@@ -116,7 +116,8 @@ StoreCode Store::changeStructure(const std::string& statements) {
                                   : "BEGIN IMMEDIATE;" + statements + "COMMIT;");
     if (code != StoreCode::Ok) {
         StoreError keep = lastError_;
-        exec(joining ? "ROLLBACK TO qv_structure; RELEASE qv_structure;" : "ROLLBACK");
+        // The failed change is the error to report, not a failure of undoing it.
+        (void)exec(joining ? "ROLLBACK TO qv_structure; RELEASE qv_structure;" : "ROLLBACK");
         lastError_ = keep;
     }
     return code;
@@ -237,7 +238,7 @@ StoreCode Store::commit() {
     StoreCode code = exec("COMMIT");
     if (code != StoreCode::Ok) {
         StoreError keep = lastError_;
-        exec("ROLLBACK");
+        (void)exec("ROLLBACK");  // the failed commit is the error to report
         lastError_ = keep;
     }
     transaction_ = false;
@@ -268,7 +269,7 @@ StoreCode Store::flush() {
     StoreCode code = exec("COMMIT");
     if (code != StoreCode::Ok) {
         StoreError keep = lastError_;
-        exec("ROLLBACK");
+        (void)exec("ROLLBACK");  // the failed commit is the error to report
         lastError_ = keep;
     }
     return code;
@@ -291,7 +292,9 @@ void Store::endRead() {
     if (!reading_) return;
     reading_ = false;
     StoreError keep = lastError_;
-    exec("COMMIT");
+    // A read transaction wrote nothing: a failing end loses nothing, and the connection
+    // leaves the transaction all the same.
+    (void)exec("COMMIT");
     lastError_ = keep;
 }
 

@@ -138,6 +138,24 @@ TEST_F(EntryFormTest, InsertReservesIdentityAndCancelRemovesTheReservation) {
     EXPECT_EQ(tasks.record().Description, "First");
 }
 
+TEST_F(EntryFormTest, ReservationThatCannotBeRemovedOnCancelIsReported) {
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    EntryForm<ScheduleRecord> form(tasks, rules);
+    ASSERT_EQ(form.open(FormRequest::Insert), FormStep::Editing);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"s\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk, "Delete Operation Error");
+    EXPECT_EQ(form.cancel(), FormStep::Cancelled);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "An error (disk full (1811)) was experienced when attempting to delete a record "
+              "from the file Schedule.");
+    EXPECT_EQ(tasks.count(), 1);
+}
+
 TEST_F(EntryFormTest, MessagesStartWithTheFormDefaults) {
     Table<MessagesRecord> messages(store);
     ASSERT_EQ(messages.open(), StoreCode::Ok);

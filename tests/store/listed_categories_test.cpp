@@ -17,7 +17,7 @@ class ListedCategories : public test::StoreFixture {
         Table<CategoriesRecord> categories(store);
         EXPECT_EQ(categories.open(), StoreCode::Ok);
         std::vector<std::string> out;
-        categories.set(CategoriesKey::KeyCategory);
+        EXPECT_EQ(categories.set(CategoriesKey::KeyCategory), qv::StoreCode::Ok);
         while (categories.next() == StoreCode::Ok) out.push_back(categories.record().Category);
         return out;
     }

@@ -139,7 +139,7 @@ TEST_F(RelationRulesTest, ChangingATaskIdentityCarriesItsItemsAndLinksAlong) {
     tasks.record().ID = 7;
     EXPECT_EQ(rules.UpdateRule(tasks), 0);
     int seven = 0;
-    items.set(ScriptingKey::KeyID, {7});
+    EXPECT_EQ(items.set(ScriptingKey::KeyID, {7}), qv::StoreCode::Ok);
     while (items.next() == StoreCode::Ok && items.record().ID == 7) ++seven;
     EXPECT_EQ(seven, 3);
     EXPECT_EQ(links.get(LinkKey::KeySchedule, {7, 10}), StoreCode::Ok);

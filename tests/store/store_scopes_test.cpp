@@ -73,7 +73,7 @@ TEST_F(StoreScopesTest, SavepointUndoesItsOwnWritesAndKeepsTheTransactions) {
         Savepoint failed(store);
         ASSERT_EQ(addTask(4), StoreCode::Ok);
         EXPECT_EQ(addTask(4), StoreCode::DuplicateKey);
-        failed.rollback();
+        EXPECT_EQ(failed.rollback(), StoreCode::Ok);
         // The failure stays the error to report.
         EXPECT_EQ(store.lastError().code, StoreCode::DuplicateKey);
     }

@@ -14,7 +14,7 @@ using TableOrder = StoreFixture;
 
 std::vector<std::int32_t> idsInOrder(Table<ScheduleRecord>& t, ScheduleKey key) {
     std::vector<std::int32_t> ids;
-    t.set(key);
+    EXPECT_EQ(t.set(key), qv::StoreCode::Ok);
     while (t.next() == StoreCode::Ok) ids.push_back(t.record().ID);
     return ids;
 }
@@ -44,7 +44,7 @@ TEST_F(TableOrder, NextAndPreviousWalkTheKeyBothWaysWithTiesByRow) {
     // Dates: odd ids on 80001, even on 80000; equal keys keep the order they were added.
     EXPECT_EQ(idsInOrder(t, ScheduleKey::KeyDate), (std::vector<std::int32_t>{4, 2, 5, 3, 1}));
 
-    t.set(ScheduleKey::KeyID);
+    EXPECT_EQ(t.set(ScheduleKey::KeyID), qv::StoreCode::Ok);
     ASSERT_EQ(t.previous(), StoreCode::Ok);
     EXPECT_EQ(t.record().ID, 5);
     ASSERT_EQ(t.previous(), StoreCode::Ok);
@@ -53,10 +53,10 @@ TEST_F(TableOrder, NextAndPreviousWalkTheKeyBothWaysWithTiesByRow) {
     EXPECT_EQ(t.record().ID, 5);
     EXPECT_EQ(t.next(), StoreCode::NoRecord);
 
-    t.set(ScheduleKey::KeyID, {3});
+    EXPECT_EQ(t.set(ScheduleKey::KeyID, {3}), qv::StoreCode::Ok);
     ASSERT_EQ(t.next(), StoreCode::Ok);
     EXPECT_EQ(t.record().ID, 3);
-    t.set(ScheduleKey::KeyID, {3});
+    EXPECT_EQ(t.set(ScheduleKey::KeyID, {3}), qv::StoreCode::Ok);
     ASSERT_EQ(t.previous(), StoreCode::Ok);
     EXPECT_EQ(t.record().ID, 3);
     ASSERT_EQ(t.previous(), StoreCode::Ok);
@@ -88,10 +88,10 @@ TEST_F(TableOrder, CaseInsensitiveKeysOrderAndFindEitherCaseAndIgnoreTrailingBla
         ASSERT_EQ(todo.add(), StoreCode::Ok);
     }
     std::vector<std::string> exact, folded;
-    todo.set(TodoKey::KeyToDo);
+    EXPECT_EQ(todo.set(TodoKey::KeyToDo), qv::StoreCode::Ok);
     while (todo.next() == StoreCode::Ok) exact.push_back(todo.record().ToDo);
     EXPECT_EQ(exact, (std::vector<std::string>{"A", "B", "a", "b"}));
-    todo.set(TodoKey::KeyCategory);
+    EXPECT_EQ(todo.set(TodoKey::KeyCategory), qv::StoreCode::Ok);
     while (todo.next() == StoreCode::Ok) folded.push_back(todo.record().Category);
     EXPECT_EQ(folded, (std::vector<std::string>{"a", "A", "b", "B"}));
     EXPECT_EQ(todo.get(TodoKey::KeyToDo, {"a  "}), StoreCode::Ok);

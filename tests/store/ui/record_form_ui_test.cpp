@@ -213,7 +213,7 @@ TEST_F(RecordFormTest, ANumberOutsideItsRangeIsRefusedWithTheRangeWarning) {
     form.ok();
     EXPECT_TRUE(prompter.allAnswersUsed());
     ASSERT_EQ(todo.count(), 1);
-    todo.set(TodoKey::KeyToDo);
+    EXPECT_EQ(todo.set(TodoKey::KeyToDo), qv::StoreCode::Ok);
     ASSERT_EQ(todo.next(), StoreCode::Ok);
     EXPECT_EQ(todo.record().Priority, 7);
     EXPECT_EQ(todo.record().Notes.size(), 4096u);
@@ -252,17 +252,19 @@ TEST_F(RecordFormTest, CancelWhileAddingLeavesNoReservedRecordEvenAfterARetry) {
         explicit DropTriggerOnRetry(Store& s) : store(s) {}
         int ask(const MessageBoxRequest& request) override {
             captions.push_back(request.caption);
-            execSql(store, "DROP TRIGGER t");
+            if (!dropped) dropped = execSql(store, "DROP TRIGGER t") == StoreCode::Ok;
             return kButtonRetry;
         }
         Store& store;
         std::vector<std::string> captions;
+        bool dropped = false;
     } retry(store);
     RelationRules retryRules(store, retry);
     EntryForm<ScheduleRecord> entry(tasks, retryRules);
     TaskForm form(entry, retry);
     ASSERT_TRUE(form.start(FormRequest::Insert));
     EXPECT_EQ(retry.captions, std::vector<std::string>{"Auto Increment Error"});
+    EXPECT_TRUE(retry.dropped);
     EXPECT_EQ(tasks.count(), 2);  // reserved under identity 5
     EXPECT_EQ(entry.record().ID, 5);
     form.description->edit()->setText("Never mind");

@@ -151,27 +151,23 @@ bool RecordListModel::first(From from, const KeyValues& values, RecordPosition r
     switch (from) {
         case From::Start:
         case From::End:
-            if (order_.range.empty()) {
-                cursor_->set(order_.key);
-            } else {
-                cursor_->set(order_.key, order_.range);
-            }
+            if ((order_.range.empty() ? cursor_->set(order_.key)
+                                      : cursor_->set(order_.key, order_.range)) != StoreCode::Ok)
+                return false;
             return step(from == From::Start);
         case From::Values: {
             KeyValues start = order_.range;
             start.insert(start.end(), values.begin(), values.end());
-            if (start.empty()) {
-                cursor_->set(order_.key);
-            } else {
-                cursor_->set(order_.key, start);
-            }
+            if ((start.empty() ? cursor_->set(order_.key) : cursor_->set(order_.key, start)) !=
+                StoreCode::Ok)
+                return false;
             return step(true);
         }
         case From::AtRow:
         case From::AfterRow:
         case From::BeforeRow:
-            cursor_->set(order_.key);
-            if (cursor_->reget(row) != StoreCode::Ok) return false;
+            if (cursor_->set(order_.key) != StoreCode::Ok || cursor_->reget(row) != StoreCode::Ok)
+                return false;
             if (from == From::AtRow && heldByKey(scratch_.get()) && inRange(scratch_.get()) &&
                 accepted(scratch_.get()))
                 return true;
@@ -246,8 +242,7 @@ int RecordListModel::scrollBy(int count) {
         while (static_cast<int>(fresh.size()) < wanted && step(forward)) fresh.push_back(takeRow());
     }
     if (fresh.empty()) {
-        cursor_->set(order_.key);
-        if (cursor_->reget(from) != StoreCode::Ok) {
+        if (cursor_->set(order_.key) != StoreCode::Ok || cursor_->reget(from) != StoreCode::Ok) {
             // The page's edge record was deleted elsewhere: read the page again.
             refresh();
             return 0;
@@ -306,9 +301,8 @@ bool RecordListModel::locateText(const QString& typed) {
 
 bool RecordListModel::showRecord(RecordPosition position) {
     if (!cursor_->isOpen() || !position) return false;
-    cursor_->set(order_.key);
-    if (cursor_->reget(position) != StoreCode::Ok || !heldByKey(scratch_.get()) ||
-        !inRange(scratch_.get()) || !accepted(scratch_.get()))
+    if (cursor_->set(order_.key) != StoreCode::Ok || cursor_->reget(position) != StoreCode::Ok ||
+        !heldByKey(scratch_.get()) || !inRange(scratch_.get()) || !accepted(scratch_.get()))
         return false;
     readBounds();
     if (rowOf(position) >= 0) {
@@ -327,7 +321,7 @@ void RecordListModel::refresh() {
         return;
     }
     const Row top = rows_.front();
-    cursor_->set(order_.key);
+    if (cursor_->set(order_.key) != StoreCode::Ok) return;  // what is shown stays
     if (cursor_->reget(top.position) == StoreCode::Ok) {
         fillFrom(From::AtRow, {}, top.position);
         return;
