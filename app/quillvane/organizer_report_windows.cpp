@@ -21,9 +21,10 @@ void wireOrganizerReports(MainFrame& frame, Store& store, Prompter& prompter,
         };
     }
     OrganizerReports& reports = organizerReports();
-    reports.PrintTodoList = [parts] { PrintTodoList(*parts); };
-    reports.ReportContacts = [parts] { ReportContacts(*parts); };
-    if (schedules) reports.PrintTodoByCategory = [parts] { PrintTodoByCategory(*parts); };
+    // A menu command has nothing to do with how a report went: the user has seen it.
+    reports.PrintTodoList = [parts] { (void)PrintTodoList(*parts); };
+    reports.ReportContacts = [parts] { (void)ReportContacts(*parts); };
+    if (schedules) reports.PrintTodoByCategory = [parts] { (void)PrintTodoByCategory(*parts); };
 }
 
 }  // namespace qv

@@ -252,7 +252,8 @@ bool DelimitedImport::begin() {
         if (store_.dropLooseKeys(*operation_.table) == StoreCode::Ok) {
             bulk_ = true;
         } else {
-            store_.rollback();  // imported in batches instead
+            // Nothing was written yet: imported in batches instead.
+            (void)store_.rollback();
         }
     }
     return true;
@@ -350,7 +351,7 @@ bool DelimitedImport::endBulk() {
     if (code == StoreCode::Ok) {
         code = store_.commit();  // rolls back by itself when the commit fails
     } else {
-        store_.rollback();
+        (void)store_.rollback();  // the failed key is the error to report
     }
     if (code == StoreCode::Ok) return true;
     // Rolled back whole: the table and its keys are as they were before the import.
@@ -375,7 +376,9 @@ bool DelimitedImport::step(int count) {
     }
     for (int i = 0; i < count && position_ < total; ++i, ++position_) {
         if (!addRecord()) {
-            store_.flush();
+            // The records before the refused one stay imported, when they can be kept.
+            if (store_.flush() != StoreCode::Ok)
+                StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
             failed_ = true;
             ended_ = true;
             return false;
@@ -403,7 +406,10 @@ int DelimitedImport::percent() const {
 void DelimitedImport::finish() {
     // A cancelled pass keeps what it imported.
     if (bulk_ && !endBulk()) failed_ = true;
-    if (store_.inTransaction()) store_.flush();
+    if (store_.inTransaction() && store_.flush() != StoreCode::Ok) {
+        StoreWarnings(prompter_, &store_).Warning(WarningKind::TransactionError);
+        failed_ = true;
+    }
     if (cursor_) {
         cursor_->close();
         cursor_.reset();

@@ -118,11 +118,15 @@ SyncSend::~SyncSend() {
 bool SyncSend::begin(const std::string& path) {
     path_ = path;
     temporary_ = path + ".part";
-    Store::removeFile(temporary_);
+    // A file left by an earlier pass would be written into: it must go first.
+    if (const StoreCode left = Store::removeFile(temporary_); left != StoreCode::Ok) {
+        prompter_.message("Cannot CREATE " + path, storeCodeText(left), BoxIcon::Exclamation);
+        return false;
+    }
     if (file_.open(temporary_, StoreFileKind::Sync, fileOptions_) != StoreCode::Ok) {
         prompter_.message("Cannot CREATE " + path, file_.lastError().describe(),
                           BoxIcon::Exclamation);
-        Store::removeFile(temporary_);
+        (void)Store::removeFile(temporary_);  // the failed open is what is reported
         return false;
     }
     tables_ = std::make_unique<SyncTables>(main_, file_);
@@ -221,7 +225,8 @@ bool SyncSend::finish(bool cancelled) {
             prompter_.message("Cannot ADD to " + path_, file_.lastError().describe(),
                               BoxIcon::Exclamation);
     }
-    if (file_.inTransaction()) file_.rollback();
+    // An unfinished file is thrown away below, however its rollback went.
+    if (file_.inTransaction()) (void)file_.rollback();
     tables_.reset();
     file_.close();
     if (complete) {
@@ -231,7 +236,8 @@ bool SyncSend::finish(bool cancelled) {
             complete = false;
         }
     }
-    Store::removeFile(temporary_);
+    // Only an unfinished file is left to remove; one that stays is removed by the next pass.
+    (void)Store::removeFile(temporary_);
     if (!complete) failed_ = failed_ || !cancelled;
     return complete;
 }
@@ -314,12 +320,17 @@ bool SyncReceive::receiveTask() {
     }
     auto fail = [&] {
         const StoreError error = main_.lastError();
-        task.rollback();
-        // The tasks received before this one stay.
-        main_.flush();
+        (void)task.rollback();  // `error` is the failure to report
+        // The tasks received before this one stay, unless they cannot be kept either.
+        const bool kept = main_.flush() == StoreCode::Ok;
+        const StoreError lost = main_.lastError();
         StoreWarnings warnings(prompter_);
         warnings.setError(error);
         warnings.Warning(WarningKind::TransactionError);
+        if (!kept) {
+            warnings.setError(lost);
+            warnings.Warning(WarningKind::TransactionError);
+        }
         return false;
     };
 
@@ -328,7 +339,9 @@ bool SyncReceive::receiveTask() {
     // pass added is another incoming task, never a local copy.
     std::vector<std::int32_t> older;
     bool newerLocal = false;
-    t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description, incoming.Category});
+    if (t.schedule.set(ScheduleKey::KeyTaskName, {incoming.Description, incoming.Category}) !=
+        StoreCode::Ok)
+        return fail();
     while (t.schedule.next() == StoreCode::Ok) {
         const ScheduleRecord& local = t.schedule.record();
         if (!sameTextNoCase(local.Description, incoming.Description) ||
@@ -347,7 +360,8 @@ bool SyncReceive::receiveTask() {
             t.schedule.remove() != StoreCode::Ok) {
             return fail();
         }
-        t.scripting.set(ScriptingKey::KeyID, {std::int64_t{id}});
+        if (t.scripting.set(ScriptingKey::KeyID, {std::int64_t{id}}) != StoreCode::Ok)
+            return fail();
         while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == id) {
             if (t.scripting.remove() != StoreCode::Ok) return fail();
         }
@@ -360,11 +374,12 @@ bool SyncReceive::receiveTask() {
     t.schedule.record() = incoming;
     if (addWithNextIdentity(t.schedule) != StoreCode::Ok) return fail();
     const std::int32_t newId = t.schedule.record().ID;
-    t.scripting.set(ScriptingKey::KeyID, {std::int64_t{newId}});
+    if (t.scripting.set(ScriptingKey::KeyID, {std::int64_t{newId}}) != StoreCode::Ok) return fail();
     while (t.scripting.next() == StoreCode::Ok && t.scripting.record().ID == newId) {
         if (t.scripting.remove() != StoreCode::Ok) return fail();
     }
-    t.syncScripting.set(ScriptingKey::KeyID, {std::int64_t{incoming.ID}});
+    if (t.syncScripting.set(ScriptingKey::KeyID, {std::int64_t{incoming.ID}}) != StoreCode::Ok)
+        return fail();
     while (t.syncScripting.next() == StoreCode::Ok && t.syncScripting.record().ID == incoming.ID) {
         t.scripting.record() = t.syncScripting.record();
         t.scripting.record().ID = newId;
@@ -372,7 +387,7 @@ bool SyncReceive::receiveTask() {
     }
     // Contacts linked to a replaced copy follow the task to its new identity.
     for (std::int32_t id : older) {
-        t.link.set(LinkKey::KeySchedule, {std::int64_t{id}});
+        if (t.link.set(LinkKey::KeySchedule, {std::int64_t{id}}) != StoreCode::Ok) return fail();
         while (t.link.next() == StoreCode::Ok && t.link.record().ID == id) {
             t.link.record().ID = newId;
             const StoreCode moved = t.link.put();
@@ -397,9 +412,8 @@ bool SyncReceive::receiveTask() {
 
 bool SyncReceive::mergeTodos() {
     SyncTables& t = *tables_;
-    t.syncTodo.set(TodoKey::KeyDone);
-    StoreCode read = StoreCode::Ok;
-    while ((read = t.syncTodo.next()) == StoreCode::Ok) {
+    StoreCode read = t.syncTodo.set(TodoKey::KeyDone);
+    while (read == StoreCode::Ok && (read = t.syncTodo.next()) == StoreCode::Ok) {
         if (!mergeTodo(t.syncTodo.record())) return false;
     }
     if (read != StoreCode::NoRecord) {
@@ -419,8 +433,11 @@ bool SyncReceive::mergeTodo(const TodoRecord& incoming) {
     }
     std::vector<RecordPosition> older;
     bool sameText = false;
-    t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
-    while (t.todo.next() == StoreCode::Ok && t.todo.record().ToDo == incoming.ToDo) {
+    // A local copy that cannot be read is not taken for no copy: the merge of this one stops.
+    StoreCode code = t.todo.set(TodoKey::KeyToDo, {incoming.ToDo});
+    while (code == StoreCode::Ok) {
+        code = t.todo.next();
+        if (code != StoreCode::Ok || t.todo.record().ToDo != incoming.ToDo) break;
         sameText = true;
         const TodoRecord& local = t.todo.record();
         if (stampedEarlier(local.LastChangeDate, local.LastChangeTime, incoming.LastChangeDate,
@@ -428,19 +445,22 @@ bool SyncReceive::mergeTodo(const TodoRecord& incoming) {
             older.push_back(t.todo.position());
         }
     }
-    StoreCode code = StoreCode::Ok;
-    WarningKind failure = WarningKind::DeleteError;
-    for (const RecordPosition& position : older) {
-        code = t.todo.reget(position);
-        if (code == StoreCode::Ok) code = t.todo.remove();
-        if (code != StoreCode::Ok) break;
+    if (code == StoreCode::NoRecord) code = StoreCode::Ok;
+    WarningKind failure = WarningKind::RecordFetchError;
+    if (code == StoreCode::Ok) {
+        failure = WarningKind::DeleteError;
+        for (const RecordPosition& position : older) {
+            code = t.todo.reget(position);
+            if (code == StoreCode::Ok) code = t.todo.remove();
+            if (code != StoreCode::Ok) break;
+        }
     }
     if (code == StoreCode::Ok && (!older.empty() || !sameText)) {
         failure = WarningKind::InsertError;
         code = t.todo.add(incoming);
     }
     if (code != StoreCode::Ok) {
-        main_.rollback();  // keeps the error for the warning
+        (void)main_.rollback();  // keeps the error for the warning
         StoreWarnings(prompter_, &main_).Warning(failure, "Todo");
         return false;
     }
@@ -451,8 +471,11 @@ bool SyncReceive::mergeTodo(const TodoRecord& incoming) {
 
 void SyncReceive::finish() {
     if (!tables_) return;
-    // A cancelled pass keeps the tasks received so far.
-    if (main_.inTransaction()) main_.flush();
+    // A cancelled pass keeps the tasks received so far, when they can be kept.
+    if (main_.inTransaction() && main_.flush() != StoreCode::Ok) {
+        StoreWarnings(prompter_, &main_).Warning(WarningKind::TransactionError);
+        failed_ = true;
+    }
     if (!mergeTodos()) failed_ = true;
     tables_.reset();
     file_.close();

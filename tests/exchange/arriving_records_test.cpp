@@ -25,7 +25,7 @@ class ArrivingRecords : public test::StoreFixture {
         Table<CategoriesRecord> categories(store);
         EXPECT_EQ(categories.open(), StoreCode::Ok);
         std::vector<std::string> out;
-        categories.set(CategoriesKey::KeyCategory);
+        EXPECT_EQ(categories.set(CategoriesKey::KeyCategory), qv::StoreCode::Ok);
         while (categories.next() == StoreCode::Ok) out.push_back(categories.record().Category);
         return out;
     }
@@ -52,7 +52,7 @@ class ArrivingRecords : public test::StoreFixture {
         Table<R> table(store);
         EXPECT_EQ(table.open(), StoreCode::Ok);
         std::vector<R> out;
-        table.set(key);
+        EXPECT_EQ(table.set(key), qv::StoreCode::Ok);
         while (table.next() == StoreCode::Ok) out.push_back(table.record());
         return out;
     }

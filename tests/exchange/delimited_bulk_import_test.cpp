@@ -118,7 +118,7 @@ class BulkImport : public test::StoreFixture {
         Table<ScheduleRecord> schedule(in);
         EXPECT_EQ(schedule.open(), StoreCode::Ok);
         std::set<std::int32_t> out;
-        schedule.set(ScheduleKey::KeyTaskName);
+        EXPECT_EQ(schedule.set(ScheduleKey::KeyTaskName), qv::StoreCode::Ok);
         while (schedule.next() == StoreCode::Ok) out.insert(schedule.record().ID);
         return out;
     }

@@ -73,11 +73,11 @@ struct Station {
     // description -> (category, item texts) of every task.
     std::map<std::string, std::vector<std::string>> tasks() {
         std::map<std::string, std::vector<std::string>> out;
-        schedule.set(ScheduleKey::KeyID);
+        EXPECT_EQ(schedule.set(ScheduleKey::KeyID), qv::StoreCode::Ok);
         while (schedule.next() == StoreCode::Ok) {
             const ScheduleRecord r = schedule.record();
             auto& entry = out[r.Description + "/" + r.Category];
-            scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}});
+            EXPECT_EQ(scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}}), qv::StoreCode::Ok);
             while (scripting.next() == StoreCode::Ok && scripting.record().ID == r.ID)
                 entry.push_back(scripting.record().Keystrokes);
         }
@@ -86,7 +86,7 @@ struct Station {
 
     std::map<std::string, std::string> todos() {
         std::map<std::string, std::string> out;
-        todo.set(TodoKey::KeyToDo);
+        EXPECT_EQ(todo.set(TodoKey::KeyToDo), qv::StoreCode::Ok);
         while (todo.next() == StoreCode::Ok)
             out[todo.record().ToDo] += todo.record().Resolution + ";";
         return out;
@@ -228,11 +228,11 @@ struct SyncTask {
 // two tasks that share a description and category both show.
 std::vector<std::string> taskList(Station& s) {
     std::vector<std::string> out;
-    s.schedule.set(ScheduleKey::KeyID);
+    EXPECT_EQ(s.schedule.set(ScheduleKey::KeyID), qv::StoreCode::Ok);
     while (s.schedule.next() == StoreCode::Ok) {
         const ScheduleRecord r = s.schedule.record();
         int items = 0;
-        s.scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}});
+        EXPECT_EQ(s.scripting.set(ScriptingKey::KeyID, {std::int64_t{r.ID}}), qv::StoreCode::Ok);
         while (s.scripting.next() == StoreCode::Ok && s.scripting.record().ID == r.ID) ++items;
         out.push_back(r.Description + "/" + r.Category + "/" + (r.Completed ? "history" : "live") +
                       "/" + std::to_string(items));

@@ -356,9 +356,10 @@ ExportedCalendar exportCalendar(Store& store, const Clock& clock) {
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar,
                                icalproperty_new_prodid("-//Quillvane//Quillvane 1.7//EN"));
-    // Without its mark (a folder that cannot be written) a task's UID is "task-<id>@quillvane".
+    // Without its mark (a folder that cannot be written) a task's UID is "task-<id>@quillvane":
+    // the export goes on without it.
     ImportedUids uids(store);
-    uids.prepare();
+    (void)uids.prepare();
     std::string approximate;
     std::vector<ExportedTask> events;
     for (const ScheduleRecord& task : tasks) {

@@ -241,7 +241,7 @@ ImportOutcome importParts(Store& store, const CalendarParts& parts, const Clock&
     }
     const auto stop = [&](const std::string& why) {
         outcome.failure = why;
-        store.rollback();
+        (void)store.rollback();  // `why` is the failure to report
         return outcome;
     };
     if (tables.uids.prepare() != StoreCode::Ok)

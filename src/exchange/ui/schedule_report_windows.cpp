@@ -257,8 +257,9 @@ void BriefReport(const ScheduleReportParts& parts, QWidget* parent) {
     const std::optional<ReportOutput> output = AskReportPreview(parts.prompter, false);
     if (!output) return;
     const auto reader = briefScheduleReader(parts.store, criteria, parts.settings.DateFormat);
-    runReportWindows(briefScheduleDefinition(), *reader, *output, parts.prompter, parent,
-                     parts.printing);
+    // How the report went, the user has seen.
+    (void)runReportWindows(briefScheduleDefinition(), *reader, *output, parts.prompter, parent,
+                           parts.printing);
 }
 
 }  // namespace qv
