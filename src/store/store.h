@@ -130,6 +130,14 @@ class Store {
     StoreCode checkpoint();
 
     // --- errors ---
+    // Every operation returns its code; the full error of the latest one stays in lastError()
+    // only until the next operation. So a failure is reported with its own error, taken where
+    // it is seen, before any other call on the store: either lastError() read there (handed
+    // to the warning with StoreWarnings::setError, or returned to the caller inside a result),
+    // or captureError() called there when a rollback or other clean-up comes before the
+    // warning. The next warning through this store shows the captured error and uses it up.
+    // Never describe a failure with lastError() read after other store calls: it may tell of
+    // an older or a later one, or of none.
     const StoreError& lastError() const { return lastError_; }
     // Keeps the last error for the next warning and rolls back a running transaction.
     void captureError();

@@ -186,28 +186,6 @@ Box recordBox(WarningKind kind, const std::string& a, const std::string& b,
     }
 }
 
-bool showsError(WarningKind kind) {
-    switch (kind) {
-        case WarningKind::InvalidFile:
-        case WarningKind::KeyRebuildError:
-        case WarningKind::CreateError:
-        case WarningKind::CreateOpenError:
-        case WarningKind::InsertError:
-        case WarningKind::UpdateError:
-        case WarningKind::DeleteError:
-        case WarningKind::AutoNumberFailed:
-        case WarningKind::LoadError:
-        case WarningKind::DiskError:
-        case WarningKind::ProcessWriteError:
-        case WarningKind::TransactionError:
-        case WarningKind::RecordFetchError:
-        case WarningKind::ViewOpenError:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 MessageBoxRequest warningRequest(WarningKind kind, std::string_view a, std::string_view b,
@@ -233,10 +211,10 @@ WarningOutcome StoreWarnings::Warning(WarningKind kind, std::string_view a, std:
         outcome.endsProgram = true;
         outcome.exitText = box.exitOnNo;
     }
-    if (showsError(kind)) {
-        error_ = {};
-        if (store_) store_->clearCapturedError();
-    }
+    // The error belonged to this warning, whether its box showed it or not: a later warning
+    // reports a later failure.
+    error_ = {};
+    if (store_) store_->clearCapturedError();
     return outcome;
 }
 

@@ -64,7 +64,8 @@ class StoreWarnings {
     explicit StoreWarnings(Prompter& prompter, Store* store = nullptr)
         : prompter_(prompter), store_(store) {}
 
-    // Shows the warning and returns the button pressed; clears the captured error it showed.
+    // Shows the warning and returns the button pressed. The error it was given (setError) or
+    // found captured is used up by it, even when its box does not show an error.
     WarningOutcome Warning(WarningKind kind, std::string_view a = {}, std::string_view b = {});
     // The error to show when there is no store, or instead of the store's.
     void setError(const StoreError& error) { error_ = error; }

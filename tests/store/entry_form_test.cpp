@@ -185,6 +185,31 @@ TEST_F(EntryFormTest, DuplicateOfTheFormsKeyKeepsTheFormOpen) {
     EXPECT_EQ(categories.count(), 3);  // with General, which a new store holds
 }
 
+TEST_F(EntryFormTest, AWarningAfterTheDuplicateBoxShowsTheLaterFailureNotTheDuplicate) {
+    Table<CategoriesRecord> categories(store);
+    ASSERT_EQ(categories.open(), StoreCode::Ok);
+    ASSERT_EQ(categories.add(CategoriesRecord{"Work"}), StoreCode::Ok);
+    EntryForm<CategoriesRecord> form(categories, rules);
+    ASSERT_EQ(form.open(FormRequest::Insert), FormStep::Editing);
+    form.record().Category = "work";
+    prompter.expect(kButtonOk, "Duplicate Key Error");
+    EXPECT_EQ(form.complete(), FormStep::Editing);
+    EXPECT_EQ(form.cancel(), FormStep::Cancelled);
+
+    // A later failure, reported the way most callers do: with the store's error as it stands.
+    Table<HolidaysRecord> holidays(store);
+    ASSERT_EQ(holidays.open(), StoreCode::Ok);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"Hol\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    ASSERT_NE(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
+    prompter.expect(kButtonOk, "Record Insert Error");
+    StoreWarnings(prompter, &store).Warning(WarningKind::InsertError);
+    EXPECT_EQ(prompter.boxes().back().text,
+              "An error was experienced during the update of record.  Error: disk full (1811).");
+}
+
 TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
