@@ -8,7 +8,7 @@
 namespace qv {
 
 std::string mailErrorText(std::uint32_t code) {
-    static constexpr std::array<const char*, 15> kTexts = {
+    static constexpr std::array<const char*, 16> kTexts = {
         "",
         "Bad arguments from form",
         "Unable to open temporary mailfile for read",
@@ -24,6 +24,7 @@ std::string mailErrorText(std::uint32_t code) {
         "Failed to open temporary file",
         "Unknown error",
         "User Cancel",
+        "Message store error",
     };
     if (code >= 1 && code < kTexts.size()) return kTexts[code];
     return "Unknown error";

@@ -22,6 +22,9 @@ inline constexpr std::uint32_t kOutOfMemory = 11;
 inline constexpr std::uint32_t kTempFileFailed = 12;
 inline constexpr std::uint32_t kUnknown = 13;
 inline constexpr std::uint32_t kUserCancel = 14;
+// The message or the contacts it goes to could not be read, for a reason other than the
+// message being gone (that is kBadArguments).
+inline constexpr std::uint32_t kStoreFailed = 15;
 }  // namespace mail_result
 
 // 0 and every value above 1000 count as sent.

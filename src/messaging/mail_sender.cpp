@@ -9,6 +9,7 @@
 #include "messaging/mail_result.h"
 #include "messaging/mail_vocabulary.h"
 #include "store/table.h"
+#include "store/warnings.h"
 
 namespace qv {
 
@@ -52,20 +53,24 @@ void addBodyAndAttachment(MailRequest& r, const MessagesRecord& m, const ValueLi
     if (!isBlank(m.Attachment)) r.attachments.push_back({rtrim(m.Attachment), 8});
 }
 
-std::vector<MailAddressEntry> categoryContacts(Store& store, const std::string& group) {
+// The contacts of the category; nullopt when they cannot all be read (the error is the
+// store's last one).
+std::optional<std::vector<MailAddressEntry>> categoryContacts(Store& store,
+                                                              const std::string& group) {
     std::vector<MailAddressEntry> out;
     if (isBlank(group)) return out;
     Table<ContactRecord> contacts(store);
-    if (contacts.open() != StoreCode::Ok) return out;
+    StoreCode read = contacts.open();
+    if (read != StoreCode::Ok) return std::nullopt;
     const std::string wanted = lower(rtrim(group));
-    if (contacts.set(ContactKey::KeyCategory, {rtrim(group)}) == StoreCode::Ok) {
-        while (contacts.next() == StoreCode::Ok) {
-            const ContactRecord& c = contacts.record();
-            if (lower(rtrim(c.ContactCategory)) != wanted) break;
-            out.push_back({trim(rtrim(c.FirstName) + " " + c.LastName), rtrim(c.Email)});
-        }
+    read = contacts.set(ContactKey::KeyCategory, {rtrim(group)});
+    while (read == StoreCode::Ok && (read = contacts.next()) == StoreCode::Ok) {
+        const ContactRecord& c = contacts.record();
+        if (lower(rtrim(c.ContactCategory)) != wanted) break;
+        out.push_back({trim(rtrim(c.FirstName) + " " + c.LastName), rtrim(c.Email)});
     }
     contacts.close();
+    if (read != StoreCode::Ok && read != StoreCode::NoRecord) return std::nullopt;
     return out;
 }
 
@@ -295,9 +300,16 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
     Table<MessagesRecord> messages(parts.store);
     MessagesRecord message;
     if (stored) {
-        if (messages.open() != StoreCode::Ok ||
-            messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}}) != StoreCode::Ok) {
+        StoreCode read = messages.open();
+        if (read == StoreCode::Ok)
+            read = messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}});
+        if (read != StoreCode::Ok) {
             parts.log.LogEvent("Script", "Error sending message");
+            if (read != StoreCode::NotFound) {
+                why =
+                    "The message list cannot be read: " + parts.store.lastError().describe() + ".";
+                return static_cast<int>(mail_result::kStoreFailed);
+            }
             why = "Message " + std::to_string(emailId) + " is not in the message list.";
             return 1;
         }
@@ -341,10 +353,18 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
                                    BoxIcon::Exclamation);
         }
     } else if (mailType == MailType::MassMailing) {
+        const std::optional<std::vector<MailAddressEntry>> contacts =
+            categoryContacts(parts.store, message.EmailToGroup);
         MailRequest request = massMailingRequest(
-            message, s, parts.values, categoryContacts(parts.store, message.EmailToGroup),
+            message, s, parts.values, contacts ? *contacts : std::vector<MailAddressEntry>{},
             parts.statusFlash);
-        code = transmit(parts, request, s.SmtpUser, why);
+        if (contacts) {
+            code = transmit(parts, request, s.SmtpUser, why);
+        } else {
+            code = mail_result::kStoreFailed;
+            why = "The contacts of " + rtrim(message.EmailToGroup) +
+                  " cannot be read: " + parts.store.lastError().describe() + ".";
+        }
         if (mailResultIsSent(code)) {
             parts.log.LogEvent(type, "Sent " + to);
         } else {
@@ -371,9 +391,17 @@ int sendOne(MailSenderParts& parts, std::int32_t emailId, bool useFormValues, bo
     if (!mailResultIsSent(code)) return static_cast<int>(code);
     if (stored) {
         // Read again: the send may have taken a while, and the record is written as it is now.
-        if (messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}}) == StoreCode::Ok) {
+        // A message deleted meanwhile has nothing to keep the date in. The mail went out
+        // all the same: a date that cannot be kept is warned about, and the send is a success.
+        StoreCode write = messages.get(MessagesKey::KeyEmailID, {std::int64_t{emailId}});
+        if (write == StoreCode::Ok) {
             messages.record().LastDateSent = parts.clock.today();
-            messages.put();
+            write = messages.put();
+        }
+        if (write != StoreCode::Ok && write != StoreCode::NotFound) {
+            StoreWarnings warnings(parts.prompter);
+            warnings.setError(parts.store.lastError());
+            warnings.Warning(WarningKind::UpdateError, messagesTable().name);
         }
     }
     return 0;

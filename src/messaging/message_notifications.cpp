@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "store/open_table.h"
+#include "store/warnings.h"
 
 namespace qv {
 namespace {
@@ -53,19 +54,27 @@ void MessageNotifications::chosen(std::uint32_t id, const std::string& key) {
     const MessageSlots copy = found->second.copy;
     shown_.erase(found);
     // A table that cannot be opened has been reported by the open procedure; a failed add is
-    // not reported, as from the window.
+    // reported as from the window.
     if (key == kSnooze) {
         ScheduleTable tasks(store_);
         if (OpenTable(tasks, prompter_).ok()) {
             const StoreCode added = SnoozeMessage(tasks, clock_, copy);
+            if (added != StoreCode::Ok) store_.captureError();
             tasks.close();
-            if (added == StoreCode::Ok && tasksAdded_) tasksAdded_();
+            if (added != StoreCode::Ok) {
+                StoreWarnings(prompter_, &store_).Warning(WarningKind::InsertError);
+            } else if (tasksAdded_) {
+                tasksAdded_();
+            }
         }
     } else if (key == kToDo) {
         TodoTable todos(store_);
         if (OpenTable(todos, prompter_).ok()) {
-            AddMessageToDo(todos, copy);
+            const StoreCode added = AddMessageToDo(todos, copy);
+            if (added != StoreCode::Ok) store_.captureError();
             todos.close();
+            if (added != StoreCode::Ok)
+                StoreWarnings(prompter_, &store_).Warning(WarningKind::InsertError);
         }
     }
 }

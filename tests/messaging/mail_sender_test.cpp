@@ -21,6 +21,7 @@
 #include "messaging/mail_transcript.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -672,6 +673,67 @@ TEST_F(MailSender, AResultAboveOneThousandCountsAsSentAndFormValuesAreNotStored)
     EXPECT_EQ(lastDateSent(id), clock.today() - 1);
 }
 
+TEST_F(MailSender, AMessageListThatCannotBeReadIsAStoreFailureNotBadArguments) {
+    int sends = 0;
+    parts.transmit = [&sends](const MailRequest&, const MailConnection&) {
+        ++sends;
+        return mail_result::kSent;
+    };
+    MessagesRecord m;
+    m.EmailTo = "dest@example.org";
+    const std::int32_t id = addMessage(m);
+    ASSERT_EQ(execSql(store, "UPDATE qv_tables SET version = 99 WHERE name = 'Messages'"),
+              StoreCode::Ok);
+    std::string why;
+    EXPECT_EQ(SendMailMessage(parts, id, false, true, nullptr, &why),
+              static_cast<int>(mail_result::kStoreFailed));
+    EXPECT_NE(mail_result::kStoreFailed, mail_result::kBadArguments);
+    EXPECT_EQ(why, "The message list cannot be read: Structure Newer Than This Program (49).");
+    EXPECT_EQ(log.lines, (Lines{{"Script", "Error sending message"}}));
+    EXPECT_EQ(sends, 0);
+}
+
+TEST_F(MailSender, AMassMailingWhoseContactsCannotBeReadIsNotSent) {
+    int sends = 0;
+    parts.transmit = [&sends](const MailRequest&, const MailConnection&) {
+        ++sends;
+        return mail_result::kSent;
+    };
+    addContact(1, "Ann", "Alpha", "ann@example.org", "Club");
+    MessagesRecord m;
+    m.MailType = "Mass Mailing";
+    m.EmailTo = "N/A";
+    m.EmailToGroup = "Club";
+    const std::int32_t id = addMessage(m);
+    ASSERT_EQ(execSql(store, "UPDATE qv_tables SET version = 99 WHERE name = 'Contact'"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk, "Error Sending Mass Mailing");
+    EXPECT_EQ(SendMailMessage(parts, id, false, true), static_cast<int>(mail_result::kStoreFailed));
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(log.lines,
+              (Lines{{"Mail Error", "Message store error"}, {"Mail Error", "Could not send N/A"}}));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+TEST_F(MailSender, ASentDateThatCannotBeKeptIsWarnedAndTheSendStillSucceeds) {
+    parts.transmit = [](const MailRequest&, const MailConnection&) { return mail_result::kSent; };
+    MessagesRecord m;
+    m.EmailTo = "dest@example.org";
+    const std::int32_t id = addMessage(m);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE UPDATE ON \"Messages\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk, "Update Operation Error");
+    EXPECT_EQ(SendMailMessage(parts, id, false, true), 0);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "An error (disk full (1811)) was experienced when attempting to update a record "
+              "from the file.  Probable Cause: Messages.");
+    EXPECT_EQ(log.lines, (Lines{{"Email", "Sent dest@example.org"}}));
+    EXPECT_EQ(lastDateSent(id), 0);
+}
+
 TEST(MailResult, TextsOfTheCodes) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {1, "Bad arguments from form"},
@@ -681,7 +743,8 @@ TEST(MailResult, TextsOfTheCodes) {
         {9, "server error"},
         {10, "Failed to resolve the host IP name"},
         {14, "User Cancel"},
-        {15, "Unknown error"},
+        {15, "Message store error"},
+        {16, "Unknown error"},
         {1000, "Unknown error"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(mailErrorText(code), text) << code;

@@ -15,6 +15,7 @@
 #include "platform/process/process_launcher.h"
 #include "schedule/task_monitor.h"
 #include "scripted_prompter.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -48,7 +49,7 @@ class MessageWindowsTest : public StoreFixture {
         TodoTable todos(store);
         std::vector<TodoRecord> out;
         if (todos.open() != StoreCode::Ok) return out;
-        todos.set(TodoKey::KeyToDo);
+        EXPECT_EQ(todos.set(TodoKey::KeyToDo), qv::StoreCode::Ok);
         while (todos.next() == StoreCode::Ok) out.push_back(todos.record());
         return out;
     }
@@ -167,6 +168,46 @@ TEST_F(MessageWindowsTest, TheExternalProgramWinsOverModalAndGetsTheTextUntouche
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].first, "Message");
     EXPECT_EQ(log.lines[1].first, "Run Program");
+}
+
+TEST_F(MessageWindowsTest, AnExternalProgramThatCannotStartLeavesTheMessageToThePlainBox) {
+    settings.UseExternalMessage = true;
+    MessageWindows missing{{settings,
+                            clock,
+                            prompter,
+                            log,
+                            sound,
+                            store,
+                            {launcher, prompter, log},
+                            count,
+                            folder.file("no-such-program"),
+                            folder.file("POSITION.INI"),
+                            nullptr}};
+    missing.ShowMessage(slotsOf("Quote", "Call back"));
+    auto open = missing.openWindows();
+    ASSERT_EQ(open.size(), 1u);
+    auto* box = qobject_cast<QMessageBox*>(open[0]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Call back");
+    missing.closeAll();
+    spin(0);
+}
+
+TEST_F(MessageWindowsTest, ATodoThatCannotBeAddedIsWarnedAboutInsteadOfConfirmed) {
+    ASSERT_EQ(TodoTable(store).open(), StoreCode::Ok);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"ToDo\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    display.ShowMessage(slotsOf("Water the plants", "All of them"));
+    MessageWindow* window = lastWindow();
+    ASSERT_NE(window, nullptr);
+    prompter.expect(kButtonOk, "Record Insert Error");
+    window->toDoButton()->click();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "An error was experienced during the update of record.  Error: disk full (1811).");
+    EXPECT_TRUE(allToDos().empty());
 }
 
 TEST_F(MessageWindowsTest, ModalAndReplyWindowsStayOnTopAndAreNotCounted) {

@@ -12,6 +12,7 @@
 #include "core/fixed_text.h"
 #include "platform/qt/window_placement_qt.h"
 #include "store/open_table.h"
+#include "store/warnings.h"
 
 namespace qv {
 namespace {
@@ -109,21 +110,31 @@ void MessageWindow::replyClicked() {
 
 void MessageWindow::snoozeClicked() {
     ScheduleTable tasks(parts_.store);
-    // A table that cannot be opened has been reported by the open procedure; a failed add
-    // is not reported.
+    // A table that cannot be opened has been reported by the open procedure.
     if (OpenTable(tasks, parts_.prompter).ok()) {
         const StoreCode added = SnoozeMessage(tasks, parts_.clock, copy_);
+        if (added != StoreCode::Ok) parts_.store.captureError();
         tasks.close();
-        if (added == StoreCode::Ok && parts_.tasksAdded) parts_.tasksAdded();
+        if (added != StoreCode::Ok) {
+            StoreWarnings(parts_.prompter, &parts_.store).Warning(WarningKind::InsertError);
+        } else if (parts_.tasksAdded) {
+            parts_.tasksAdded();
+        }
     }
     close();
 }
 
 void MessageWindow::toDoClicked() {
     TodoTable todos(parts_.store);
-    if (OpenTable(todos, parts_.prompter).ok()) {
-        AddMessageToDo(todos, copy_);
-        todos.close();
+    // A table that cannot be opened has been reported by the open procedure; an item that
+    // was not added is reported instead of being confirmed.
+    if (!OpenTable(todos, parts_.prompter).ok()) return;
+    const StoreCode added = AddMessageToDo(todos, copy_);
+    if (added != StoreCode::Ok) parts_.store.captureError();
+    todos.close();
+    if (added != StoreCode::Ok) {
+        StoreWarnings(parts_.prompter, &parts_.store).Warning(WarningKind::InsertError);
+        return;
     }
     parts_.prompter.ask(
         {"Saved", "Added to To Do List:\n" + copy_.title, BoxIcon::None, kButtonOk, kButtonOk});

@@ -25,7 +25,11 @@ void MessageWindows::ShowMessage(const MessageSlots& message) {
             windows_.emplace_back(showPlainBox(copy));
             break;
         case MessageKind::External:
-            RunProgram(parts_.program, externalMessageRequest(parts_.externalProgram, copy.text));
+            // A message the outside program cannot show is shown in the plain box instead.
+            if (!RunProgram(parts_.program,
+                            externalMessageRequest(parts_.externalProgram, copy.text))
+                     .started)
+                windows_.emplace_back(showPlainBox(copy));
             break;
         case MessageKind::Modal:
             windows_.emplace_back(new MessageWindow(parts_, copy, MessageWindowKind::Modal));
