@@ -101,14 +101,18 @@ bool TaskMonitor::RemoveExpiredHistory() {
     const bool batched = store_.stream() == StoreCode::Ok;
     for (std::int32_t id : expired) {
         StoreCode removed = tasks_.get(ScheduleKey::KeyID, {std::int64_t{id}});
-        if (removed == StoreCode::Ok && settings_.SaveScripts)
-            removed = deleteScriptItems(items_, id, prompter_);
+        // A task whose script could not all be deleted stays, so that no item of it passes
+        // to a later task of its identity; the pass has shown why.
+        if (removed == StoreCode::Ok && settings_.SaveScripts &&
+            deleteScriptItems(items_, id, prompter_) != StoreCode::Ok)
+            continue;
         if (removed == StoreCode::Ok) removed = tasks_.remove();
         if (removed != StoreCode::Ok && removed != StoreCode::NotFound)
             showFailure(store_.lastError());
     }
     handoffs_.log.LogEvent("History", "Checked for tasks needing removal");
-    if (batched) store_.flush();
+    // The batch holds every removal above: when it cannot be kept, none was made.
+    if (batched && store_.flush() != StoreCode::Ok) showFailure(store_.lastError());
     return true;
 }
 
@@ -129,7 +133,7 @@ void TaskMonitor::SampleWindowTitles() {
     if (windows_.add() != StoreCode::Ok) return;
     if (windows_.count() > settings_.MaxWindows &&
         windows_.set(WindowLookupKey::KeyDate) == StoreCode::Ok && windows_.next() == StoreCode::Ok)
-        windows_.remove();
+        reportStoreFailure(windows_.remove(), WarningKind::DeleteError, "WindowLookup");
 }
 
 // A failed write shows the store's standard warning for it.

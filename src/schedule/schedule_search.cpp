@@ -112,7 +112,8 @@ MarkOutcome markMatches(ScheduleSearchPass& pass, TagFile& tags, bool select,
                    : tags.clearTag(kScheduleTagTable, position);
         if (outcome.code != StoreCode::Ok) {
             pass.end(progress);
-            tagStore.flush();
+            // The failed tag is the error to report; the tags before it are kept when they can be.
+            (void)tagStore.flush();
             return outcome;
         }
         if (progress.cancelRequested()) break;
@@ -120,7 +121,7 @@ MarkOutcome markMatches(ScheduleSearchPass& pass, TagFile& tags, bool select,
     pass.end(progress);
     outcome.cancelled = pass.cancelled() || progress.cancelRequested();
     if (pass.error() != StoreCode::Ok) {
-        tagStore.flush();
+        (void)tagStore.flush();  // the failed read is the error to report
         outcome.code = pass.error();
         return outcome;
     }

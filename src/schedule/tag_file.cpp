@@ -34,7 +34,10 @@ bool TagFile::belongs(std::int16_t table) const {
 }
 
 StoreCode TagFile::failed(StoreCode code, std::string_view operation) {
-    StoreError error = tags_.lastError();
+    return failed(code, tags_.lastError(), operation);
+}
+
+StoreCode TagFile::failed(StoreCode code, StoreError error, std::string_view operation) {
     if (error.ok()) error = {code, storeCodeText(code), 0, {}};
     if (onFailure_) onFailure_(tagFailureText(error, operation));
     return code;
@@ -123,8 +126,11 @@ StoreCode TagFile::clearAllTags(std::int16_t table, ProgressReport& progress, bo
         const StoreCode locked = tags_.lock();
         if (locked != StoreCode::Ok) return failed(locked, "NewTag_/TryQuick/EMPTY");
         const StoreCode emptied = tags_.emptyTable();
-        tags_.unlock();
-        if (emptied != StoreCode::Ok) return failed(emptied, "NewTag_/TryQuick/EMPTY");
+        const StoreError emptyError = tags_.lastError();
+        // Unlocked either way: a table left locked keeps every other station out.
+        const StoreCode unlocked = tags_.unlock();
+        if (emptied != StoreCode::Ok) return failed(emptied, emptyError, "NewTag_/TryQuick/EMPTY");
+        if (unlocked != StoreCode::Ok) return failed(unlocked, "NewTag_/TryQuick/UNLOCK");
     } else {
         NoProgress quiet;
         const std::int64_t total = countedTable_ == table ? count_ : countTags(table, quiet);

@@ -62,6 +62,8 @@ class TagFile {
   private:
     bool belongs(std::int16_t table) const;
     StoreCode failed(StoreCode code, std::string_view operation);
+    // The same with the error the failed operation left, taken before later calls.
+    StoreCode failed(StoreCode code, StoreError error, std::string_view operation);
     void adjustCount(std::int16_t table, int by);
 
     Table<TagFileRecord> tags_;

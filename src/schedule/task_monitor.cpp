@@ -268,9 +268,8 @@ StoreCode TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
         history.AdvanceWarned = 1;
         if (const StoreCode stored = storeTask(tasks_, history); stored != StoreCode::Ok)
             return stored;
-        if (!settings_.SaveScripts)
-            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_),
-                               WarningKind::DeleteError, "Scripting");
+        // The history record is stored; a failure of the pass has been shown by it.
+        if (!settings_.SaveScripts) (void)deleteScriptItems(items_, task.ID, prompter_);
         return StoreCode::Ok;
     }
 
@@ -304,9 +303,9 @@ void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskI
         reportStoreFailure(added, WarningKind::InsertError);
         return;
     }
+    // A failure of the pass has been shown by it.
     if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_),
-                           WarningKind::InsertError, "Scripting");
+        (void)copyScriptItems(items_, runTaskId, history.ID, prompter_);
 }
 
 void TaskMonitor::RefreshScheduleLists() {

@@ -256,7 +256,7 @@ AddedTask addRequestedTask(Store& store, ScheduleRecord task, const Clock& clock
     task.ID = 0;
     added = saveRequestedTask(tasks, items, holidays, task, clock, asked);
     if (!added.error.empty()) {
-        store.rollback();
+        (void)store.rollback();  // `added.error` is the failure to report
         return added;
     }
     if (store.commit() != StoreCode::Ok) {

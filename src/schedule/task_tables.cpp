@@ -59,6 +59,12 @@ StoreCode notInstalled(ScriptingTable& items) {
     return items.store().fail(StoreCode::NotOpen, "Script items cannot be reached");
 }
 
+// What a script pass that stopped on a failure (shown by the pass) comes to: the store's code.
+StoreCode passStopped(ScriptingTable& items) {
+    const StoreCode code = items.store().lastError().code;
+    return code != StoreCode::Ok ? code : items.store().fail(StoreCode::StoreSpecific);
+}
+
 }  // namespace
 
 void setTaskScriptItems(TaskScriptItems* items) {
@@ -67,7 +73,8 @@ void setTaskScriptItems(TaskScriptItems* items) {
 
 StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId, Prompter& prompter) {
     if (installedScriptItems == nullptr) return notInstalled(items);
-    installedScriptItems->DeleteScript(items.store(), taskId, prompter);
+    if (!installedScriptItems->DeleteScript(items.store(), taskId, prompter))
+        return passStopped(items);
     return StoreCode::Ok;
 }
 
@@ -75,8 +82,9 @@ StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32
                           Prompter& prompter) {
     if (installedScriptItems == nullptr) return notInstalled(items);
     // A reused identity may still carry items of an earlier task: they go first.
-    if (installedScriptItems->DeleteScript(items.store(), toId, prompter))
-        installedScriptItems->CopyScript(items.store(), fromId, toId, prompter);
+    if (!installedScriptItems->DeleteScript(items.store(), toId, prompter) ||
+        !installedScriptItems->CopyScript(items.store(), fromId, toId, prompter))
+        return passStopped(items);
     return StoreCode::Ok;
 }
 
@@ -87,7 +95,10 @@ StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std:
     if (found != StoreCode::Ok) return found;
     const StoreCode removed = tasks.remove();
     if (removed != StoreCode::Ok) return removed;
-    return deleteScriptItems(items, taskId, prompter);
+    // The task is gone, and a pass that stopped has shown why its script is not: there is
+    // nothing left for the caller to undo, repeat or tell.
+    (void)deleteScriptItems(items, taskId, prompter);
+    return StoreCode::Ok;
 }
 
 StoreCode CarryAnnualHolidays(HolidaysTable& holidays, Date today) {

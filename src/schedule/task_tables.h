@@ -38,8 +38,9 @@ StoreCode AddArrivingTask(ScheduleTable& tasks, ScheduleRecord& task, const std:
 // Installs the passes for the whole program; null removes them.
 void setTaskScriptItems(TaskScriptItems* items);
 
-// Deletes every script item of the task (DeleteScript). Failures are shown by the pass and
-// the caller goes on: Ok then too. NotOpen when no passes are installed.
+// Deletes every script item of the task (DeleteScript). A failure stops the pass, which shows
+// it: the store's code is returned for the caller to stop on, not to show again. NotOpen when
+// no passes are installed.
 StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId, Prompter& prompter);
 
 // Replaces the script items under `toId` by copies of those under `fromId` (DeleteScript,
@@ -47,7 +48,8 @@ StoreCode deleteScriptItems(ScriptingTable& items, std::int32_t taskId, Prompter
 StoreCode copyScriptItems(ScriptingTable& items, std::int32_t fromId, std::int32_t toId,
                           Prompter& prompter);
 
-// Deletes the task with this identity when it exists, with its script items. Ok when it was
+// Deletes the task with this identity when it exists, with its script items (a failure of
+// those is shown by the pass, and the task stays deleted). Ok when it was
 // already gone.
 StoreCode deleteTaskAndScripts(ScheduleTable& tasks, ScriptingTable& items, std::int32_t taskId,
                                Prompter& prompter);

@@ -43,7 +43,7 @@ class CliArrival : public ::testing::Test {
         Table<R> table(store);
         EXPECT_EQ(table.open(), StoreCode::Ok);
         std::vector<R> out;
-        table.set(key);
+        EXPECT_EQ(table.set(key), qv::StoreCode::Ok);
         while (table.next() == StoreCode::Ok) out.push_back(table.record());
         return out;
     }

@@ -86,7 +86,7 @@ TEST_P(ShiftCopyTest, MakesAOneOffCopyOnTheMovedDay) {
     for (Date holiday : c.holidays) addHoliday(holiday);
     ScheduleRecord task = storedWeekly(c.occurrence, c.shift);
     task.ExceptHolidays = c.holidays.empty() ? 0 : 1;
-    storeTask(tasks, task);
+    ASSERT_EQ(storeTask(tasks, task), StoreCode::Ok);
     addScriptItems(task.ID, 2);
     const std::int32_t taskId = task.ID;
 
@@ -135,7 +135,7 @@ TEST_F(ApplyExceptionsTest, SearchStopsAfter366Days) {
     task.ExceptWeekends = 0;
     task.ExceptWeekdays = 1;
     task.ExceptHolidays = 1;
-    storeTask(tasks, task);
+    ASSERT_EQ(storeTask(tasks, task), StoreCode::Ok);
     EXPECT_TRUE(apply(task));
     EXPECT_EQ(readTask(task.ID).Date, ymd(2026, 12, 14) + 366);
 }
@@ -166,7 +166,7 @@ TEST_F(ApplyExceptionsTest, AnnualHolidaysAreCarriedToTheirNextDate) {
 TEST_F(ApplyExceptionsTest, ResavingReplacesTheOldCopy) {
     ScheduleRecord task = storedWeekly(ymd(2026, 12, 19), "Next Day");
     task.OriginalID = task.ID;
-    storeTask(tasks, task);
+    ASSERT_EQ(storeTask(tasks, task), StoreCode::Ok);
     const std::int32_t taskId = task.ID;
     ASSERT_TRUE(apply(task));
     const std::int32_t firstCopy = task.ID;
@@ -182,7 +182,7 @@ TEST_F(ApplyExceptionsTest, ResavingReplacesTheOldCopy) {
 TEST_F(ApplyExceptionsTest, ResavingAfterTheCopyWasDeletedDeletesNothingElse) {
     ScheduleRecord task = storedWeekly(ymd(2026, 12, 19), "Next Day");
     task.OriginalID = task.ID;
-    storeTask(tasks, task);
+    ASSERT_EQ(storeTask(tasks, task), StoreCode::Ok);
     const std::int32_t taskId = task.ID;
     ASSERT_TRUE(apply(task));
     const std::int32_t copyId = task.ID;

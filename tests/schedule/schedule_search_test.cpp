@@ -312,7 +312,7 @@ TEST_F(TagFileTest, SetChangeClearAndTheKeptCount) {
 }
 
 TEST_F(TagFileTest, ClearingOnlyTheScheduleTagsEmptiesTheTableInOneStep) {
-    for (int i = 1; i <= 40; ++i) tags.setTag(1, i, std::to_string(i));
+    for (int i = 1; i <= 40; ++i) ASSERT_EQ(tags.setTag(1, i, std::to_string(i)), StoreCode::Ok);
     bool cancelled = true;
     EXPECT_EQ(tags.clearAllTags(1, progress, &cancelled), StoreCode::Ok);
     EXPECT_FALSE(cancelled);
@@ -323,8 +323,9 @@ TEST_F(TagFileTest, ClearingOnlyTheScheduleTagsEmptiesTheTableInOneStep) {
 }
 
 TEST_F(TagFileTest, ClearingAmongOtherTagsDeletesRowByRowAndCancelStops) {
-    for (int i = 1; i <= 60; ++i) tags.setTag(1, i, std::to_string(i));
-    tags.setTag(2, 5, "x");  // after table 1's tags in position order
+    for (int i = 1; i <= 60; ++i) ASSERT_EQ(tags.setTag(1, i, std::to_string(i)), StoreCode::Ok);
+    // After table 1's tags in position order.
+    ASSERT_EQ(tags.setTag(2, 5, "x"), StoreCode::Ok);
     EXPECT_EQ(tags.clearAllTags(1, progress), StoreCode::Ok);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Clearing Tags"});
     EXPECT_EQ(progress.totals, std::vector<std::int64_t>{60});
@@ -332,7 +333,7 @@ TEST_F(TagFileTest, ClearingAmongOtherTagsDeletesRowByRowAndCancelStops) {
     EXPECT_EQ(values(2), std::vector<std::string>{"x"});
     EXPECT_EQ(tags.cachedCount(1), 0);
 
-    for (int i = 1; i <= 60; ++i) tags.setTag(1, i, std::to_string(i));
+    for (int i = 1; i <= 60; ++i) ASSERT_EQ(tags.setTag(1, i, std::to_string(i)), StoreCode::Ok);
     RecordingProgress stopping;
     stopping.cancelAt = 25;
     bool cancelled = false;

@@ -61,7 +61,7 @@ class StoreFixture : public ::testing::Test {
     }
     std::vector<ScheduleRecord> allTasks() {
         std::vector<ScheduleRecord> out;
-        tasks.set(ScheduleKey::KeyID);
+        EXPECT_EQ(tasks.set(ScheduleKey::KeyID), qv::StoreCode::Ok);
         while (tasks.next() == StoreCode::Ok) out.push_back(tasks.record());
         return out;
     }

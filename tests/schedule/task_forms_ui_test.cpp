@@ -418,7 +418,7 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     EXPECT_EQ(copy.Description, "Original");
     EXPECT_EQ(copy.Completed + copy.Disabled + copy.AdvanceWarned, 0);
     int copiedItems = 0;
-    items.set(ScriptingKey::KeyID, {6});
+    EXPECT_EQ(items.set(ScriptingKey::KeyID, {6}), qv::StoreCode::Ok);
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
 
@@ -428,7 +428,7 @@ TEST_F(TaskFormsTest, ACopyBringsItsScriptItemsAndAChangeSeesAnotherStation) {
     EXPECT_EQ(dropped->record().ID, 7);
     dropped->reject();
     EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {7}), StoreCode::NotFound);
-    items.set(ScriptingKey::KeyID, {7});
+    EXPECT_EQ(items.set(ScriptingKey::KeyID, {7}), qv::StoreCode::Ok);
     EXPECT_TRUE(items.next() != StoreCode::Ok || items.record().ID != 7);
 
     TaskForm* change = UpdateSchedule(parts, {FormRequest::Change, 5});
@@ -653,7 +653,7 @@ TEST_F(TaskFormsTest, TheFormKeepsACategoryTheListLacks) {
         ASSERT_EQ(tasks.add(task), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
         ASSERT_EQ(categories.open(), StoreCode::Ok);
-        categories.set(CategoriesKey::KeyCategory);
+        EXPECT_EQ(categories.set(CategoriesKey::KeyCategory), qv::StoreCode::Ok);
         while (categories.next() == StoreCode::Ok) {
             if (!othersListed || categories.record().Category == "Travel") {
                 ASSERT_EQ(categories.remove(), StoreCode::Ok);
@@ -993,7 +993,7 @@ TEST_F(TaskFormsTest, TheScheduleListCopiesAndReschedulesThroughTheForms) {
     lists.openTaskForm(*browse, {RecordAction::Copy, 5, {}, 0});
     EXPECT_EQ(stored(6).Description, "Copied");
     int copiedItems = 0;
-    items.set(ScriptingKey::KeyID, {6});
+    EXPECT_EQ(items.set(ScriptingKey::KeyID, {6}), qv::StoreCode::Ok);
     while (items.next() == StoreCode::Ok && items.record().ID == 6) ++copiedItems;
     EXPECT_EQ(copiedItems, 2);
 

@@ -9,6 +9,7 @@
 #include "schedule/schedule_exceptions.h"
 #include "schedule_test_support.h"
 #include "scripted_prompter.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -404,6 +405,25 @@ TEST_F(TaskMonitorTest, HistoryExpiresRemovesOnceADay) {
     EXPECT_FALSE(taskExists(recentId));
 }
 
+TEST_F(TaskMonitorTest, ExpiredHistoryWhoseScriptCannotBeDeletedStays) {
+    settings.HistoryExpires = 30;
+    settings.SaveScripts = true;
+    ScheduleRecord old = dailyTask("Old", "None", ymd(2026, 11, 14), hm(9, 0));
+    old.Disabled = old.Completed = 1;
+    const std::int32_t oldId = addTask(old);
+    addScriptItems(oldId, 2);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"Script\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk);
+    tickAt(ymd(2026, 12, 14), hm(9, 0));
+    ASSERT_EQ(prompter.boxes().size(), 1u) << "the pass's box, and no second one";
+    EXPECT_NE(prompter.boxes()[0].text.find("disk full"), std::string::npos);
+    EXPECT_TRUE(taskExists(oldId));
+    EXPECT_EQ(scriptItemCount(oldId), 2);
+}
+
 TEST_F(TaskMonitorTest, HistoryExpiresMinusOneRemovesTodaysHistoryNextDay) {
     settings.HistoryExpires = -1;
     settings.SaveScripts = true;
@@ -559,7 +579,8 @@ TEST_F(TaskMonitorTest, WindowTitlesAreSampledOneATick) {
     desktop.windows = {{1, "Editor", 0}, {2, "Terminal", 0}, {3, "Browser", 0}};
     Table<WindowLookupRecord> windows(store);
     ASSERT_EQ(windows.open(), StoreCode::Ok);
-    windows.add(WindowLookupRecord{"Terminal", ymd(2026, 12, 1), hm(8, 0)});
+    ASSERT_EQ(windows.add(WindowLookupRecord{"Terminal", ymd(2026, 12, 1), hm(8, 0)}),
+              StoreCode::Ok);
 
     tickAt(ymd(2026, 12, 14), hm(9, 0));  // collects the titles
     EXPECT_EQ(desktop.listings, 1);
@@ -576,6 +597,29 @@ TEST_F(TaskMonitorTest, WindowTitlesAreSampledOneATick) {
               StoreCode::NotFound);
     tickAt(ymd(2026, 12, 14), hm(9, 4));
     EXPECT_EQ(desktop.listings, 2);
+}
+
+TEST_F(TaskMonitorTest, AnOldWindowTitleThatCannotBeRemovedIsWarnedAbout) {
+    settings.MonitorWindows = true;
+    settings.MaxWindows = 1;
+    addTask(dailyTask("Later", "None", ymd(2026, 12, 20), hm(9, 0)));
+    desktop.windows = {{1, "Editor", 0}};
+    Table<WindowLookupRecord> windows(store);
+    ASSERT_EQ(windows.open(), StoreCode::Ok);
+    ASSERT_EQ(windows.add(WindowLookupRecord{"Terminal", ymd(2026, 12, 1), hm(8, 0)}),
+              StoreCode::Ok);
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"WL\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    tickAt(ymd(2026, 12, 14), hm(9, 0));  // collects the titles
+    prompter.expect(kButtonOk, "Delete Operation Error");
+    tickAt(ymd(2026, 12, 14), hm(9, 1));  // "Editor" would push out "Terminal"
+    ASSERT_FALSE(prompter.boxes().empty());
+    EXPECT_EQ(prompter.boxes().back().text,
+              "An error (disk full (1811)) was experienced when attempting to delete a record "
+              "from the file WindowLookup.");
+    EXPECT_EQ(windows.count(), 2);
 }
 
 TEST_F(TaskMonitorTest, RunNowPerformsWithoutMovingOrHistory) {

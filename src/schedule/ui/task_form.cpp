@@ -98,8 +98,9 @@ std::int32_t TaskForm::reservedId() {
 void TaskForm::dropScriptOf(std::int32_t taskId) {
     // Script items given to a task that was never added (copied along, or entered through
     // "&Scripting") would otherwise pass to the next task to get that identity.
+    // A failure has been shown by the pass.
     if (taskId != 0 && OpenTable(tables_->items, parts_.prompter).ok())
-        deleteScriptItems(tables_->items, taskId, parts_.prompter);
+        (void)deleteScriptItems(tables_->items, taskId, parts_.prompter);
 }
 
 void TaskForm::reject() {
@@ -512,8 +513,8 @@ void TaskForm::loadCategories() {
     if (!category_) return;
     QStringList names;
     if (OpenTable(tables_->categories, parts_.prompter).ok()) {
-        tables_->categories.set(CategoriesKey::KeyCategory);
-        while (tables_->categories.next() == StoreCode::Ok)
+        StoreCode read = tables_->categories.set(CategoriesKey::KeyCategory);
+        while (read == StoreCode::Ok && (read = tables_->categories.next()) == StoreCode::Ok)
             names << QString::fromStdString(tables_->categories.record().Category).trimmed();
     }
     category_->setItems(names);
@@ -564,8 +565,9 @@ void TaskForm::opened() {
             TaskFormRules::prepareSpecialEvent(task);
         } else {
             TaskFormRules::prepareCopy(task);
+            // A failure has been shown by the pass; the copy is edited with what it got.
             if (OpenTable(tables_->items, parts_.prompter).ok())
-                copyScriptItems(tables_->items, copiedFrom_, task.ID, parts_.prompter);
+                (void)copyScriptItems(tables_->items, copiedFrom_, task.ID, parts_.prompter);
         }
     }
     rules_.taskTypeChosen(task);
