@@ -15,10 +15,12 @@ namespace {
 // Groups the writes of a pass into one store transaction per progress step, so a long pass
 // does not pay for one commit per record. Writes go through unbatched when the store cannot
 // start a batch (for example when the caller already holds a transaction). Before a message
-// box the batch is written out, so no lock is held while the user reads it.
+// box the batch is written out, so no lock is held while the user reads it. A batch that
+// cannot be written out is undone whole: lost() says so, with the error.
 class BatchedWrites {
   public:
     explicit BatchedWrites(Store& store) : store_(store) { start(); }
+    // The passes end with pause() and report a loss; nothing is left to write here.
     ~BatchedWrites() { finish(); }
     BatchedWrites(const BatchedWrites&) = delete;
     BatchedWrites& operator=(const BatchedWrites&) = delete;
@@ -31,6 +33,8 @@ class BatchedWrites {
     }
     void pause() { finish(); }
     void resume() { start(); }
+    bool lost() const { return lost_; }
+    const StoreError& error() const { return error_; }
 
   private:
     void start() {
@@ -38,14 +42,27 @@ class BatchedWrites {
         pending_ = 0;
     }
     void finish() {
-        if (active_) store_.flush();
+        if (active_ && store_.flush() != StoreCode::Ok && !lost_) {
+            lost_ = true;
+            error_ = store_.lastError();
+        }
         active_ = false;
     }
 
     Store& store_;
+    bool lost_ = false;
+    StoreError error_;
     bool active_ = false;
     int pending_ = 0;
 };
+
+// Writes counted in a batch that was undone did not happen.
+void reportLostBatch(const BatchedWrites& batch, Prompter& prompter, ScriptPassResult& result) {
+    if (!batch.lost()) return;
+    prompter.message("Error!", "Error writing script items " + batch.error().describe(),
+                     BoxIcon::Exclamation);
+    result.ok = false;
+}
 
 std::string tableFileName(const Table<ScriptingRecord>& table) {
     return table.descriptor().fullName(table.store().path());
@@ -146,12 +163,14 @@ ScriptPassResult ImportScript(Store& store, std::int32_t taskId, const std::stri
                 batch.pause();
                 prompter.message("Error!", "Error adding script item " + error,
                                  BoxIcon::Exclamation);
+                result.ok = false;
                 batch.resume();
             }
         }
         if (!counter.recordDone()) break;
     }
     batch.pause();
+    reportLostBatch(batch, prompter, result);
     counter.finish();
     result.cancelled = counter.cancelled();
     return result;
@@ -189,6 +208,7 @@ ScriptPassResult DeleteScript(Store& store, std::int32_t taskId, Prompter& promp
         if (!counter.recordDone()) break;
     }
     batch.pause();
+    reportLostBatch(batch, prompter, result);
     counter.finish();
     result.cancelled = counter.cancelled();
     return result;
@@ -223,11 +243,13 @@ ScriptPassResult CopyScript(Store& store, std::int32_t fromTask, std::int32_t to
             batch.pause();
             prompter.message("Error", "Error adding script record:\n" + error,
                              BoxIcon::Exclamation);
+            result.ok = false;
             batch.resume();
         }
         if (!counter.recordDone()) break;
     }
     batch.pause();
+    reportLostBatch(batch, prompter, result);
     counter.finish();
     result.cancelled = counter.cancelled();
     return result;

@@ -102,7 +102,7 @@ bool ScriptItemList::readSequences(std::vector<std::int32_t>& sequences) {
 
 bool ScriptItemList::fail(std::int32_t sequence, std::string_view section) {
     const StoreError error = store_.lastError();
-    if (store_.inTransaction()) store_.rollback();
+    if (store_.inTransaction()) (void)store_.rollback();  // `error` is the failure to report
     prompter_.ask(recordSwapErrorBox(error, taskId_, sequence, section));
     return false;
 }
@@ -159,8 +159,8 @@ bool ScriptItemList::relocate(std::int32_t fromSequence, std::int32_t toSequence
     const auto fromAt = std::find(sequences.begin(), sequences.end(), fromSequence);
     const auto toAt = std::find(sequences.begin(), sequences.end(), toSequence);
     if (fromAt == sequences.end() || toAt == sequences.end()) {
-        store_.rollback();
-        return false;  // changed meanwhile; the list is redisplayed
+        (void)store_.rollback();  // nothing was written yet
+        return false;             // changed meanwhile; the list is redisplayed
     }
     const std::int32_t parked = sequences.back() + 1;
     const auto from = fromAt - sequences.begin();

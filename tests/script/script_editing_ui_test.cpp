@@ -26,6 +26,7 @@
 #include "script/ui/update_scripting.h"
 #include "scripted_prompter.h"
 #include "store/ui/list/record_list_model.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -297,6 +298,23 @@ TEST_F(ScriptEditingUiTest, CancelledAddLeavesNothingAndChangesAreStoredByEdit) 
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].Action, "If Time Elapsed...");
     EXPECT_EQ(stored()[0].IfTimeElapsed, "Time Elapsed is Grea");
+}
+
+TEST_F(ScriptEditingUiTest, ACancelledAddThatCannotBeRemovedIsReported) {
+    addItems({"a"});
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"Script\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    BrowseScript browse(task, services);
+    onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
+    prompter.expect(kButtonOk, "Delete Operation Error");
+    browse.button("&Add")->click();
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_EQ(prompter.boxes()[0].text,
+              "An error (disk full (1811)) was experienced when attempting to delete a record "
+              "from the file Scripting.");
+    EXPECT_EQ(stored().size(), 2u);
 }
 
 TEST_F(ScriptEditingUiTest, AnItemChangedByAnotherStationWhileEditedIsShownNotOverwritten) {

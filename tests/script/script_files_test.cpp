@@ -12,6 +12,7 @@
 #include "script/script_file_io.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -138,7 +139,7 @@ class ScriptFilesTest : public ::testing::Test {
 
     std::vector<ScriptingRecord> itemsOf(std::int32_t task) {
         std::vector<ScriptingRecord> items;
-        table.set(ScriptingKey::KeyID);
+        EXPECT_EQ(table.set(ScriptingKey::KeyID), qv::StoreCode::Ok);
         while (table.next() == StoreCode::Ok) {
             if (table.record().ID == task) items.push_back(table.record());
         }
@@ -234,6 +235,7 @@ TEST_F(ScriptFilesTest, ImportIntoATaskWithItemsRefusesTheCollisions) {
     prompter.expect(kButtonOk, "Error!");
     const ScriptPassResult result = ImportScript(store, 4, path, prompter, noProgress);
     EXPECT_EQ(result.written, 1);
+    EXPECT_FALSE(result.ok) << "not every line became an item";
     ASSERT_EQ(prompter.boxes().size(), 2u);
     EXPECT_EQ(prompter.boxes()[0].text.rfind("Error adding script item ", 0), 0u)
         << prompter.boxes()[0].text;
@@ -310,6 +312,20 @@ TEST_F(ScriptFilesTest, CopyScriptKeepsSequencesAndSkipsDuplicatesSilently) {
     EXPECT_EQ(again.written, static_cast<std::int64_t>(items.size()));
     EXPECT_EQ(itemsOf(11)[0].NetworkUser, "someone");
     EXPECT_EQ(itemsOf(11)[0].OriginalID, 2);
+}
+
+TEST_F(ScriptFilesTest, ACopyWithAnItemTheStoreRefusesIsNotDone) {
+    addItems(2, {item("Exit Script"), item("Wait")});
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE INSERT ON \"Script\" WHEN NEW.Action = 'Wait' "
+                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk, "Error");
+    const ScriptPassResult result = CopyScript(store, 2, 8, prompter, noProgress);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.written, 1);
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_NE(prompter.boxes()[0].text.find("disk full"), std::string::npos);
 }
 
 TEST_F(ScriptFilesTest, ProgressStepsAndCancelAfterTheCurrentRecord) {

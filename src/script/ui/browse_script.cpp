@@ -249,9 +249,14 @@ bool BrowseScript::editInForm(ScriptingRecord& item, bool adding) {
 
 void BrowseScript::removeItem(std::int32_t sequence) {
     Table<ScriptingRecord>& table = items_.table();
-    if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) ==
-        StoreCode::Ok)
-        table.remove();
+    StoreCode code =
+        table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}});
+    if (code == StoreCode::Ok) code = table.remove();
+    // Gone meanwhile is what was wanted; an item that stays is reported.
+    if (code != StoreCode::Ok && code != StoreCode::NotFound) {
+        services_.store.captureError();
+        rules_.warnings().Warning(WarningKind::DeleteError, "Scripting");
+    }
 }
 
 void BrowseScript::addItem() {
@@ -337,7 +342,8 @@ void BrowseScript::importItems() {
     if (path.isEmpty()) return;
     ProgressWindow progress(this);
     if (onProgressWindow) onProgressWindow(progress);
-    ImportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
+    // The pass has shown its failures; the list is read again either way.
+    (void)ImportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
     reload();
 }
 
@@ -349,13 +355,15 @@ void BrowseScript::exportItems() {
     if (path.isEmpty()) return;
     ProgressWindow progress(this);
     if (onProgressWindow) onProgressWindow(progress);
-    ExportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
+    // The pass has shown its failures.
+    (void)ExportScript(services_.store, task_.ID, path.toStdString(), services_.prompter, progress);
 }
 
 void BrowseScript::clearItems() {
     ProgressWindow progress(this);
     if (onProgressWindow) onProgressWindow(progress);
-    ClearAllScript(services_.store, task_.ID, services_.prompter, progress);
+    // The pass has shown its failures; the list is read again either way.
+    (void)ClearAllScript(services_.store, task_.ID, services_.prompter, progress);
     reload();
 }
 

@@ -470,8 +470,8 @@ void UpdateScripting::selectMessage() {
     }
     QStringList labels;
     std::vector<std::int32_t> ids;
-    messages.set(MessagesKey::KeyEmailID);
-    while (messages.next() == StoreCode::Ok) {
+    StoreCode read = messages.set(MessagesKey::KeyEmailID);
+    while (read == StoreCode::Ok && (read = messages.next()) == StoreCode::Ok) {
         const MessagesRecord& m = messages.record();
         ids.push_back(m.EmailID);
         labels << QString::number(m.EmailID) + "  " + QString::fromStdString(m.EmailTo) + "  " +

@@ -118,7 +118,11 @@ BrowseWindowLookup::BrowseWindowLookup(Store& store, Prompter& prompter, const C
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &BrowseWindowLookup::editRow);
     connect(tabs_, &QTabBar::currentChanged, this, &BrowseWindowLookup::reload);
     resize(620, 420);
-    table_.open();
+    // A table that cannot be opened leaves the list empty, and says why.
+    if (table_.open() != StoreCode::Ok) {
+        store.captureError();
+        rules_.warnings().Warning(WarningKind::RecordFetchError, "WindowLookup");
+    }
     reload();
 }
 
@@ -128,8 +132,8 @@ void BrowseWindowLookup::reload() {
     if (!table_.isOpen()) return;
     const auto key =
         tabs_->currentIndex() == 0 ? WindowLookupKey::KeyTitle : WindowLookupKey::KeyDate;
-    table_.set(key);
-    while (table_.next() == StoreCode::Ok) {
+    StoreCode read = table_.set(key);
+    while (read == StoreCode::Ok && (read = table_.next()) == StoreCode::Ok) {
         const WindowLookupRecord& row = table_.record();
         new QTreeWidgetItem(
             list_, {QString::fromStdString(row.Title), dateText(row.Date), timeText(row.Time)});
