@@ -209,7 +209,7 @@ class ProgramSavesCopies : public ClipboardDesktop {
         if (store.open(mainStorePath(data()), StoreFileKind::Main) != StoreCode::Ok) return texts;
         Table<ClipboardRecord> entries(store);
         if (entries.open() != StoreCode::Ok) return texts;
-        entries.set(ClipboardKey::KeyClipDate);
+        EXPECT_EQ(entries.set(ClipboardKey::KeyClipDate), qv::StoreCode::Ok);
         while (entries.next() == StoreCode::Ok) texts.push_back(entries.record().ClipContents);
         return texts;
     }

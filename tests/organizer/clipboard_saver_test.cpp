@@ -47,7 +47,7 @@ class ClipboardSaverTest : public ::testing::Test {
     }
     std::vector<std::string> savedTexts() {
         std::vector<std::string> texts;
-        entries.set(ClipboardKey::KeyClipDate);
+        EXPECT_EQ(entries.set(ClipboardKey::KeyClipDate), qv::StoreCode::Ok);
         while (entries.next() == StoreCode::Ok) texts.push_back(entries.record().ClipContents);
         return texts;
     }
@@ -164,7 +164,7 @@ TEST_F(ClipboardSaverTest, TrimsTheOldestUnkeptEntriesDownToTheLimit) {
     EXPECT_EQ(savedTexts(), (std::vector<std::string>{"two", "three", "four"}));
 
     // Keep "two" and "three": the next new text removes "four", the oldest unkept one.
-    entries.set(ClipboardKey::KeyClipDate);
+    EXPECT_EQ(entries.set(ClipboardKey::KeyClipDate), qv::StoreCode::Ok);
     while (entries.next() == StoreCode::Ok) {
         if (entries.record().ClipContents == "four") continue;
         entries.record().ClipKeep = 1;

@@ -31,6 +31,7 @@
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
 #include "store/ui/list/record_list_window.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -85,7 +86,7 @@ class OrganizerWindows : public ::testing::Test {
         Table<R> table(store);
         std::vector<R> out;
         if (table.open() != StoreCode::Ok) return out;
-        table.set(key);
+        EXPECT_EQ(table.set(key), qv::StoreCode::Ok);
         while (table.next() == StoreCode::Ok) out.push_back(table.record());
         return out;
     }
@@ -251,7 +252,7 @@ TEST_F(OrganizerWindows, ToDoFormKeepsACategoryTheListLacks) {
         ASSERT_EQ(todos.add(item), StoreCode::Ok);
         Table<CategoriesRecord> categories(store);
         ASSERT_EQ(categories.open(), StoreCode::Ok);
-        categories.set(CategoriesKey::KeyCategory);
+        EXPECT_EQ(categories.set(CategoriesKey::KeyCategory), qv::StoreCode::Ok);
         while (categories.next() == StoreCode::Ok) {
             if (!othersListed || categories.record().Category == "Travel") {
                 ASSERT_EQ(categories.remove(), StoreCode::Ok);
@@ -562,6 +563,39 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
     const auto left = all<LinkRecord>(LinkKey::KeySchedule);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].ClientID, 1);
+}
+
+TEST_F(OrganizerWindows, LinksOfAGivenUpContactThatCannotBeRemovedAreReported) {
+    add(contact(1, "Lovelace"));
+    ScheduleRecord task;
+    task.ID = 7;
+    task.Description = "Birthday card";
+    task.TaskType = "None";
+    task.ScheduleType = "Once";
+    add(task);
+    add(LinkRecord{7, 1});
+    ASSERT_EQ(execSql(store,
+                      "CREATE TRIGGER t BEFORE DELETE ON \"Link\" BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END"),
+              StoreCode::Ok);
+    context.selectSchedule = [](QWidget*) { return std::optional<std::int32_t>(7); };
+    RecordListWindow* contacts = BrowseContacts(context);
+    const auto answered = test::whenModal([this](QDialog* form) {
+        auto* links = form->findChild<RecordListWindow*>();
+        const auto answered2 = test::whenModal([](QDialog* link) {
+            buttonOf(link, "&Relate Task to Contact")->click();
+            buttonOf(link, "OK")->click();
+        });
+        links->button("&Insert")->click();
+        prompter.expect(kButtonOk, "Delete Operation Error");
+        buttonOf(form, "Cancel")->click();
+    });
+    contacts->button("&Add")->click();
+    ASSERT_FALSE(prompter.boxes().empty());
+    EXPECT_EQ(prompter.boxes().back().text,
+              "An error (disk full (1811)) was experienced when attempting to delete a record "
+              "from the file Link.");
+    EXPECT_EQ(all<LinkRecord>(LinkKey::KeySchedule).size(), 2u);
 }
 
 }  // namespace

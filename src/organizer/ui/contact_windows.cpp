@@ -31,8 +31,9 @@ QStringList contactCategoryNames(Store& store) {
     QStringList names;
     Table<ContactCategoriesRecord> categories(store);
     if (categories.open() != StoreCode::Ok) return names;
-    categories.set(ContactCategoriesKey::KeyContactCategories);
-    while (categories.next() == StoreCode::Ok) names << qs(categories.record().ContactCategory);
+    StoreCode read = categories.set(ContactCategoriesKey::KeyContactCategories);
+    while (read == StoreCode::Ok && (read = categories.next()) == StoreCode::Ok)
+        names << qs(categories.record().ContactCategory);
     return names;
 }
 
@@ -238,7 +239,11 @@ class UpdateContacts : public RecordForm {
         fillCategories();
         links->setOrder(
             {static_cast<int>(LinkKey::KeyClient), {std::int64_t{contacts_.record().ClientID}}});
-        links->open();
+        if (links->open() != StoreCode::Ok) {
+            context_.store.captureError();
+            StoreWarnings(context_.prompter, &context_.store)
+                .Warning(WarningKind::RecordFetchError, linkTable().name);
+        }
     }
     void recordShown() override {
         category->setCurrentText(qs(contacts_.record().ContactCategory));
@@ -270,12 +275,19 @@ class UpdateContacts : public RecordForm {
     }
 
   private:
+    // Links that cannot be removed are reported: they stay with the contact's identity.
     void removeLinks(std::int32_t clientId) {
+        if (clientId == 0) return;
         Table<LinkRecord> table(context_.store);
-        if (clientId == 0 || table.open() != StoreCode::Ok) return;
-        while (table.get(LinkKey::KeyClient, {std::int64_t{clientId}}) == StoreCode::Ok) {
-            if (table.remove() != StoreCode::Ok) return;
+        StoreCode code = table.open();
+        while (code == StoreCode::Ok) {
+            code = table.get(LinkKey::KeyClient, {std::int64_t{clientId}});
+            if (code == StoreCode::Ok) code = table.remove();
         }
+        if (code == StoreCode::NotFound) return;
+        context_.store.captureError();
+        StoreWarnings(context_.prompter, &context_.store)
+            .Warning(WarningKind::DeleteError, linkTable().name);
     }
     void fillCategories() {
         const QString keep = category->currentText();
