@@ -32,9 +32,9 @@ void removeScheduleRows(Store& store, Prompter& prompter, TaskSelection selectio
     }
     // Deleting the current row does not disturb a keyset walk: the next read continues after
     // the key values of the row just read.
-    tasks.set(ScheduleKey::KeyDateEnabled);
+    StoreCode start = tasks.set(ScheduleKey::KeyDateEnabled);
     for (;;) {
-        const StoreCode read = tasks.next();
+        const StoreCode read = start == StoreCode::Ok ? tasks.next() : start;
         if (read == StoreCode::NoRecord) break;
         if (read != StoreCode::Ok) {
             showError(prompter, kCaption, tasks.lastError(), kTail);
@@ -58,9 +58,9 @@ void removeTodoRows(Store& store, Prompter& prompter) {
         showError(prompter, kCaption, todos.lastError(), kTail);
         return;
     }
-    todos.set(TodoKey::KeyPriority);
+    StoreCode start = todos.set(TodoKey::KeyPriority);
     for (;;) {
-        const StoreCode read = todos.next();
+        const StoreCode read = start == StoreCode::Ok ? todos.next() : start;
         if (read == StoreCode::NoRecord) break;
         if (read != StoreCode::Ok) {
             showError(prompter, kCaption, todos.lastError(), kTail);

@@ -3,6 +3,8 @@
 
 #include "store/configuration.h"
 #include "store/store.h"
+#include "store/table_catalog.h"
+#include "store/warnings.h"
 
 namespace qv {
 
@@ -21,7 +23,10 @@ void StoreSettingsStorage::beginBatch() {
 }
 
 void StoreSettingsStorage::endBatch() {
-    if (batching_) store_.flush();
+    // The settings of a batch that cannot be kept were not written.
+    if (batching_ && store_.flush() != StoreCode::Ok)
+        StoreWarnings(prompter_, &store_)
+            .Warning(WarningKind::TransactionError, "Update", configurationTable().name);
     batching_ = false;
 }
 

@@ -197,7 +197,7 @@ class HousekeepingTest : public SetupTest {
     std::vector<std::int32_t> taskIds() {
         Table<ScheduleRecord> tasks(store);
         EXPECT_EQ(tasks.open(), StoreCode::Ok);
-        tasks.set(ScheduleKey::KeyDateEnabled);
+        EXPECT_EQ(tasks.set(ScheduleKey::KeyDateEnabled), qv::StoreCode::Ok);
         std::vector<std::int32_t> ids;
         while (tasks.next() == StoreCode::Ok) ids.push_back(tasks.record().ID);
         std::sort(ids.begin(), ids.end());
