@@ -12,7 +12,7 @@
 
 namespace qv {
 
-struct PlaybackResult {
+struct [[nodiscard]] PlaybackResult {
     std::size_t played = 0;   // events sent
     std::size_t skipped = 0;  // events with nothing to send (characters, focus, unknown keys)
     bool stopped = false;     // ended early on request

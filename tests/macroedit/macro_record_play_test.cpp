@@ -155,14 +155,14 @@ TEST(MacroPlayback, APauseLongerThanTheLongestDelayIsPlayedAsTheLongestDelay) {
         waits.push_back(at.count());
         return true;
     };
-    PlayMacro(events, player, control);
+    EXPECT_FALSE(PlayMacro(events, player, control).stopped);
     const long long longest = kLongestMacroDelayMs;
     EXPECT_EQ(waits, (std::vector<long long>{0, longest, longest, longest, longest, longest}));
 
     const std::vector<MacroEvent> paced = {
         {512, 1, 1, 0, 0}, {512, 2, 2, 200000, 0}, {512, 3, 3, 200500, 0}};
     waits.clear();
-    PlayMacro(paced, player, control);
+    EXPECT_FALSE(PlayMacro(paced, player, control).stopped);
     EXPECT_EQ(waits, (std::vector<long long>{0, longest, longest + 500}));
 }
 

@@ -332,7 +332,8 @@ void EditMacroWindow::playMacro(double speed) {
         PlaybackControl control;
         control.speed = speed;
         control.waitUntil = sleepingWaiter([this] { return stopPlaying_.load(); });
-        PlayMacro(events, *player, control);
+        // How far it got is nothing to tell: the window only waits for the playing to end.
+        (void)PlayMacro(events, *player, control);
         QMetaObject::invokeMethod(this, [this] { finishPlaying(); });
     });
 }

@@ -91,7 +91,8 @@ TEST_F(SessionBusTest, AServiceThatIsNotRunningIsMissing) {
     auto result = bus_.callMethod("org.quillvane.NotRunning", kPath, "org.quillvane.Probe.Record",
                                   {"a", "b"});
     EXPECT_EQ(result.status, BusCallStatus::ServiceMissing);
-    bus_.callMethod(name_, kPath, "org.quillvane.Probe.Quit", {});
+    EXPECT_EQ(bus_.callMethod(name_, kPath, "org.quillvane.Probe.Quit", {}).status,
+              BusCallStatus::Delivered);
     service_.waitForFinished(3000);
     EXPECT_EQ(bus_.callMethod(name_, kPath, "org.quillvane.Probe.Record", {"a", "b"}).status,
               BusCallStatus::ServiceMissing);
