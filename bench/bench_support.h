@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "platform/prompter.h"
+#include "store/store_status.h"
 
 namespace qv::bench {
 
@@ -17,6 +19,14 @@ class DefaultAnswers final : public qv::Prompter {
         return request.defaultButton;
     }
 };
+
+// Ends the benchmark when building its data fails: figures over a half-built store mean
+// nothing.
+inline void mustSucceed(qv::StoreCode code) {
+    if (code == qv::StoreCode::Ok) return;
+    std::fprintf(stderr, "store: %s\n", qv::storeCodeText(code).c_str());
+    std::abort();
+}
 
 // Resident memory in kB (VmRSS of /proc/self/status); 0 when it cannot be read.
 inline long residentKb() {

@@ -21,6 +21,7 @@
 #include "store/open_table.h"
 #include "store/table_catalog.h"
 #include "store/table_sql.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void fill(qv::Store& store, int tasks, int itemsPerTask) {
     qv::Table<qv::ScriptingRecord> scripting(store);
     if (!qv::OpenTable(schedule, prompter).ok() || !qv::OpenTable(scripting, prompter).ok())
         std::exit(1);
-    store.stream();
+    qv::bench::mustSucceed(store.stream());
     for (int id = 1; id <= tasks; ++id) {
         qv::ScheduleRecord& r = schedule.record();
         r = {};
@@ -74,11 +75,11 @@ void fill(qv::Store& store, int tasks, int itemsPerTask) {
             if (scripting.add() != qv::StoreCode::Ok) std::exit(1);
         }
         if (id % 5000 == 0) {
-            store.flush();
-            store.stream();
+            qv::bench::mustSucceed(store.flush());
+            qv::bench::mustSucceed(store.stream());
         }
     }
-    store.flush();
+    qv::bench::mustSucceed(store.flush());
 }
 
 double cpuOf(int who) {
@@ -235,7 +236,7 @@ void delimited(const std::string& folder, int tasks) {
     // The same import into a copy of the store's table with its thirteen keys, which every
     // add of ours maintains and the plain table above does not have.
     // The store's last writes may still sit in its WAL file, which a file copy leaves behind.
-    store.checkpoint();
+    qv::bench::mustSucceed(store.checkpoint());
     std::filesystem::copy_file(qv::mainStorePath(source), folder + "/keyed.db");
     const Timing keyedImport =
         runCommand("sqlite3 " + folder + "/keyed.db \"DELETE FROM s; CREATE TEMP TABLE t(" +
@@ -243,7 +244,7 @@ void delimited(const std::string& folder, int tasks) {
                    "/anchor.csv t\" \"INSERT INTO s(" + create + ") SELECT * FROM t;\"");
     // The least SQLite itself needs for rows with those keys: the loose keys dropped, the rows
     // inserted, the keys built again, in one transaction.
-    store.checkpoint();
+    qv::bench::mustSucceed(store.checkpoint());
     std::filesystem::copy_file(qv::mainStorePath(source), folder + "/floor.db");
     {
         std::string plain;

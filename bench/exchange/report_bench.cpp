@@ -55,7 +55,7 @@ void fill(qv::Store& store, int tasks) {
     qv::bench::DefaultAnswers prompter;
     qv::Table<qv::ScheduleRecord> schedule(store);
     if (!qv::OpenTable(schedule, prompter).ok()) std::exit(1);
-    store.stream();
+    qv::bench::mustSucceed(store.stream());
     for (int id = 1; id <= tasks; ++id) {
         qv::ScheduleRecord& r = schedule.record();
         r = {};
@@ -77,11 +77,11 @@ void fill(qv::Store& store, int tasks) {
         r.Message = "Message of task " + std::to_string(id) + ": remember to look at the list.";
         if (schedule.add() != qv::StoreCode::Ok) std::exit(1);
         if (id % 5000 == 0) {
-            store.flush();
-            store.stream();
+            qv::bench::mustSucceed(store.flush());
+            qv::bench::mustSucceed(store.stream());
         }
     }
-    store.flush();
+    qv::bench::mustSucceed(store.flush());
     qv::Table<qv::CategoriesRecord> categories(store);
     if (!qv::OpenTable(categories, prompter).ok()) std::exit(1);
     for (int c = 0; c < 17; ++c) {

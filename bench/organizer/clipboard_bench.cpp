@@ -10,6 +10,7 @@
 
 #include "organizer/clipboard_saver.h"
 #include "store/store.h"
+#include "bench_support.h"
 
 namespace qv {
 namespace {
@@ -35,7 +36,7 @@ Figures measure(int entries, const std::string& text) {
     char folder[] = "/tmp/qv-clipbench-XXXXXX";
     if (!::mkdtemp(folder)) return {};
     Store store;
-    store.open(mainStorePath(folder), StoreFileKind::Main);
+    qv::bench::mustSucceed(store.open(mainStorePath(folder), StoreFileKind::Main));
     Settings settings;
     settings.MaxClipboardEntries = entries + 1000;
     ManualClock clock(dateFromYmd(2026, 12, 14), timeFromHms(8, 0, 0));
@@ -43,8 +44,8 @@ Figures measure(int entries, const std::string& text) {
     ClipboardSaver saver(store, settings, clock, clipboard);
     {
         Table<ClipboardRecord> table(store);
-        table.open();
-        store.stream();
+        qv::bench::mustSucceed(table.open());
+        qv::bench::mustSucceed(store.stream());
         for (int i = 0; i < entries; ++i) {
             ClipboardRecord& r = table.record();
             r = {};
@@ -52,9 +53,9 @@ Figures measure(int entries, const std::string& text) {
             r.ClipHashKey = ClipHashKey(r.ClipContents);
             r.ClipDate = clock.today();
             r.ClipTime = 1 + i;
-            table.add();
+            qv::bench::mustSucceed(table.add());
         }
-        store.flush();
+        qv::bench::mustSucceed(store.flush());
     }
     clipboard.setText(text);
     for (int i = 0; i < 8; ++i) saver.CheckClipboard();  // saved once; now unchanged
@@ -78,7 +79,7 @@ Figures measure(int entries, const std::string& text) {
     }
     f.newTextCheckUs = total / kNewTexts;
     store.close();
-    Store::removeFile(mainStorePath(folder));
+    (void)Store::removeFile(mainStorePath(folder));  // clearing up after the figures
     ::rmdir(folder);
     return f;
 }

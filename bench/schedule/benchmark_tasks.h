@@ -8,13 +8,14 @@
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "bench_support.h"
 
 namespace qv::bench {
 
 inline bool fillBenchmarkTasks(Store& store, int count, bool history = false) {
     Table<ScheduleRecord> tasks(store);
     if (tasks.open() != StoreCode::Ok) return false;
-    store.stream();
+    qv::bench::mustSucceed(store.stream());
     const Date first = dateFromYmd(2027, 1, 1);
     for (int i = 1; i <= count; ++i) {
         tasks.clearRecord();
@@ -31,7 +32,7 @@ inline bool fillBenchmarkTasks(Store& store, int count, bool history = false) {
         t.Message = "A message of some length for task " + std::to_string(i);
         if (tasks.add() != StoreCode::Ok) return false;
     }
-    store.flush();
+    qv::bench::mustSucceed(store.flush());
     return true;
 }
 

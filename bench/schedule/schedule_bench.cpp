@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_monitor.h"
+#include "bench_support.h"
 
 namespace qv {
 namespace {
@@ -83,8 +84,8 @@ class NoLog final : public EventLogSink {
 // an advance warning not yet due, and as many history records.
 void fillStore(Store& store, int count) {
     ScheduleTable tasks(store);
-    tasks.open();
-    store.stream();
+    qv::bench::mustSucceed(tasks.open());
+    qv::bench::mustSucceed(store.stream());
     for (int i = 0; i < count; ++i) {
         ScheduleRecord task;
         task.ID = i + 1;
@@ -98,15 +99,15 @@ void fillStore(Store& store, int count) {
             task.AdvanceWarnDate = task.Date - 1;
             task.AdvanceWarnTime = task.Time;
         }
-        tasks.add(task);
+        qv::bench::mustSucceed(tasks.add(task));
         task.ID = count + i + 1;
         task.Disabled = 1;
         task.Completed = 1;
         task.Date = dateFromYmd(2026, 1, 1) + i % 300;
         task.AdvanceWarned = 1;
-        tasks.add(task);
+        qv::bench::mustSucceed(tasks.add(task));
     }
-    store.flush();
+    qv::bench::mustSucceed(store.flush());
 }
 
 double idleTickMicroseconds(int taskCount) {
@@ -134,7 +135,7 @@ double idleTickMicroseconds(int taskCount) {
         NoLog log;
         TaskMonitor monitor(store, settings, clock, prompter,
                             {frame, messages, programs, scripts, clipboard, sound, log, nullptr});
-        monitor.open();
+        qv::bench::mustSucceed(monitor.open());
         monitor.MonitorTick();  // the day's history removal happens on the first tick
         constexpr int kTicks = 20000;
         const auto start = Clock::now();
@@ -144,7 +145,7 @@ double idleTickMicroseconds(int taskCount) {
         }
         result = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTicks;
     }
-    Store::removeFile(path);
+    (void)Store::removeFile(path);  // clearing up after the figures
     rmdir(folder.data());
     return result;
 }

@@ -15,6 +15,7 @@
 #include "schedule/schedule_browsing.h"
 #include "schedule/schedule_search.h"
 #include "store/table.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     searchAll("within the selection: contains", contains, true);
 
     timer.start();
-    tags.clearAllTags(qv::kScheduleTagTable, quiet);
+    qv::bench::mustSucceed(tags.clearAllTags(qv::kScheduleTagTable, quiet));
     std::printf("clear the selection (quick)                    %7.1f ms\n",
                 static_cast<double>(timer.nsecsElapsed()) / 1e6);
 

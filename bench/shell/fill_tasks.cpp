@@ -8,6 +8,7 @@
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "bench_support.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
     qv::Table<qv::ScheduleRecord> tasks(store);
     if (tasks.open() != qv::StoreCode::Ok) return 1;
-    store.stream();
+    qv::bench::mustSucceed(store.stream());
     const qv::Date first = qv::dateFromYmd(2040, 1, 1);
     for (int i = 1; i <= count; ++i) {
         tasks.clearRecord();
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    store.flush();
+    qv::bench::mustSucceed(store.flush());
     std::printf("%lld tasks in %s\n", static_cast<long long>(tasks.count()), folder.c_str());
     return 0;
 }

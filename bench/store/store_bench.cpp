@@ -13,6 +13,7 @@
 
 #include "store/store.h"
 #include "store/table.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ double firstReadMicros(qv::Table<qv::ScheduleRecord>& tasks, qv::ScheduleKey key
     constexpr int kRounds = 20000;
     auto start = Clock::now();
     for (int i = 0; i < kRounds; ++i) {
-        tasks.set(key);
+        qv::bench::mustSucceed(tasks.set(key));
         if (tasks.next() != qv::StoreCode::Ok) std::abort();
     }
     return secondsSince(start) * 1e6 / kRounds;
@@ -68,10 +69,10 @@ void run(int taskCount, const std::string& folder) {
         if (tasks.open() != qv::StoreCode::Ok) std::abort();
         auto start = Clock::now();
         double cpuStart = cpuSeconds();
-        store.stream();
+        qv::bench::mustSucceed(store.stream());
         for (int id = 1; id <= taskCount; ++id)
             if (tasks.add(makeTask(id, random)) != qv::StoreCode::Ok) std::abort();
-        store.flush();
+        qv::bench::mustSucceed(store.flush());
         batchedSeconds = secondsSince(start);
         batchedCpu = cpuSeconds() - cpuStart;
 
@@ -94,9 +95,9 @@ void run(int taskCount, const std::string& folder) {
     double openMillis = secondsSince(start) * 1e3 / kOpens;
 
     qv::Store store;
-    store.open(path, qv::StoreFileKind::Main);
+    qv::bench::mustSucceed(store.open(path, qv::StoreFileKind::Main));
     qv::Table<qv::ScheduleRecord> tasks(store);
-    tasks.open();
+    qv::bench::mustSucceed(tasks.open());
     double enabled = firstReadMicros(tasks, qv::ScheduleKey::KeyDateEnabled);
     double advanced = firstReadMicros(tasks, qv::ScheduleKey::KeyAdvanced);
 

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-struct DataFolderResult {
+struct [[nodiscard]] DataFolderResult {
     std::string path;   // absolute path of the data folder
     std::string error;  // empty on success
 };

@@ -34,7 +34,7 @@ inline constexpr FileBound kDelimitedFileBound{"delimited file", 256 * kMebibyte
 
 class DelimitedImportFile {
   public:
-    enum class Status { Ok, CannotOpen, Empty, Refused };
+    enum class [[nodiscard]] Status { Ok, CannotOpen, Empty, Refused };
 
     // Reads and checks the file. `problem` gets the text of the refusal (CannotOpen: the
     // "Error #" text; Refused: what is wrong, naming the line, or why the file is not read:

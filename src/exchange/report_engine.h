@@ -80,7 +80,7 @@ int renderReport(const ReportDefinition& report, const std::vector<ReportRow>& r
 QPageLayout reportPageLayout();
 
 // What writing a report's PDF came to: true when the file is in place, else the reason.
-struct PdfWriteResult {
+struct [[nodiscard]] PdfWriteResult {
     bool written = false;
     std::string reason;
     explicit operator bool() const { return written; }

@@ -57,7 +57,7 @@ struct ReportRunParts {
     std::function<bool(const ReportDefinition&, const std::vector<ReportRow>&)> print;
 };
 
-enum class ReportRunResult {
+enum class [[nodiscard]] ReportRunResult {
     Previewed,  // the preview was shown (with every row or with the rows read before a Cancel)
     Printed,    // the rows went to the printing
     Nothing,    // no rows: "Nothing to Preview." / "Nothing to Print."

@@ -47,7 +47,7 @@ class LogLines {
 
 class LogFileReader {
   public:
-    enum class OpenResult { Opened, Empty, Failed, Refused };
+    enum class [[nodiscard]] OpenResult { Opened, Empty, Failed, Refused };
 
     LogFileReader() = default;
     ~LogFileReader();

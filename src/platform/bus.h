@@ -14,7 +14,7 @@ enum class BusCallStatus {
     Failed,          // bad names, unknown method, wrong arguments, error reply or time-out
 };
 
-struct BusCallResult {
+struct [[nodiscard]] BusCallResult {
     BusCallStatus status = BusCallStatus::Failed;
     std::string error;  // the bus's error name and text, for Failed
 };

@@ -29,7 +29,7 @@ struct StartRequest {
     WindowMode mode = WindowMode::Normal;
 };
 
-struct StartResult {
+struct [[nodiscard]] StartResult {
     bool started = false;
     int pid = 0;                 // the new process, when started
     int error = 0;               // errno of the failed step, when not started

@@ -62,7 +62,7 @@ class ScheduleSearchPass {
     StoreCode error_ = StoreCode::Ok;
 };
 
-struct MarkOutcome {
+struct [[nodiscard]] MarkOutcome {
     std::int64_t matched = 0;
     bool cancelled = false;
     StoreCode code = StoreCode::Ok;  // a store error (the tag file's has ended the program)

@@ -56,7 +56,7 @@ inline constexpr std::int32_t kMostEvery = 999999;
 // schedule repeats every kFewestEvery to kMostEvery units. Nothing when the task keeps them.
 std::optional<std::string> checkTaskFields(const ScheduleRecord& task);
 
-struct AddedTask {
+struct [[nodiscard]] AddedTask {
     std::int32_t id = 0;
     std::string error;                  // empty on success
     std::vector<std::string> warnings;  // the task was added; these are worth telling
@@ -76,7 +76,7 @@ AddedTask saveRequestedTask(ScheduleTable& tasks, ScriptingTable& items, Holiday
                             ScheduleRecord task, const Clock& clock, const Moment& asked);
 
 // What a change or removal of a stored task came to.
-struct TaskChange {
+struct [[nodiscard]] TaskChange {
     enum class Result {
         Done,
         NoSuchTask,  // `error` says "no task N"

@@ -37,7 +37,7 @@ struct RunProgramRequest {
     std::optional<std::vector<std::string>> arguments;
 };
 
-struct RunProgramResult {
+struct [[nodiscard]] RunProgramResult {
     bool started = false;  // the "started flag": process creation succeeded
     int shellResult = 0;   // the last shell open's result (0 when none was tried)
     // The task's script is to be loaded: the program started, or the command is "N/A".

@@ -13,8 +13,9 @@
 
 namespace qv {
 
-struct ScriptPassResult {
-    bool ok = true;            // false: the pass could not start or had to stop (box shown)
+struct [[nodiscard]] ScriptPassResult {
+    // false: the pass could not start, had to stop, or left an item unwritten (box shown)
+    bool ok = true;
     bool cancelled = false;    // the user stopped it through the progress window
     std::int64_t written = 0;  // lines exported, items added, deleted or copied
 };

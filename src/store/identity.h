@@ -9,7 +9,7 @@
 
 namespace qv {
 
-enum class ReserveResult {
+enum class [[nodiscard]] ReserveResult {
     Reserved,   // the record is added with its identity and is the current record
     Cancelled,  // the user chose Cancel after failed attempts; nothing was left behind
     Failed,     // the highest identity could not be read (a warning was shown)

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-struct OpenOutcome {
+struct [[nodiscard]] OpenOutcome {
     StoreCode code = StoreCode::Ok;
     bool fatal = false;    // the program must end
     std::string exitText;  // the short text it ends with ("Disk Error")

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-struct StoreCheck {
+struct [[nodiscard]] StoreCheck {
     enum class Result {
         Sound,     // the quick check found nothing wrong (or the file does not exist yet)
         Damaged,   // the file cannot be trusted

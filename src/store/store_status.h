@@ -6,7 +6,7 @@
 
 namespace qv {
 
-enum class StoreCode : int {
+enum class [[nodiscard]] StoreCode : int {
     Ok = 0,
     FileNotFound = 2,       // the file or the table inside it does not exist
     AccessDenied = 5,       // the file cannot be opened or created

@@ -90,7 +90,7 @@ TEST_F(ScheduleSearchProgram, SelectFromTheListsSearchTagsTheMatchingTasks) {
     qv::Table<qv::TagFileRecord> table(tags);
     ASSERT_EQ(table.open(), qv::StoreCode::Ok);
     std::set<std::string> values;
-    table.set(qv::TagFileKey::ValKey);
+    EXPECT_EQ(table.set(qv::TagFileKey::ValKey), qv::StoreCode::Ok);
     while (table.next() == qv::StoreCode::Ok) {
         EXPECT_EQ(table.record().Usr, 0);
         EXPECT_EQ(table.record().Tbl, qv::kScheduleTagTable);

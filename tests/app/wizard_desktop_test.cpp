@@ -32,7 +32,7 @@ bool findTask(const std::string& data, const std::string& description, qv::Sched
         return false;
     qv::Table<qv::ScheduleRecord> tasks(store);
     if (tasks.open() != qv::StoreCode::Ok) return false;
-    tasks.set(qv::ScheduleKey::KeyID);
+    EXPECT_EQ(tasks.set(qv::ScheduleKey::KeyID), qv::StoreCode::Ok);
     while (tasks.next() == qv::StoreCode::Ok) {
         if (tasks.record().Description == description) {
             out = tasks.record();

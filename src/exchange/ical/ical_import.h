@@ -13,7 +13,7 @@
 
 namespace qv::ical {
 
-struct ImportOutcome {
+struct [[nodiscard]] ImportOutcome {
     int added = 0;
     int updated = 0;  // of those added: over what an earlier import of their UID made
     std::vector<std::pair<std::string, std::string>> refused;  // what, why (escaped)

@@ -17,7 +17,7 @@ struct ChildSpawn {
     bool setNice = true;
 };
 
-struct ChildResult {
+struct [[nodiscard]] ChildResult {
     int pid = 0;  // 0 when not started
     int error = 0;
     bool niceApplied = true;  // false: the wanted nice value was refused, the child runs at 0
