@@ -181,5 +181,93 @@ TEST_F(PortalDesktopTest, NoPortalOnTheBusOpensNoDesktop) {
     EXPECT_EQ(open(), nullptr);
 }
 
+// KDE Plasma: the window list through KWin's scripting, its scripts run by a JavaScript engine
+// over a set of windows, for KWin 5's API and KWin 6's.
+class KWinWindowListTest : public PortalDesktopTest,
+                           public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        PortalDesktopTest::SetUp();
+        if (IsSkipped()) return;
+        QFile state(QString::fromStdString(stateFile));
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        // Bottom to top; the panel is no normal window.
+        state.write(R"({"active": "{b}", "windows": [
+            {"internalId": "{p}", "caption": "Panel", "resourceClass": "plasmashell",
+             "normalWindow": false},
+            {"internalId": "{a}", "caption": "Report – Editor", "resourceClass": "kate"},
+            {"internalId": "{b}", "caption": "Konsole", "resourceClass": "konsole"}]})");
+        state.close();
+        kwin_.setProgram(QV_KWIN_SCRIPTING);
+        kwin_.setArguments({QString::fromStdString(stateFile), kwinRecord(), GetParam()});
+        kwin_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kwin_.start();
+        ASSERT_TRUE(kwin_.waitForReadyRead(10000)) << "KWin's scripting did not start";
+        ASSERT_EQ(kwin_.readLine().trimmed(), "ready");
+        startPortal({});
+    }
+    void TearDown() override {
+        PortalDesktopTest::TearDown();
+        kwin_.terminate();
+        if (!kwin_.waitForFinished(5000)) kwin_.kill();
+        kwin_.waitForFinished(5000);
+    }
+    QString kwinRecord() const { return QString::fromStdString(folder.file("kwin")); }
+    QStringList kwinCalls() const {
+        QFile file(kwinRecord());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    static std::vector<std::string> titles(Desktop& desktop) {
+        std::vector<std::string> result;
+        for (const TopLevelWindow& window : desktop.topLevelWindows())
+            result.push_back(window.title);
+        return result;
+    }
+    static WindowId idOf(Desktop& desktop, const std::string& title) {
+        for (const TopLevelWindow& window : desktop.topLevelWindows())
+            if (window.title == title) return window.id;
+        return 0;
+    }
+
+    std::string stateFile = folder.file("windows.json");
+    QProcess kwin_;
+};
+
+TEST_P(KWinWindowListTest, WindowsAreListedFocusedAndClosedByTheirKWinIdentity) {
+    auto desktop = open();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->hasWindowList());
+    EXPECT_EQ(desktop->backendName(), "Wayland (RemoteDesktop portal, KWin window list)");
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Konsole", "Report – Editor"}));
+    EXPECT_EQ(desktop->focusedWindowTitle(), "Konsole");
+
+    const WindowId report = idOf(*desktop, "Report – Editor");
+    const WindowId konsole = idOf(*desktop, "Konsole");
+    ASSERT_NE(report, 0u);
+    EXPECT_EQ(idOf(*desktop, "Report – Editor"), report) << "a window keeps its id";
+    ASSERT_TRUE(desktop->giveFocus(report));
+    EXPECT_EQ(desktop->focusedWindow(), report);
+    EXPECT_EQ(desktop->focusedWindowTitle(), "Report – Editor");
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Report – Editor", "Konsole"}));
+
+    ASSERT_TRUE(desktop->requestClose(konsole));
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Report – Editor"}));
+    EXPECT_FALSE(desktop->giveFocus(konsole)) << "a closed window";
+    EXPECT_FALSE(desktop->requestClose(konsole));
+    EXPECT_TRUE(log.lines.empty());
+
+    // Every script KWin was given was taken out again.
+    const QStringList calls = kwinCalls();
+    EXPECT_FALSE(calls.filter(QRegularExpression("^loadScript ")).isEmpty());
+    EXPECT_EQ(calls.filter(QRegularExpression("^loadScript ")).size(),
+              calls.filter(QRegularExpression("^unloadScript ")).size());
+    EXPECT_TRUE(calls.filter(QRegularExpression("^failed ")).isEmpty())
+        << calls.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(KWinVersions, KWinWindowListTest, ::testing::Values("5", "6"),
+                         [](const auto& info) { return std::string("KWin") + info.param; });
+
 }  // namespace
 }  // namespace qv::portal
