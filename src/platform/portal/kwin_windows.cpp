@@ -20,7 +20,7 @@ namespace {
 const QString kKWinService = QStringLiteral("org.kde.KWin");
 const QString kScriptingPath = QStringLiteral("/Scripting");
 const QString kScriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
-const QString kReportPath = QStringLiteral("/org/quillvane/KWinReport");
+const QString kReportPath = QStringLiteral("/org/quillvane/KWinReport/Desktop");
 const QString kReportInterface = QStringLiteral("org.quillvane.KWinReport");
 
 // A string as a JavaScript literal.
@@ -124,16 +124,21 @@ std::unique_ptr<KWinWindows> KWinWindows::open(int timeoutMs) {
         return nullptr;
     }
     std::unique_ptr<KWinWindows> windows(new KWinWindows(timeoutMs));
-    if (!bus.registerObject(kReportPath, windows.get(), QDBusConnection::ExportScriptableSlots))
+    if (!bus.registerObject(windows->reportPath_, windows.get(),
+                            QDBusConnection::ExportScriptableSlots))
         return nullptr;
     return windows;
 }
 
 KWinWindows::KWinWindows(int timeoutMs)
-    : bus_(QDBusConnection::sessionBus()), timeoutMs_(timeoutMs) {}
+    : bus_(QDBusConnection::sessionBus()), timeoutMs_(timeoutMs) {
+    // Each desktop the program opens has a path of its own.
+    static std::atomic<unsigned> instances{0};
+    reportPath_ = kReportPath + QString::number(++instances);
+}
 
 KWinWindows::~KWinWindows() {
-    bus_.unregisterObject(kReportPath);
+    bus_.unregisterObject(reportPath_);
 }
 
 void KWinWindows::Windows(const QString& token, const QStringList& rows) {
@@ -147,7 +152,7 @@ QString KWinWindows::script(KWinAction action, const QString& internalId,
                "var ACTION = %1, TARGET = %2, SERVICE = %3, PATH = %4, INTERFACE = %5, "
                "TOKEN = %6;\n")
                .arg(jsString(QString::fromLatin1(actionName(action))), jsString(internalId),
-                    jsString(bus_.baseService()), jsString(kReportPath), jsString(kReportInterface),
+                    jsString(bus_.baseService()), jsString(reportPath_), jsString(kReportInterface),
                     jsString(token)) +
            QString::fromLatin1(kScriptBody);
 }

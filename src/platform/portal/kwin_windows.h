@@ -52,6 +52,7 @@ class KWinWindows final : public QObject {
 
     QDBusConnection bus_;
     int timeoutMs_;
+    QString reportPath_;
     std::mutex lock_;  // the reports arrive on this object's thread
     std::map<QString, QStringList> reports_;
 };

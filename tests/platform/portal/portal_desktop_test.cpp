@@ -235,8 +235,10 @@ class KWinWindowListTest : public PortalDesktopTest,
 };
 
 TEST_P(KWinWindowListTest, WindowsAreListedFocusedAndClosedByTheirKWinIdentity) {
+    auto other = open();  // the program opens more than one desktop
     auto desktop = open();
     ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(other->hasWindowList());
     EXPECT_TRUE(desktop->hasWindowList());
     EXPECT_EQ(desktop->backendName(), "Wayland (RemoteDesktop portal, KWin window list)");
     EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Konsole", "Report – Editor"}));
