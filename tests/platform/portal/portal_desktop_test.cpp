@@ -2,6 +2,8 @@
 // Request objects as xdg-desktop-portal does: what it receives, the restore token kept between
 // sessions, a refused permission and a portal that never answers.
 #include "platform/portal/portal_desktop.h"
+#include "platform/null_desktop.h"
+#include "platform/session/session_desktop.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -179,6 +181,26 @@ TEST_F(PortalDesktopTest, APortalThatNeverAnswersTimesOut) {
 
 TEST_F(PortalDesktopTest, NoPortalOnTheBusOpensNoDesktop) {
     EXPECT_EQ(open(), nullptr);
+}
+
+// A GNOME Wayland session, whose compositor offers none of the wlroots protocols: the program
+// takes the portal, says so in the log, and keeps the token beside its settings.
+TEST_F(PortalDesktopTest, AGnomeSessionIsServedByThePortal) {
+    startPortal({"--token", "gnome"});
+    ::setenv("WAYLAND_DISPLAY", folder.file("no-compositor").c_str(), 1);
+    ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    std::unique_ptr<Desktop> desktop = openDesktopOrNull(&log);
+    EXPECT_EQ(desktop->backendName(), "Wayland (RemoteDesktop portal)");
+    EXPECT_EQ(log.data("Desktop"),
+              std::vector<std::string>{"window access through Wayland (RemoteDesktop portal)"});
+    ASSERT_TRUE(desktop->typeText("a"));
+    EXPECT_EQ(remoteDesktopTokenPath(), folder.file("config") + "/quillvane/remote-desktop.token");
+    QFile token(QString::fromStdString(remoteDesktopTokenPath()));
+    ASSERT_TRUE(token.open(QIODevice::ReadOnly));
+    EXPECT_EQ(token.readAll().trimmed(), "gnome-1");
 }
 
 // KDE Plasma: the window list through KWin's scripting, its scripts run by a JavaScript engine
