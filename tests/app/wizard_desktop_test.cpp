@@ -60,7 +60,8 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
     pressKeys({"m"});
     // The wizard opens inside the frame, as the lists do.
     const std::string frameTitle = "Quillvane 98 1.7 (Inactive)";
-    ASSERT_TRUE(qv::test::waitForText(pid, frameTitle, "Add Message Wizard")) << "no wizard";
+    ASSERT_TRUE(qv::test::waitForWidget(pid, frameTitle, "frame", "Add Message Wizard"))
+        << "no wizard";
     pressKeys({"alt+d"});
     xdotool({"type", "--delay", "20", "Desktop wizard task"});
     ASSERT_TRUE(qv::test::waitForText(pid, frameTitle, "Desktop wizard task"))
@@ -82,7 +83,7 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
 
     // "View Schedule", open since start-up, shows the new task once it is stored.
     EXPECT_TRUE(qv::test::waitFor(
-        [&] { return !qv::test::showsText(pid, frameTitle, "Add Message Wizard"); },
+        [&] { return !qv::test::showsWidget(pid, frameTitle, "frame", "Add Message Wizard"); },
         kDesktopTimeout))
         << "the wizard did not close";
     EXPECT_TRUE(qv::test::waitForText(pid, frameTitle, "Desktop wizard task"))
