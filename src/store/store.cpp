@@ -68,12 +68,14 @@ StoreCode Store::open(const StoreLocation& location, StoreFileKind kind,
                       const StoreOptions& options) {
     if (!location.onServer()) return open(location.file, kind, options);
     close();
+    location_ = location;
     return fail(StoreCode::StoreSpecific, "This build has no database server support.");
 }
 
 StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOptions& options) {
     close();
     path_ = path;
+    location_ = StoreLocation{path, {}, {}};
     kind_ = kind;
     options_ = options;
     // The tables hold what the user typed and copied (clipboard texts among them): a new

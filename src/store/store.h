@@ -75,6 +75,8 @@ class Store {
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
+    // Where the store was opened: its file, or its server (with the password it was given).
+    const StoreLocation& location() const { return location_; }
     StoreFileKind kind() const { return kind_; }
 
     // Removes a store file with its journal files. Ok when nothing was left to remove.
@@ -183,6 +185,7 @@ class Store {
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    StoreLocation location_;
     StoreFileKind kind_ = StoreFileKind::Main;
     StoreOptions options_;
     std::map<std::string, int> useCounts_;
