@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "store/connection_string.h"
 #include "store/store_attachment.h"
+#include "store/store_status.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -160,6 +161,20 @@ TEST_F(StoreAttachmentTest, DetachReturnsTheFolderToItsFile) {
     EXPECT_FALSE(storeLocationOf(folder.path(), nullptr).onServer());
     EXPECT_EQ(IniFile(ini()).readString("Other", "Kept"), "yes");
     EXPECT_TRUE(detachDataFolder(folder.path()).ok);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// What attach and status print when the store's own text explains the failure.
+TEST(StoreErrorText, AStoreSpecificFailureWithoutSqliteCodeSaysItsText) {
+    const StoreError own{StoreCode::StoreSpecific, "The server cannot be reached.", 0, {}};
+    EXPECT_EQ(own.describe(), "The server cannot be reached. (90)");
+    const StoreError sqlite{StoreCode::StoreSpecific, "Store error", 11, "disk image is malformed"};
+    EXPECT_EQ(sqlite.describe(), "disk image is malformed (11)");
 }
 
 }  // namespace
