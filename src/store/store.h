@@ -76,6 +76,7 @@ class Store {
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     StoreFileKind kind() const { return kind_; }
+    const StoreOptions& options() const { return options_; }
 
     // Removes a store file with its journal files. Ok when nothing was left to remove.
     static StoreCode removeFile(const std::string& path);
