@@ -2,8 +2,8 @@
 #include "schedule/task_monitor.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include "../store/other_station.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "schedule/schedule_exceptions.h"
@@ -46,26 +46,6 @@ TEST_F(TaskMonitorTest, TasksDueTogetherRunOnConsecutiveTicksEarliestFirst) {
     EXPECT_EQ(history().size(), 2u);
 }
 
-// Another connection holding the store's write lock: every write of the monitor fails once
-// its (short) busy wait is over, while its reads still succeed.
-class WriteLock {
-  public:
-    explicit WriteLock(const std::string& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { release(); }
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 class TaskMonitorWriteFailureTest : public TaskMonitorTest {
   protected:
     TaskMonitorWriteFailureTest() { options.busyWaitMs = 20; }
@@ -78,7 +58,8 @@ TEST_F(TaskMonitorWriteFailureTest, DueTasksWaitOutALockedStoreAndRunOnceWhenItA
         addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
     const std::int32_t other =
         addTask(dailyTask("Other", "Run Program", ymd(2026, 12, 14), hm(9, 0, 30)));
-    WriteLock lock(store.path());
+    LockingStation lock(store.path());
+    ASSERT_TRUE(lock.holding());
     // Two minutes of ticks with the store locked: no claim commits, so nothing is performed.
     for (int second = 0; second <= 120; ++second)
         tickAt(ymd(2026, 12, 14), hm(9, 1) + second * 100);
@@ -114,7 +95,8 @@ TEST_F(TaskMonitorWriteFailureTest, ATaskChangedDuringAnOutageKeepsThatChange) {
     const std::int32_t backup =
         addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
     {
-        WriteLock lock(store.path());
+        LockingStation lock(store.path());
+        ASSERT_TRUE(lock.holding());
         tickAt(ymd(2026, 12, 14), hm(9, 1));
     }
     // A form moves the task to another day before the monitor tries again.
