@@ -17,7 +17,7 @@ std::string_view actionOf(const ScriptQueueEntry& entry) {
 
 }  // namespace
 
-void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
+void ScriptRunner::ifWindow(ScriptQueueEntry& entry) {
     // A window test that cannot be made does not hold either way: its block is skipped.
     if (!windowsReachable()) {
         conditionResult(entry, false);
@@ -31,7 +31,7 @@ void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
     conditionResult(entry, (window != 0) == wantExists);
 }
 
-void ScriptRunner::ifTimeElapsed(const ScriptQueueEntry& entry) {
+void ScriptRunner::ifTimeElapsed(ScriptQueueEntry& entry) {
     // The queued copy holds the deadline: day in SecondsToWait, time in TimeElapsed.
     const Moment now = parts_.clock.moment();
     const bool elapsed =
@@ -40,7 +40,7 @@ void ScriptRunner::ifTimeElapsed(const ScriptQueueEntry& entry) {
     conditionResult(entry, less ? !elapsed : elapsed);
 }
 
-void ScriptRunner::ifValue(const ScriptQueueEntry& entry) {
+void ScriptRunner::ifValue(ScriptQueueEntry& entry) {
     const std::string action = padText(entry.item.Action, kActionWidth);
     if (parts_.values.TestValue(entry.item.Command, entry.item.WindowTitleToCheckFor,
                                 entry.item.WaitForWindow)) {

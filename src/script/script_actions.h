@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "core/text_table.h"
 #include "script/script_queue_entry.h"
@@ -56,8 +57,11 @@ inline constexpr std::array<TextRow<ScriptAction>, 19> kScriptActionTexts{{
 }};
 
 // Other for a text no action has.
+inline ScriptAction scriptActionOf(std::string_view text) {
+    return valueOfText(kScriptActionTexts, text, ScriptAction::Other);
+}
 inline ScriptAction scriptActionOf(const ScriptItem& item) {
-    return valueOfText(kScriptActionTexts, item.Action, ScriptAction::Other);
+    return scriptActionOf(item.Action);
 }
 
 }  // namespace qv
