@@ -146,20 +146,19 @@ void ScriptRunner::ddeItem(ScriptQueueEntry& entry) {
 
 void ScriptRunner::setFocus(ScriptQueueEntry& entry) {
     const ScriptItem& item = entry.item;
+    const bool reachable = windowsReachable();
     const WindowId window =
-        windowsReachable()
-            ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow)
-            : 0;
+        reachable ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow) : 0;
     if (window != 0) {
         GiveFocus(parts_.desktop, window);
     } else {
-        if (parts_.desktop.hasWindowAccess()) failed("no window matches");
+        if (reachable) failed("no window matches");
         debugBox("Failed Set Focus", item.FocusOnWindow);
     }
 }
 
 void ScriptRunner::sendKeystrokes(ScriptQueueEntry& entry) {
-    if (!windowsReachable()) return;
+    if (!inputReachable()) return;
     const SendKeysContext context{parts_.desktop,
                                   parts_.clock,
                                   parts_.values,
@@ -196,6 +195,14 @@ void ScriptRunner::logScript(std::string_view data) {
 }
 
 bool ScriptRunner::windowsReachable() {
+    if (!inputReachable()) return false;
+    if (parts_.desktop.hasWindowList()) return true;
+    logScript(kNoWindowList);
+    failed(kNoWindowList);
+    return false;
+}
+
+bool ScriptRunner::inputReachable() {
     if (parts_.desktop.hasWindowAccess()) return true;
     logScript(kNoWindowAccess);
     failed(kNoWindowAccess);
