@@ -9,8 +9,6 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kActionWidth = 27;
-
 std::string_view actionOf(const ScriptQueueEntry& entry) {
     return withoutTrailingBlanks(entry.item.Action);
 }
@@ -41,7 +39,7 @@ void ScriptRunner::ifTimeElapsed(ScriptQueueEntry& entry) {
 }
 
 void ScriptRunner::ifValue(ScriptQueueEntry& entry) {
-    const std::string action = padText(entry.item.Action, kActionWidth);
+    const std::string action = padText(entry.item.Action, kScriptActionWidth);
     if (parts_.values.TestValue(entry.item.Command, entry.item.WindowTitleToCheckFor,
                                 entry.item.WaitForWindow)) {
         logScript(action + " *TRUE*");

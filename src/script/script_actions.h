@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/text_table.h"
@@ -31,6 +32,9 @@ enum class ScriptAction {
     EndMarker,          // only in the queue
     Other,
 };
+
+// The width of SCR:Action: the runner's log lines and boxes pad an action to it.
+inline constexpr std::size_t kScriptActionWidth = 27;
 
 // Texts are compared whole, trailing blanks ignored, letter case significant. "DDE" has a
 // second, longer text; the first row of a value is the text written for it.

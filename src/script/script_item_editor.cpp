@@ -14,8 +14,6 @@ namespace {
 
 using F = ItemField;
 
-constexpr std::size_t kActionWidth = 27;
-
 std::int32_t parseNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     text = withoutTrailingBlanks(text);
@@ -68,7 +66,7 @@ void ScriptItemEditor::chooseAction(std::string_view action) {
         realAction_ = std::string(kActionExitScript);
         shownAction_ = std::string(kOtherAction);
     } else {
-        shownAction_ = fitText(action, kActionWidth);
+        shownAction_ = fitText(action, kScriptActionWidth);
     }
     item_.Action = shownAction_;
 }

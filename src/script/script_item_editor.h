@@ -4,12 +4,10 @@
 // "Other"), what OK moves into the item and what it refuses.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/prompter.h"
 #include "script/script_action_pages.h"

@@ -15,8 +15,6 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kActionWidth = 27;
-
 // Clears a flag for the life of a scope and restores it, so a tick cannot re-enter itself
 // while a message box of the item in progress runs its own event loop.
 class ReentryGuard {
@@ -181,9 +179,10 @@ void ScriptRunner::marker(ScriptQueueEntry&) {}
 
 void ScriptRunner::invalidAction(ScriptQueueEntry& entry) {
     failed("not a script action");
-    parts_.prompter.ask({"Script Error",
-                         "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
-                         BoxIcon::Exclamation, kButtonOk, kButtonOk});
+    parts_.prompter.ask(
+        {"Script Error",
+         "Invalid script option:  " + padText(entry.item.Action, kScriptActionWidth),
+         BoxIcon::Exclamation, kButtonOk, kButtonOk});
 }
 
 void ScriptRunner::debugBox(const std::string& caption, const std::string& text) {
