@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -31,6 +32,15 @@ RecordForm::RecordForm(EntryFormController& form, Prompter& prompter, FieldPictu
     connect(ditto_, &QPushButton::clicked, this, &RecordForm::recallChanges);
     auto* recall = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe), this);
     connect(recall, &QShortcut::activated, this, &RecordForm::recallChanges);
+}
+
+void RecordForm::addOkCancelRow(QBoxLayout* layout, const QString& okCaption) {
+    if (!okCaption.isEmpty()) ok_->setText(okCaption);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok_);
+    row->addWidget(cancel_);
+    layout->addLayout(row);
 }
 
 RecordForm::~RecordForm() {

@@ -14,6 +14,8 @@
 
 #include "platform/qt/window_placement_qt.h"
 #include "store/entry_form.h"
+#include "store/ui/list/record_form_handler.h"
+#include "store/warnings.h"
 
 namespace qv {
 namespace {
@@ -77,6 +79,13 @@ StoreCode RecordListWindow::open() {
     view_->selectRow(0);
     updateCommands();
     return code;
+}
+
+bool RecordListWindow::openOrWarn() {
+    if (open() == StoreCode::Ok) return true;
+    store_.captureError();
+    StoreWarnings(prompter_, &store_).Warning(WarningKind::RecordFetchError, model_->table().name);
+    return false;
 }
 
 int RecordListWindow::addTab(const QString& caption, ListOrder order) {
@@ -190,11 +199,7 @@ void RecordListWindow::standardDelete(RecordPosition position) {
     const TableDescriptor& table = model_->table();
     std::shared_ptr<void> buffer = table.newRecord();
     TableCursor cursor(store_, table, buffer.get());
-    if (cursor.open() != StoreCode::Ok) return;
-    if (cursor.reget(position) != StoreCode::Ok) {
-        rules_->warnings().Warning(WarningKind::RecordFetchError, table.name);
-        return;
-    }
+    if (!RereadRecord(cursor, position, prompter_)) return;
     EntryFormController form(cursor, *rules_);
     form.open(FormRequest::Delete);
 }
@@ -218,7 +223,10 @@ void RecordListWindow::refresh() {
 }
 
 void RecordListWindow::followStoreChanges(StoreChangeNotifier& changes) {
-    storeChanges_ = changes.subscribe([this] { refresh(); });
+    storeChanges_ = changes.subscribe([this] {
+        refresh();
+        emit storeChanged();
+    });
 }
 
 void RecordListWindow::showRecord(RecordPosition position) {
@@ -252,14 +260,25 @@ void RecordListWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void ShowListWindow(RecordListWindow* window, QMdiArea* area) {
+RecordListWindow* ShowListWindow(RecordListWindow* window, const ListPlace& place) {
+    if (!window->openOrWarn()) {
+        delete window;
+        return nullptr;
+    }
+    // The notifier also tells of the list's own writes; the refresh after them costs one page.
+    if (place.changes) window->followStoreChanges(*place.changes);
+    const QSize wanted = window->size();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(window);
+    QMdiSubWindow* sub = nullptr;
+    if (place.area) {
+        sub = place.area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
-    restorePlacement(window, window->placementSection());
     window->show();
+    // The list's own size is its first placement inside the frame; a saved one wins.
+    if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
+    restorePlacement(window, window->placementSection());
+    return window;
 }
 
 }  // namespace qv
