@@ -36,17 +36,19 @@ RecordListWindow::RecordListWindow(Store& store, Prompter& prompter, const Table
       model_(new RecordListModel(store, table, std::move(columns), this)),
       view_(new RecordListView(model_, this)),
       tabs_(new QTabBar(this)),
+      layout_(new QVBoxLayout(this)),
+      listRow_(new QHBoxLayout),
       buttons_(new QHBoxLayout),
       menu_(new QMenu(this)),
       rules_(std::make_unique<RelationRules>(store, prompter)) {
     setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout_->setContentsMargins(6, 6, 6, 6);
     tabs_->setVisible(false);
     tabs_->setExpanding(false);
-    layout->addWidget(tabs_);
-    layout->addWidget(view_, 1);
-    layout->addLayout(buttons_);
+    layout_->addWidget(tabs_);
+    listRow_->addWidget(view_, 1);
+    layout_->addLayout(listRow_, 1);
+    layout_->addLayout(buttons_);
     menu_->setToolTipsVisible(true);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
         if (tab < 0 || tab >= static_cast<int>(tabOrders_.size())) return;
@@ -176,6 +178,14 @@ void RecordListWindow::addMenuItem(QAction* command) {
 
 void RecordListWindow::addMenuSeparator() {
     menu_->addSeparator();
+}
+
+void RecordListWindow::addHeader(QWidget* widget) {
+    layout_->insertWidget(layout_->indexOf(tabs_), widget);
+}
+
+void RecordListWindow::addBesideList(QLayout* column) {
+    listRow_->addLayout(column);
 }
 
 QPushButton* RecordListWindow::button(const QString& caption) const {

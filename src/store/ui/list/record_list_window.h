@@ -39,6 +39,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QLayout;
 class QMdiArea;
 class QMenu;
 class QPushButton;
@@ -110,6 +111,9 @@ class RecordListWindow : public QWidget {
     void addButtonStretch();
     void addMenuItem(QAction* command);
     void addMenuSeparator();
+    // Room for a window's own controls: a line above the tabs, a column right of the list.
+    void addHeader(QWidget* widget);
+    void addBesideList(QLayout* column);
     // A button of the window by its caption (tests, and windows adding their own handling).
     QPushButton* button(const QString& caption) const;
     QMenu* contextMenu() const { return menu_; }
@@ -169,6 +173,8 @@ class RecordListWindow : public QWidget {
     RecordListModel* model_;
     RecordListView* view_;
     QTabBar* tabs_;
+    QVBoxLayout* layout_;
+    QHBoxLayout* listRow_;
     QHBoxLayout* buttons_;
     QMenu* menu_;
     std::vector<ListOrder> tabOrders_;
