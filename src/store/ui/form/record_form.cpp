@@ -125,7 +125,25 @@ bool RecordForm::start(FormRequest request) {
     opened();
     if (!placementSection_.empty()) restorePlacement(this, placementSection_, placementIni_);
     showRecord();
+    focusFirstField();
     return true;
+}
+
+void RecordForm::focusFirstField() {
+    // The buttons are made before any field, so without this "&OK" would take the focus first.
+    if (focusWidget()) return;
+    for (const auto& f : fields_) {
+        QWidget* outer = f->widget();
+        if (outer->isHidden() || !outer->isEnabled()) continue;
+        QList<QWidget*> candidates{outer};
+        candidates += outer->findChildren<QWidget*>();
+        for (QWidget* w : candidates) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {
+                w->setFocus();
+                return;
+            }
+        }
+    }
 }
 
 void RecordForm::showRecord() {

@@ -119,6 +119,8 @@ class RecordForm : public QDialog {
   private:
     template <class F, class... A>
     F* bind(A&&... args);
+    // Unless the form chose where the focus goes: its first field that takes the focus.
+    void focusFirstField();
     const FieldDescriptor& fieldNamed(std::string_view name) const;
 
     EntryFormController& form_;
