@@ -25,6 +25,7 @@
 #include "shell/ui/setup_window.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -73,8 +74,8 @@ class MailSecrets : public ::testing::Test {
             return bus->servicePid("org.freedesktop.secrets").value() ==
                    static_cast<uint>(keyring.processId());
         };
-        for (int i = 0; i < 100 && !ours(); ++i) QThread::msleep(100);
-        ASSERT_TRUE(ours()) << keyring.readAll().toStdString() << " state " << keyring.state();
+        ASSERT_TRUE(waitFor(ours, std::chrono::seconds(20), std::chrono::milliseconds(100)))
+            << keyring.readAll().toStdString() << " state " << keyring.state();
         ASSERT_EQ(store.open(dataFolder.file("QV97"), StoreFileKind::Main), StoreCode::Ok);
         files.settingsIni = dataFolder.file("qv98.INI");
         files.systemIni = dataFolder.file("quillvane.ini");

@@ -191,10 +191,9 @@ TEST_F(ClipboardDesktop, WrittenTextIsReadBackByAnotherProgram) {
     ASSERT_TRUE(clipboard.setText("Lovelace\rAda\r"));
     QProcess reader;
     reader.start("xclip", {"-o", "-selection", "clipboard"});
-    QElapsedTimer timer;
-    timer.start();
-    while (reader.state() != QProcess::NotRunning && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(
+        waitFor([&] { return reader.state() == QProcess::NotRunning; }, std::chrono::seconds(20)))
+        << "xclip did not read the clipboard";
     EXPECT_EQ(reader.readAllStandardOutput().toStdString(), "Lovelace\rAda\r");
 }
 
