@@ -189,20 +189,19 @@ bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, ScriptAction ac
 }
 
 void ScriptRunner::setFocus(const ScriptItem& item) {
+    const bool reachable = windowsReachable();
     const WindowId window =
-        windowsReachable()
-            ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow)
-            : 0;
+        reachable ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow) : 0;
     if (window != 0) {
         GiveFocus(parts_.desktop, window);
     } else {
-        if (parts_.desktop.hasWindowAccess()) failed("no window matches");
+        if (reachable) failed("no window matches");
         debugBox("Failed Set Focus", item.FocusOnWindow);
     }
 }
 
 void ScriptRunner::sendKeystrokes(const ScriptItem& item) {
-    if (!windowsReachable()) return;
+    if (!inputReachable()) return;
     const SendKeysContext context{parts_.desktop,
                                   parts_.clock,
                                   parts_.values,
@@ -222,6 +221,14 @@ void ScriptRunner::logScript(std::string_view data) {
 }
 
 bool ScriptRunner::windowsReachable() {
+    if (!inputReachable()) return false;
+    if (parts_.desktop.hasWindowList()) return true;
+    logScript(kNoWindowList);
+    failed(kNoWindowList);
+    return false;
+}
+
+bool ScriptRunner::inputReachable() {
     if (parts_.desktop.hasWindowAccess()) return true;
     logScript(kNoWindowAccess);
     failed(kNoWindowAccess);

@@ -85,8 +85,11 @@ class ScriptRunner {
     int scriptingDelay() const { return correctScriptingDelay(parts_.settings.ScriptingDelay); }
     void debugBox(const std::string& caption, const std::string& text);
     void logScript(std::string_view data);
-    // False, with one log entry, where the desktop has no window access at all.
+    // False, with one log entry, where the desktop has no window access at all or cannot list
+    // its windows (kNoWindowList).
     bool windowsReachable();
+    // False, with one log entry, where no input reaches any window.
+    bool inputReachable();
     // Tells the failure observer about the item being performed.
     void failed(std::string_view why);
     void perform(ScriptQueueEntry& entry);
