@@ -19,6 +19,7 @@
 #include "messaging/mail_login.h"
 #include "messaging/mail_sender.h"
 #include "platform/keychain/keychain_secret_store.h"
+#include "recording_log.h"
 #include "scripted_prompter.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/setup_email_tab.h"
@@ -29,14 +30,6 @@
 
 namespace qv::test {
 namespace {
-
-class NoLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.push_back(std::string(label) + "|" + std::string(data));
-    }
-    std::vector<std::string> lines;
-};
 
 // Every file under the folder that holds the text as plain bytes.
 std::vector<std::string> filesHolding(const std::string& folder, const QByteArray& text) {
