@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "modal_driver.h"
 #include "script/ui/window_lookup_windows.h"
 #include "scripted_prompter.h"
 #include "store/store.h"
@@ -34,17 +35,17 @@ class WindowLookupUiTest : public ::testing::Test {
     }
 
     // Answers the next form: sets each title in turn and presses Ok (a refused Ok leaves the
-    // form open for the next title).
-    static void fillNextForm(QStringList titlesToTry, QString* caption = nullptr) {
-        QTimer::singleShot(0, [titlesToTry, caption] {
-            auto* form = qobject_cast<UpdateWindowLookup*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            if (caption) *caption = form->windowTitle();
-            for (const QString& title : titlesToTry) {
-                form->titleEntry()->setText(title);
-                form->ok();
-            }
-        });
+    // form open for the next title). The test fails at once when no form comes while the
+    // answer is held.
+    static test::ModalAnswer fillNextForm(QStringList titlesToTry, QString* caption = nullptr) {
+        return test::whenModal<UpdateWindowLookup>(
+            [titlesToTry, caption](UpdateWindowLookup* form) {
+                if (caption) *caption = form->windowTitle();
+                for (const QString& title : titlesToTry) {
+                    form->titleEntry()->setText(title);
+                    form->ok();
+                }
+            });
     }
 
     test::TempFolder folder;
@@ -66,8 +67,10 @@ TEST_F(WindowLookupUiTest, AddRefusesADuplicateTitleThenStoresTheNewOne) {
     BrowseWindowLookup browse(store, prompter, clock);
     prompter.expect(kButtonOk, "Duplicate Key Error");
     QString caption;
-    fillNextForm({"Calculator", "Terminal"}, &caption);
-    browse.addRow();
+    {
+        const auto filled = fillNextForm({"Calculator", "Terminal"}, &caption);
+        browse.addRow();
+    }
     EXPECT_EQ(caption, "Update the WindowLookup File");
     EXPECT_TRUE(prompter.allAnswersUsed());
     EXPECT_EQ(titles(browse), (QStringList{"Calculator", "Terminal", "Untitled - Notepad"}));
@@ -81,8 +84,10 @@ TEST_F(WindowLookupUiTest, EditChangesAndDeleteAsksFirst) {
     BrowseWindowLookup browse(store, prompter, clock);
     browse.list()->setCurrentItem(browse.list()->topLevelItem(1));
     QString caption;
-    fillNextForm({"Untitled - Editor"}, &caption);
-    browse.editRow();
+    {
+        const auto filled = fillNextForm({"Untitled - Editor"}, &caption);
+        browse.editRow();
+    }
     EXPECT_EQ(caption, "Changing a WindowLookup Record");
     EXPECT_EQ(titles(browse), (QStringList{"Calculator", "Untitled - Editor"}));
 
