@@ -111,6 +111,40 @@ TEST_F(PlacementTest, AChildWindowOfTheFrameIsPlacedThroughItsSubWindow) {
     EXPECT_EQ(sub->geometry(), QRect(30, 40, 300, 200));
 }
 
+// Where the desktop keeps window positions to itself (Wayland): sizes come and go, the saved
+// position is neither needed nor overwritten.
+TEST_F(PlacementTest, WithoutPositionsOnlyTheSizeIsSavedAndRestored) {
+    IniFile file(ini);
+    savePlacementTo(file, "Report", {false, false, 150, 160, 400, 300});
+    savePlacementTo(file, "Report", {false, false, 0, 0, 500, 350}, false);
+    EXPECT_EQ(file.readInt("Report", "XPosit", 0), 150);
+    EXPECT_EQ(file.readInt("Report", "YPosit", 0), 160);
+    EXPECT_EQ(file.readInt("Report", "Width", 0), 500);
+    savePlacementTo(file, "Fresh", {true, false, 0, 0, 640, 480}, false);
+    struct Case {
+        const char* section;
+        bool alreadyMaximized, resizable;
+        bool resize, maximize;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Report", false, true, true, false, 500, 350},
+        {"Fresh", false, true, true, true, 640, 480},  // no position saved at all
+        {"Fresh", true, true, false, true, 0, 0},
+        {"Report", false, false, false, false, 0, 0},  // a fixed-size window keeps its size
+        {"NoSuchWindow", false, true, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PlacementRestore r =
+            readPlacementFrom(file, c.section, c.alreadyMaximized, c.resizable, false);
+        EXPECT_FALSE(r.move) << c.section;
+        EXPECT_EQ(r.resize, c.resize) << c.section;
+        EXPECT_EQ(r.maximize, c.maximize) << c.section;
+        EXPECT_EQ(r.width, c.width) << c.section;
+        EXPECT_EQ(r.height, c.height) << c.section;
+    }
+}
+
 TEST_F(PlacementTest, ResetBlanksTheListedWindowsOnly) {
     IniFile file(ini);
     savePlacementTo(file, "Main", {true, false, 1, 2, 3, 4});
