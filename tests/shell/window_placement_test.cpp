@@ -41,7 +41,7 @@ TEST_F(PlacementTest, AMaximisedWindowReopensMaximisedWithItsNormalSizeKept) {
         w.show();
         w.setGeometry(150, 160, 400, 300);
         w.showMaximized();
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }));
         savePlacement(&w, "BrowseSchedule", ini);
     }
     const IniFile file(ini);
@@ -52,8 +52,8 @@ TEST_F(PlacementTest, AMaximisedWindowReopensMaximisedWithItsNormalSizeKept) {
     again.show();
     EXPECT_TRUE(again.isMaximized());
     again.showNormal();
-    QTest::qWait(10);
-    EXPECT_EQ(again.size(), QSize(400, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.size() == QSize(400, 300); }))
+        << again.width() << "x" << again.height();
 }
 
 TEST_F(PlacementTest, AMinimisedWindowKeepsThePlacementSavedBefore) {
@@ -63,7 +63,7 @@ TEST_F(PlacementTest, AMinimisedWindowKeepsThePlacementSavedBefore) {
     w.show();
     w.setGeometry(500, 500, 100, 100);
     w.showMinimized();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }));
     savePlacement(&w, "ViewLog", ini);
     EXPECT_EQ(file.readInt("ViewLog", "XPosit", 0), 10);
     EXPECT_EQ(file.readInt("ViewLog", "Width", 0), 300);
