@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/desktop.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -43,11 +45,13 @@ class CliRunTest : public ::testing::Test {
     void writeSettings(const std::string& text) {
         std::ofstream(folder.file("config/quillvane/qv98.INI")) << text;
     }
-    CliRun run(const std::vector<std::string>& args, bool withDisplay) {
+    CliRun run(const std::vector<std::string>& args, bool withDisplay,
+               const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.file("config")));
         if (!withDisplay) env.remove("DISPLAY");
+        if (adjust) adjust(env);
         process.setProcessEnvironment(env);
         QStringList arguments{"--data", QString::fromStdString(data)};
         for (const auto& arg : args) arguments << QString::fromStdString(arg);
@@ -133,6 +137,40 @@ TEST_F(CliRunTest, FailedItemsAreReportedWithTheirLineAndTheStatusIsThree) {
     EXPECT_NE(result.out.find("Set Value\tB = 2\n"), std::string::npos) << result.out;
 }
 
+// A GNOME Wayland session: no X11 display and no wlroots compositor, only the RemoteDesktop
+// portal: keystrokes go through it, steps that need the window list fail saying so.
+TEST_F(CliRunTest, OnGnomeTheRunTypesThroughThePortal) {
+    if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop's session bus";
+    writeSettings("[Settings]\nLogEvents=1\n");
+    const std::string received = folder.file("portal");
+    QProcess portal;
+    portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    portal.start(QV_REMOTE_DESKTOP_PORTAL, {QString::fromStdString(received)});
+    ASSERT_TRUE(portal.waitForReadyRead(10000));
+    ASSERT_EQ(portal.readLine().trimmed(), "ready");
+    const std::string script = writeScript({
+        R"("Set Focus","Some Editor","","","","")",
+        R"("Send Keystrokes","äb[Enter]","","","","")",
+    });
+    const CliRun result = run({"run", script}, false, [&](QProcessEnvironment& env) {
+        env.insert("WAYLAND_DISPLAY", QString::fromStdString(folder.file("no-compositor")));
+        env.insert("XDG_SESSION_TYPE", "wayland");
+        env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    });
+    portal.terminate();
+    portal.waitForFinished(5000);
+    EXPECT_NE(result.out.find("FAILED (line 1): Set Focus: " + std::string(kNoWindowList) + "\n"),
+              std::string::npos)
+        << result.out << result.err;
+    std::ifstream in(received, std::ios::binary);
+    std::stringstream keys;
+    keys << in.rdbuf();
+    EXPECT_NE(keys.str().find("Start\nkeysym 0xe4 1\nkeysym 0xe4 0\nkeysym 0x62 1\nkeysym 0x62 0\n"
+                              "keysym 0xff0d 1\nkeysym 0xff0d 0\n"),
+              std::string::npos)
+        << keys.str();
+}
+
 TEST_F(CliRunTest, AFileThatCannotBeReadIsAClearError) {
     const CliRun missing = run({"run", folder.file("missing.qvs")}, false);
     EXPECT_EQ(missing.exitCode, 1);
@@ -185,13 +223,16 @@ TEST_F(CliRunTest, WithADisplayAMessageBoxIsAWindowThatHoldsTheScriptUntilAnswer
     std::unique_ptr<Desktop> desktop = openSystemDesktop();
     ASSERT_NE(desktop, nullptr);
     WindowId box = 0;
-    for (int i = 0; i < 100 && box == 0; ++i) {
-        for (const TopLevelWindow& window : desktop->topLevelWindows()) {
-            if (window.title == "CLI Box Caption") box = window.id;
-        }
-        if (box == 0) QThread::msleep(100);
-    }
-    ASSERT_NE(box, 0u) << "no message box window appeared";
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            for (const TopLevelWindow& window : desktop->topLevelWindows()) {
+                if (window.title == "CLI Box Caption") box = window.id;
+            }
+            return box != 0;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(100)))
+        << "no message box window appeared";
+    // What is tested is that the script goes no further while the box is up.
     QThread::msleep(1500);
     EXPECT_EQ(process.state(), QProcess::Running) << "the script waits for the box";
     process.waitForReadyRead(100);
