@@ -182,7 +182,7 @@ TEST_F(ScriptEditingUiTest, EveryActionShowsItsPageFieldsAndHelp) {
         EXPECT_EQ(form.helpText(), lastHelp) << page.action;
         // Only the action's own fields are on show.
         for (const ScriptActionPage& other : scriptActionPages())
-            for (const F field : other.fields)
+            for (const F field : other.fields())
                 EXPECT_EQ(form.fieldWidget(field)->isVisibleTo(&form), &other == &page)
                     << page.action << " " << other.action;
     }
