@@ -224,7 +224,7 @@ class UpdateContacts : public RecordForm {
         fillCategories();
         links->setOrder(
             {static_cast<int>(LinkKey::KeyClient), {std::int64_t{contacts_.record().ClientID}}});
-        links->open();
+        links->openOrWarn();
     }
     void recordShown() override {
         category->setCurrentText(qs(contacts_.record().ContactCategory));
