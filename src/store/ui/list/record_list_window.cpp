@@ -139,6 +139,14 @@ QAction* RecordListWindow::addRecordCommand(RecordAction action, const QString& 
     return command;
 }
 
+void RecordListWindow::addRecordCommands(std::initializer_list<RecordCommandText> commands) {
+    for (const RecordCommandText& c : commands) {
+        QAction* command = addRecordCommand(c.action, c.caption, c.help);
+        addButton(command);
+        addMenuItem(command);
+    }
+}
+
 QAction* RecordListWindow::recordCommand(RecordAction action) const {
     return recordActions_[slot(action)];
 }

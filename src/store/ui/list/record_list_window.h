@@ -106,6 +106,13 @@ class RecordListWindow : public QWidget {
     QAction* addCommand(ListCommand command);
     QAction* addRecordCommand(RecordAction action, const QString& caption, const QString& help);
     QAction* recordCommand(RecordAction action) const;
+    // Record commands that are both a button and a right-click menu item, in this order.
+    struct RecordCommandText {
+        RecordAction action;
+        QString caption;
+        QString help;
+    };
+    void addRecordCommands(std::initializer_list<RecordCommandText> commands);
     QAction* closeCommand(const QString& caption, const QString& help);
     void addButton(QAction* command);
     void addButtonStretch();
