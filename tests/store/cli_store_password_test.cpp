@@ -7,7 +7,6 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDirIterator>
@@ -15,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringList>
 #include <filesystem>
 #include <fstream>

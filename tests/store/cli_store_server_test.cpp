@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "pg_test_database.h"
@@ -75,6 +76,13 @@ TEST_F(CliStoreServerTest, AttachedFoldersShareTheServersTasks) {
     EXPECT_NE(listed.out.find("\tInvoices\n"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out, runCli(second.path(), {"tasks", "--all"}).out);
     EXPECT_EQ(runCli(second.path(), {"next", "3", "--count", "1"}).exitCode, 0);
+    // The calendar exchange works on the shared store: an export taken back by a folder on
+    // the same database updates the tasks it came from (their UIDs carry the store's mark).
+    const std::string calendar = back.file("tasks.ics");
+    ASSERT_EQ(runCli(first.path(), {"export", "--ics", calendar}).exitCode, 0);
+    const CliResult imported = runCli(second.path(), {"import", "--ics", calendar});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(runCli(second.path(), {"tasks", "--all"}).out, listed.out);
 
     const CliResult status = runCli(first.path(), {"store", "status", "--json"});
     ASSERT_EQ(status.exitCode, 0) << status.err;
@@ -93,6 +101,16 @@ TEST_F(CliStoreServerTest, AttachedFoldersShareTheServersTasks) {
 TEST_F(CliStoreServerTest, ACopyToTheServerAndBackBringsTheSameRecords) {
     for (const char* description : {"Backup", "Report", "Invoices", "Backup"})
         add(first.path(), description);
+    // Tasks that came from a calendar: their UIDs are paired with them in the side table.
+    const std::string calendar = second.file("calendar.ics");
+    {
+        std::ofstream(calendar) << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                                   "BEGIN:VEVENT\r\nUID:meeting-1@example.org\r\n"
+                                   "DTSTART:20300105T100000\r\nSUMMARY:Meeting\r\n"
+                                   "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    const CliResult imported = runCli(first.path(), {"import", "--ics", calendar});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
     const CliResult there = runCli(first.path(), {"store", "copy", "--to", database.connection()});
     ASSERT_EQ(there.exitCode, 0) << there.err << there.out;
 
@@ -101,7 +119,9 @@ TEST_F(CliStoreServerTest, ACopyToTheServerAndBackBringsTheSameRecords) {
     ASSERT_EQ(returned.exitCode, 0) << returned.err << returned.out;
     // The same counts and digests on every table, both ways.
     EXPECT_EQ(tableLines(returned.out), tableLines(there.out));
-    EXPECT_NE(there.out.find("Schedule\t4\t4\t"), std::string::npos) << there.out;
+    EXPECT_NE(there.out.find("Schedule\t5\t5\t"), std::string::npos) << there.out;
+    EXPECT_NE(there.out.find("qv_ical_uid\t"), std::string::npos) << there.out;
+    EXPECT_EQ(there.out.find("qv_ical_uid\t0\t"), std::string::npos) << there.out;
     EXPECT_EQ(runCli(back.path(), {"tasks", "--all"}).out,
               runCli(first.path(), {"tasks", "--all"}).out);
 
@@ -111,7 +131,7 @@ TEST_F(CliStoreServerTest, ACopyToTheServerAndBackBringsTheSameRecords) {
     const CliResult replaced =
         runCli(first.path(), {"store", "copy", "--to", database.connection(), "--replace"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
-    EXPECT_NE(replaced.out.find("Schedule\t5\t5\t"), std::string::npos) << replaced.out;
+    EXPECT_NE(replaced.out.find("Schedule\t6\t6\t"), std::string::npos) << replaced.out;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class CliStoreTest : public ::testing::Test {
 TEST_F(CliStoreTest, CopyToAnotherFolderChecksEveryTable) {
     const CliResult copied = runCli(source.path(), {"store", "copy", "--to", target.path()});
     ASSERT_EQ(copied.exitCode, 0) << copied.err;
-    EXPECT_EQ(countOf(copied.out, "\tsame\n"), static_cast<int>(mainStoreTables().size()))
+    EXPECT_EQ(countOf(copied.out, "\tsame\n"), static_cast<int>(mainStoreTables().size()) + 1)
         << copied.out;
     EXPECT_NE(copied.out.find("Schedule\t3\t3\t"), std::string::npos) << copied.out;
     EXPECT_EQ(runCli(target.path(), {"tasks", "--all"}).out,
