@@ -31,6 +31,7 @@
 #include "platform/process/process_launcher.h"
 #include "platform/qt/qt_prompter.h"
 #include "script/describe_item.h"
+#include "script/script_actions.h"
 #include "script/script_file_io.h"
 #include "script/script_runner.h"
 #include "shell/read_all_settings.h"
@@ -118,8 +119,8 @@ std::optional<std::string> unreadable(const std::string& path) {
 
 // One line per item performed: the action, a tab and its description (when it has one).
 void printItem(std::ostream& out, const ScriptQueueEntry& entry) {
+    if (scriptActionOf(entry.item) == ScriptAction::EndMarker) return;
     const std::string_view action = withoutTrailingBlanks(entry.item.Action);
-    if (action == kActionEndMarker) return;
     const std::string description = DescribeItem(entry);
     out << escapedText(action) << (description.empty() ? "" : "\t") << escapedText(description)
         << std::endl;

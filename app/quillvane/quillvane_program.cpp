@@ -248,12 +248,17 @@ void QuillvaneProgram::wireCommands() {
     wireScheduleSearch(*scheduleWindows_, prompter_, [this] { endWithError(); });
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
-    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
-                         storeChanges_.get(), [mail](QWidget*, const MessagesRecord& defaults) {
-                             if (mail)
-                                 UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults,
-                                                nullptr, false);
-                         });
+    const OrganizerPicks picks = wireOrganizerWindows(
+        *frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_, storeChanges_.get(),
+        [mail](QWidget*, const MessagesRecord& defaults) {
+            if (mail)
+                UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults, nullptr, false);
+        });
+    if (mail) {
+        mail->windows().changes = storeChanges_.get();
+        mail->windows().pickContact = picks.pickContact;
+        mail->windows().pickContactCategory = picks.pickContactCategory;
+    }
     wireReportWindows(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
     // "Select &Message" of a Send Email item picks from the message list.
     wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_,

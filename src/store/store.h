@@ -86,6 +86,7 @@ class Store {
     StoreBackend backend() const {
         return connection_ ? connection_->backend() : StoreBackend::Sqlite;
     }
+    const StoreOptions& options() const { return options_; }
 
     // Removes a store file with its journal files. Ok when nothing was left to remove.
     static StoreCode removeFile(const std::string& path);

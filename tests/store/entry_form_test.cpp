@@ -78,6 +78,35 @@ TEST_P(EntryFormTest, TaskChangedByAnotherStationShowsUpdateOperationError) {
     EXPECT_EQ(form.record().Command, "");
 }
 
+TEST_P(EntryFormOnSqlite, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheFormOpen) {
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(3, 80000, 1, "Mine")), StoreCode::Ok);
+    EntryForm<ScheduleRecord> form(tasks, rules);
+    ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
+    LockingStation lock(store.path());
+    ASSERT_TRUE(lock.holding());
+
+    form.record().Command = "edited here";
+    prompter.expect(kButtonOk, "Transaction Framing Error");
+    prompter.expect(kButtonCancel, "Record Update Error");
+    EXPECT_EQ(form.complete(), FormStep::Editing);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(form.record().Command, "edited here") << "the user's change stays in the form";
+    lock.release();
+    Store reader;
+    ASSERT_EQ(reader.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    Table<ScheduleRecord> stored(reader);
+    ASSERT_EQ(stored.open(), StoreCode::Ok);
+    ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
+    EXPECT_EQ(stored.record().Command, "");
+
+    // Once the store answers, the same save goes through.
+    EXPECT_EQ(form.complete(), FormStep::Closed);
+    ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
+    EXPECT_EQ(stored.record().Command, "edited here");
+}
+
 TEST_P(EntryFormOnSqlite, SavingAnUnchangedRecordWritesNothing) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);

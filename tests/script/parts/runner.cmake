@@ -38,3 +38,8 @@ qv_add_test(wayland_task_desktop_test LABEL desktop
     LIBS qv_script qv_platform_session qv_platform_process qv_platform_dbus qv_desktop_backends
          GTest::gtest_main
     RUN_WITH ${PROJECT_SOURCE_DIR}/scripts/without-x-server)
+# The action table: one complete row per action, its parts in agreement, a round trip through a
+# script file and the descriptions of every row.
+qv_add_test(script_action_table_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table_test.cpp
+    LIBS qv_script qv_exchange GTest::gtest_main)
