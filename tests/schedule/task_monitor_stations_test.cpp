@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../store/other_station.h"
@@ -23,6 +24,7 @@
 #include "platform/clock.h"
 #include "schedule_test_support.h"
 #include "store/store_location.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -38,9 +40,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 class AppendingPrograms final : public ProgramStart {
   public:
     explicit AppendingPrograms(std::string file) : file_(std::move(file)) {}
-    ~AppendingPrograms() override {
-        for (pid_t pid : started_) ::waitpid(pid, nullptr, 0);
-    }
+    ~AppendingPrograms() override { waitAll(); }
     bool RunProgram(std::string_view command, std::string_view, std::string_view,
                     std::int32_t) override {
         const std::string line = "echo " + std::string(command) + " >> '" + file_ + "'";
@@ -53,6 +53,11 @@ class AppendingPrograms final : public ProgramStart {
         return true;
     }
     std::size_t starts() const { return started_.size(); }
+    // Waits until every program started so far has ended (its line is written).
+    void waitAll() {
+        for (pid_t& pid : started_)
+            if (pid > 0) ::waitpid(std::exchange(pid, 0), nullptr, 0);
+    }
 
   private:
     std::string file_;
@@ -104,18 +109,22 @@ struct Station {
         monitor.MonitorTick();
         clock.advance(100);
     }
-    // Ticks until `lines` programs have been started by all stations together and nothing is
-    // due, within `ticks` ticks that started nothing. While it performs tasks the station
-    // ticks back to back, as a station working off a backlog does.
-    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int ticks = 100000) {
+    // Ticks until nothing is due, then waits until `lines` programs started by all stations
+    // together have written their lines. While it performs tasks the station ticks back to
+    // back, as a station working off a backlog does; false after `idleTicks` ticks that
+    // started nothing while a task was still due (a task that never ran).
+    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int idleTicks = 10000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (ticks > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::size_t started = programs.starts();
             tick();
             if (programs.starts() != started) continue;
-            --ticks;
-            if (linesOf(programsFile).size() >= lines && nothingDue(tasks, clock.moment()))
-                return true;
+            if (nothingDue(tasks, clock.moment())) {
+                programs.waitAll();
+                return waitFor([&] { return linesOf(programsFile).size() >= lines; },
+                               std::chrono::minutes(1));
+            }
+            if (--idleTicks == 0) return false;
         }
         return false;
     }
