@@ -1,11 +1,12 @@
-# qv_add_test(<name> LABEL unit|ui|desktop SOURCES ... LIBS ...)
+# qv_add_test(<name> LABEL unit|ui|desktop SOURCES ... LIBS ... [RUN_WITH command...])
 #   unit    - headless logic, runs anywhere
 #   ui      - needs a QApplication; runs on Qt's offscreen platform
 #   desktop - needs the test desktop (Xvfb + window manager + session bus); runs serially
+# RUN_WITH: a command the test binary is run through (its path and arguments follow it).
 # A binary whose tests passed but some skipped shows as skipped; a desktop test that skips
 # inside the test desktop fails (tests/skip_report).
 function(qv_add_test name)
-    cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;RUN_WITH" ${ARGN})
     if(NOT T_LABEL)
         set(T_LABEL unit)
     endif()
@@ -13,7 +14,7 @@ function(qv_add_test name)
     qv_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} qv_test_support qv_skip_report GTest::gtest
                                            GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${T_RUN_WITH} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[ QV SKIPPED \\]")
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)

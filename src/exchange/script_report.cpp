@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/fixed_text.h"
+#include "script/script_action_table.h"
 
 namespace qv {
 
@@ -11,26 +11,6 @@ namespace {
 
 constexpr int kActionChars = 27;
 constexpr int kDetailChars = 80;
-
-std::string trimmed(const std::string& text) {
-    return std::string(withoutTrailingBlanks(text));
-}
-
-std::string details(const ScriptingRecord& item) {
-    const std::string action = trimmed(item.Action);
-    if (action == "Start Program") return trimmed(item.Command) + " " + trimmed(item.Path);
-    if (action == "Send Keystrokes") return item.Keystrokes;
-    // The form stores the short "DDE"; both spellings print their details.
-    if (action == "DDE" || action == "DDE (Dynamic Data Exchange)")
-        return trimmed(item.DDEType) + " " + trimmed(item.DDEApplicationName) + " " +
-               trimmed(item.DDEApplicationTopic);
-    if (action == "Set Focus") return item.FocusOnWindow;
-    if (action == "Wait")
-        return std::to_string(item.SecondsToWait) + " seconds " + trimmed(item.WaitForWindow);
-    if (action == "If Window...") return item.WindowTitleToCheckFor;
-    if (action == "If Time Elapsed...") return std::to_string(item.TimeElapsed) + " seconds";
-    return {};
-}
 
 }  // namespace
 
@@ -41,7 +21,8 @@ ReportDefinition scriptReportDefinition(const ScheduleRecord& task) {
 }
 
 QString scriptReportDetails(const ScriptingRecord& item) {
-    return QString::fromStdString(details(item)).left(kDetailChars).trimmed();
+    const std::string details = scriptActionRow(item).reportDetails(item);
+    return QString::fromStdString(details).left(kDetailChars).trimmed();
 }
 
 std::vector<ReportRow> scriptReportRows(const std::vector<ScriptingRecord>& items) {

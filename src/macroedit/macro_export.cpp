@@ -3,6 +3,7 @@
 #include "macroedit/macro_export.h"
 
 #include "script/key_names.h"
+#include "script/script_queue_entry.h"
 
 namespace qv {
 
@@ -41,7 +42,7 @@ std::string keyNameFor(int code) {
     return {};
 }
 
-ScriptLineRecord line(const char* type, std::string field) {
+ScriptLineRecord line(std::string_view type, std::string field) {
     ScriptLineRecord record;
     record.Type = type;
     record.Field1 = std::move(field);
@@ -88,9 +89,9 @@ MacroScript macroScriptLines(const std::vector<MacroEvent>& events) {
             continue;
         }
         const std::uint32_t pause = event.time >= lastTime ? (event.time - lastTime) / 1000 : 0;
-        if (pause > 1) script.lines.push_back(line("Wait", std::to_string(pause)));
+        if (pause > 1) script.lines.push_back(line(kActionWait, std::to_string(pause)));
         lastTime = event.time;
-        script.lines.push_back(line("Send Keystrokes", text));
+        script.lines.push_back(line(kActionSendKeystrokes, text));
         ++script.keyPresses;
     }
     return script;

@@ -1,6 +1,7 @@
 #include "organizer/contact_rules.h"
 
 #include "core/fixed_text.h"
+#include "messaging/mail_vocabulary.h"
 
 namespace qv {
 
@@ -57,7 +58,7 @@ std::string ContactCard(const ContactRecord& c) {
 
 MessagesRecord ContactMessageDefaults(const ContactRecord& contact) {
     MessagesRecord message;
-    message.MailType = "Email";
+    setMailType(message, MailType::Email);
     message.ContactID = contact.ClientID;
     message.EmailTo = std::string(withoutTrailingBlanks(contact.Email));
     message.EmailToName = trimmedBoth(contact.FirstName + " " + contact.LastName);

@@ -1,7 +1,8 @@
 // The desktop as scripts see it: other programs' windows, the focus, and synthetic keyboard and
-// mouse input. The X11 implementation lives in platform/x11, the Wayland one (wlroots
-// compositors) in platform/wayland, NullDesktop (null_desktop.h) stands
-// in where there is no display; logic tests use the recording desktop of tests/support.
+// mouse input. The X11 implementation lives in platform/x11, the Wayland ones in
+// platform/wayland (wlroots compositors) and platform/portal (GNOME, KDE Plasma), NullDesktop
+// (null_desktop.h) stands in where there is no display; logic tests use the recording desktop of
+// tests/support.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,9 @@ inline std::optional<MouseClick> mouseClickOfKeyCode(int keyCode) {
 
 // What is logged (label "Script") for a step that needs windows where none can be reached.
 inline constexpr std::string_view kNoWindowAccess = "no window access on this desktop";
+// What is logged (label "Script") for a step that needs the window list (find by title, focus,
+// close, the FOCUS value) where input reaches only the focused window.
+inline constexpr std::string_view kNoWindowList = "no window list on this desktop";
 
 class Desktop {
   public:
@@ -135,14 +139,21 @@ class Desktop {
     // report that once instead of failing step by step.
     virtual bool hasWindowAccess() const { return true; }
 
+    // False where input reaches the focused window but no window can be listed, found, focused
+    // or closed (GNOME through the RemoteDesktop portal): callers report kNoWindowList.
+    virtual bool hasWindowList() const { return hasWindowAccess(); }
+
     // What reaches the windows, for the log and the About box: "X11", "X11 (XWayland)",
-    // "Wayland (wlroots)"; empty where nothing does.
+    // "Wayland (wlroots)", "Wayland (RemoteDesktop portal)"; empty where nothing does.
     virtual std::string backendName() const { return {}; }
 };
 
-// The desktop of the running session (X11 via $DISPLAY), or nullptr when there is none
-// (see openDesktopOrNull in null_desktop.h). Defined by qv_platform_session: Wayland on a
-// wlroots session, X11 on an X11 session or through XWayland.
-std::unique_ptr<Desktop> openSystemDesktop();
+class EventLogSink;
+
+// The desktop of the running session, or nullptr when there is none (see openDesktopOrNull in
+// null_desktop.h). Defined by qv_platform_session: Wayland on a wlroots session, the
+// RemoteDesktop portal on GNOME and KDE Plasma, X11 on an X11 session or through XWayland.
+// `log`, when given, gets the lines a desktop writes itself (a refused permission).
+std::unique_ptr<Desktop> openSystemDesktop(EventLogSink* log = nullptr);
 
 }  // namespace qv

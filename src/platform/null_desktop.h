@@ -51,7 +51,7 @@ class NullDesktop final : public Desktop {
 // Says in the log which backend serves the windows ("Desktop" label). Needs qv_platform_session
 // linked, as openSystemDesktop() does.
 inline std::unique_ptr<Desktop> openDesktopOrNull(EventLogSink* log) {
-    if (std::unique_ptr<Desktop> desktop = openSystemDesktop()) {
+    if (std::unique_ptr<Desktop> desktop = openSystemDesktop(log)) {
         if (log) log->LogEvent("Desktop", "window access through " + desktop->backendName());
         return desktop;
     }

@@ -9,15 +9,13 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kActionWidth = 27;
-
 std::string_view actionOf(const ScriptQueueEntry& entry) {
     return withoutTrailingBlanks(entry.item.Action);
 }
 
 }  // namespace
 
-void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
+void ScriptRunner::ifWindow(ScriptQueueEntry& entry) {
     // A window test that cannot be made does not hold either way: its block is skipped.
     if (!windowsReachable()) {
         conditionResult(entry, false);
@@ -31,7 +29,7 @@ void ScriptRunner::ifWindow(const ScriptQueueEntry& entry) {
     conditionResult(entry, (window != 0) == wantExists);
 }
 
-void ScriptRunner::ifTimeElapsed(const ScriptQueueEntry& entry) {
+void ScriptRunner::ifTimeElapsed(ScriptQueueEntry& entry) {
     // The queued copy holds the deadline: day in SecondsToWait, time in TimeElapsed.
     const Moment now = parts_.clock.moment();
     const bool elapsed =
@@ -40,8 +38,8 @@ void ScriptRunner::ifTimeElapsed(const ScriptQueueEntry& entry) {
     conditionResult(entry, less ? !elapsed : elapsed);
 }
 
-void ScriptRunner::ifValue(const ScriptQueueEntry& entry) {
-    const std::string action = padText(entry.item.Action, kActionWidth);
+void ScriptRunner::ifValue(ScriptQueueEntry& entry) {
+    const std::string action = padText(entry.item.Action, kScriptActionWidth);
     if (parts_.values.TestValue(entry.item.Command, entry.item.WindowTitleToCheckFor,
                                 entry.item.WaitForWindow)) {
         logScript(action + " *TRUE*");

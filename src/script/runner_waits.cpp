@@ -83,7 +83,7 @@ void ScriptRunner::CompleteWait() {
                                  static_cast<Time>(waited % kHundredthsPerDay));
 }
 
-void ScriptRunner::waitForProgramEnd(const ScriptQueueEntry& entry) {
+void ScriptRunner::waitForProgramEnd(ScriptQueueEntry& entry) {
     // The program's end is what is waited for, whatever its exit code; nothing started means
     // nothing to wait for.
     const ProcessStatus status = parts_.launcher.lastProcessStatus();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "core/text_table.h"
 #include "script/script_queue_entry.h"
@@ -31,6 +33,9 @@ enum class ScriptAction {
     Other,
 };
 
+// The width of SCR:Action: the runner's log lines and boxes pad an action to it.
+inline constexpr std::size_t kScriptActionWidth = 27;
+
 // Texts are compared whole, trailing blanks ignored, letter case significant. "DDE" has a
 // second, longer text; the first row of a value is the text written for it.
 inline constexpr std::array<TextRow<ScriptAction>, 19> kScriptActionTexts{{
@@ -56,8 +61,11 @@ inline constexpr std::array<TextRow<ScriptAction>, 19> kScriptActionTexts{{
 }};
 
 // Other for a text no action has.
+inline ScriptAction scriptActionOf(std::string_view text) {
+    return valueOfText(kScriptActionTexts, text, ScriptAction::Other);
+}
 inline ScriptAction scriptActionOf(const ScriptItem& item) {
-    return valueOfText(kScriptActionTexts, item.Action, ScriptAction::Other);
+    return scriptActionOf(item.Action);
 }
 
 }  // namespace qv

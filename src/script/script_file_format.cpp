@@ -9,74 +9,18 @@
 #include <limits>
 
 #include "core/fixed_text.h"
-#include "script/script_queue_entry.h"
+#include "script/script_action_table.h"
 
 namespace qv {
 
 namespace {
 
-// One column of a line: a text field of the item (with its width) or a number field.
-struct ColumnField {
-    std::string ScriptingRecord::*text = nullptr;
-    std::int32_t ScriptingRecord::*number = nullptr;
-    std::size_t width = 0;
-};
-
-constexpr ColumnField text(std::string ScriptingRecord::*member, std::size_t width) {
-    return {member, nullptr, width};
-}
-constexpr ColumnField number(std::int32_t ScriptingRecord::*member) {
-    return {nullptr, member, 0};
-}
-
-struct ActionColumns {
-    std::string_view type;
-    std::array<ColumnField, 5> columns;
-};
-
-using R = ScriptingRecord;
-constexpr std::size_t kLong = 255;
-constexpr std::size_t kShort = 20;
-constexpr std::size_t kDde = 80;
-
-// Which item field goes into which column, for every action; the same in both directions.
-const std::array<ActionColumns, 16> kMapping = {{
-    {kActionCloseProgram, {text(&R::Command, kLong)}},
-    {kActionDisplayMessage,
-     {text(&R::DDEApplicationName, kDde), text(&R::DDEApplicationTopic, kDde)}},
-    {kActionStartProgram,
-     {text(&R::Command, kLong), text(&R::Path, kLong), text(&R::DDEApplicationName, kDde),
-      number(&R::TimeElapsed)}},
-    {kActionSendKeystrokes, {text(&R::Keystrokes, kLong)}},
-    {kActionDde,
-     {text(&R::DDEType, kShort), text(&R::DDEApplicationName, kDde),
-      text(&R::DDEApplicationTopic, kDde), text(&R::DDELinkItem, kDde),
-      text(&R::DDECommand, kDde)}},
-    {kActionSetFocus, {text(&R::FocusOnWindow, kLong), text(&R::WaitForWindow, kLong)}},
-    {kActionWait,
-     {number(&R::SecondsToWait), text(&R::WaitForWindow, kLong), text(&R::DDEApplicationName, kDde),
-      text(&R::FocusOnWindow, kLong)}},
-    {kActionIfWindow,
-     {text(&R::WindowExistance, kShort), text(&R::WindowTitleToCheckFor, kLong),
-      text(&R::FocusOnWindow, kLong)}},
-    {kActionIfTimeElapsed, {text(&R::IfTimeElapsed, kShort), number(&R::TimeElapsed)}},
-    {kActionEndIf, {}},
-    {kActionExitScript, {}},
-    {kActionFileActions,
-     {text(&R::DDEType, kShort), text(&R::Command, kLong), text(&R::Path, kLong)}},
-    {kActionSendEmail, {number(&R::EmailID)}},
-    {kActionSetValue, {text(&R::Path, kLong), text(&R::Command, kLong)}},
-    {kActionIfValue,
-     {text(&R::Command, kLong), text(&R::WindowTitleToCheckFor, kLong),
-      text(&R::WaitForWindow, kLong)}},
-    {kActionStartScript, {text(&R::Command, kLong), text(&R::Path, kLong)}},
-}};
-
-const ActionColumns* mappingOf(std::string_view type) {
+// The row of the action whose lines have this type: its written text, compared whole (trailing
+// blanks aside, letter case significant); null for a type no line has.
+const ScriptActionRow* lineRowOf(std::string_view type) {
     const std::string_view wanted = withoutTrailingBlanks(type);
-    for (const ActionColumns& action : kMapping) {
-        if (action.type == wanted) return &action;
-    }
+    for (const ScriptActionRow& row : kScriptActionTable)
+        if (row.fileColumns && row.text == wanted) return &row;
     return nullptr;
 }
 
@@ -187,22 +131,24 @@ std::vector<ScriptLineRecord> parseScriptLines(std::string_view text,
 }
 
 bool isScriptLineType(std::string_view type) {
-    return mappingOf(type) != nullptr;
+    return lineRowOf(type) != nullptr;
 }
 
 std::optional<ScriptLineRecord> scriptLineFromItem(const ScriptingRecord& item) {
-    const std::string_view action = withoutTrailingBlanks(item.Action);
-    std::string type = fitText(action, kScriptLineTypeWidth);
-    if (action == kActionDdeLong || type == fitText(kActionDdeLong, kScriptLineTypeWidth)) {
+    std::string type = fitText(withoutTrailingBlanks(item.Action), kScriptLineTypeWidth);
+    // Both texts of DDE, and the longer one cut to the column, are written as "DDE".
+    if (scriptActionOf(item) == ScriptAction::Dde ||
+        type == fitText(kActionDdeLong, kScriptLineTypeWidth)) {
         type = std::string(kActionDde);
     }
-    const ActionColumns* mapping = mappingOf(type);
-    if (mapping == nullptr) return std::nullopt;
+    const ScriptActionRow* row = lineRowOf(type);
+    if (row == nullptr) return std::nullopt;
     ScriptLineRecord line;
     line.Type = type;
     const auto targets = lineFields(line);
-    for (std::size_t i = 0; i < mapping->columns.size(); ++i) {
-        const ColumnField& column = mapping->columns[i];
+    const std::span<const ItemMember> columns = row->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ItemMember& column = columns[i];
         if (column.text != nullptr) {
             *targets[i] = fitText(item.*column.text, kScriptLineFieldWidth);
         } else if (column.number != nullptr) {
@@ -214,11 +160,12 @@ std::optional<ScriptLineRecord> scriptLineFromItem(const ScriptingRecord& item) 
 
 bool scriptItemFromLine(const ScriptLineRecord& line, ScriptingRecord& item) {
     item.Action = std::string(withoutTrailingBlanks(line.Type));
-    const ActionColumns* mapping = mappingOf(line.Type);
-    if (mapping == nullptr) return false;
+    const ScriptActionRow* row = lineRowOf(line.Type);
+    if (row == nullptr) return false;
     const auto sources = lineFields(line);
-    for (std::size_t i = 0; i < mapping->columns.size(); ++i) {
-        const ColumnField& column = mapping->columns[i];
+    const std::span<const ItemMember> columns = row->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ItemMember& column = columns[i];
         if (column.text != nullptr) {
             item.*column.text = fitText(*sources[i], column.width);
         } else if (column.number != nullptr) {

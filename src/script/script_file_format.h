@@ -1,5 +1,6 @@
 // The script file (.qvs) line format: six comma-separated quoted fields per line, CR LF line
-// ends, no header; and the mapping between a line's columns and a script item's fields.
+// ends, no header; and an item as a line and back, by the columns the action table gives
+// each action.
 #pragma once
 
 #include <cstddef>

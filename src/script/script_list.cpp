@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "script/script_queue_entry.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -33,7 +34,7 @@ MessageBoxRequest recordSwapErrorBox(const StoreError& error, std::int32_t id,
 ScriptingRecord newScriptItemDefaults(std::int32_t taskId) {
     ScriptingRecord item;
     item.ID = taskId;
-    item.Action = "Send Keystrokes";
+    item.Action = std::string(kActionSendKeystrokes);
     item.WindowExistance = "Window Exists";
     item.IfTimeElapsed = "Greater Than";
     item.TimeElapsed = 86400;

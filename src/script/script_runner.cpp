@@ -8,14 +8,12 @@
 #include "core/fixed_text.h"
 #include "script/describe_item.h"
 #include "script/file_actions.h"
-#include "script/program_items.h"
+#include "script/script_action_table.h"
 #include "script/start_script.h"
 #include "script/window_matching.h"
 
 namespace qv {
 namespace {
-
-constexpr std::size_t kActionWidth = 27;
 
 // Clears a flag for the life of a scope and restores it, so a tick cannot re-enter itself
 // while a message box of the item in progress runs its own event loop.
@@ -91,72 +89,21 @@ void ScriptRunner::ExecuteHead() {
 }
 
 void ScriptRunner::perform(ScriptQueueEntry& entry) {
-    switch (scriptActionOf(entry.item)) {
-        case ScriptAction::DisplayMessage:
-            parts_.prompter.ask({parts_.values.TranslateValues(entry.item.DDEApplicationTopic),
-                                 parts_.values.TranslateValues(entry.item.DDEApplicationName),
-                                 BoxIcon::None, kButtonOk, kButtonOk});
-            break;
-        case ScriptAction::ExitScript:
-            ExitScriptItems();
-            break;
-        case ScriptAction::StartProgram:
-        case ScriptAction::CloseProgram:
-        case ScriptAction::Dde:
-            performProgramAction(entry, scriptActionOf(entry.item));
-            break;
-        case ScriptAction::SendKeystrokes:
-            sendKeystrokes(entry.item);
-            break;
-        case ScriptAction::SetFocus:
-            setFocus(entry.item);
-            break;
-        case ScriptAction::FileActions:
-            DoFileAction(parts_.values, entry.item.DDEType, entry.item.Command, entry.item.Path);
-            break;
-        case ScriptAction::SendEmail:
-            sendEmail(entry);
-            break;
-        case ScriptAction::SetValue:
-            parts_.values.SetValue(entry.item.Path, entry.item.Command);
-            break;
-        case ScriptAction::IfValue:
-            ifValue(entry);
-            break;
-        case ScriptAction::StartScript:
-            startScriptItem(entry);
-            break;
-        case ScriptAction::Wait:
-            waitItem(entry);
-            break;
-        case ScriptAction::WaitForProgramEnd:
-            waitForProgramEnd(entry);
-            break;
-        case ScriptAction::IfWindow:
-            ifWindow(entry);
-            break;
-        case ScriptAction::IfTimeElapsed:
-            ifTimeElapsed(entry);
-            break;
-        case ScriptAction::EndIf:
-        case ScriptAction::EndMarker:
-            break;  // markers only
-        case ScriptAction::Other:
-            failed("not a script action");
-            parts_.prompter.ask(
-                {"Script Error",
-                 "Invalid script option:  " + padText(entry.item.Action, kActionWidth),
-                 BoxIcon::Exclamation, kButtonOk, kButtonOk});
-            break;
-    }
+    (this->*scriptActionRow(entry.item).run)(entry);
 }
 
-bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, ScriptAction action) {
-    const bool start = action == ScriptAction::StartProgram;
-    const bool close = action == ScriptAction::CloseProgram;
-    const bool dde = action == ScriptAction::Dde;
-    if (!start && !close && !dde) return false;
-    ProgramItemParts program{
+void ScriptRunner::displayMessage(ScriptQueueEntry& entry) {
+    parts_.prompter.ask({parts_.values.TranslateValues(entry.item.DDEApplicationTopic),
+                         parts_.values.TranslateValues(entry.item.DDEApplicationName),
+                         BoxIcon::None, kButtonOk, kButtonOk});
+}
+
+void ScriptRunner::exitScript(ScriptQueueEntry&) {
+    ExitScriptItems();
+}
+
+ProgramItemParts ScriptRunner::programParts() {
+    return ProgramItemParts{
         ProgramParts{parts_.launcher, parts_.prompter, parts_.log},
         parts_.bus,
         &parts_.desktop,
@@ -166,43 +113,50 @@ bool ScriptRunner::performProgramAction(ScriptQueueEntry& entry, ScriptAction ac
         [this](const std::string& caption, const std::string& text) { debugBox(caption, text); },
         static_cast<std::int64_t>(::getpid()),
         [this](std::string_view why) { failed(why); }};
-    if (start) {
-        // With the wait option the entry stays at the head as "Wait for Program End".
-        if (StartProgramItem(program, entry)) {
-            parts_.queue.setHead(entry);
-            keepHead_ = true;
-        }
-    } else if (close) {
-        // A blank program name closes the front window, which needs the desktop's windows.
-        if (!withoutTrailingBlanks(entry.item.Command).empty() || windowsReachable())
-            CloseProgramItem(program, entry.item);
-    } else {
-        const BusCallResult result = DdeItem(program, entry.item);
-        // A service that is not running is ignored; other failures are worth a log line.
-        if (result.status == BusCallStatus::Failed || result.status == BusCallStatus::NoBus) {
-            failed(result.error.empty() ? std::string("no session bus") : result.error);
-            logScript("DDE failed: " +
-                      (result.error.empty() ? std::string("no session bus") : result.error));
-        }
-    }
-    return true;
 }
 
-void ScriptRunner::setFocus(const ScriptItem& item) {
+void ScriptRunner::startProgram(ScriptQueueEntry& entry) {
+    ProgramItemParts program = programParts();
+    // With the wait option the entry stays at the head as "Wait for Program End".
+    if (StartProgramItem(program, entry)) {
+        parts_.queue.setHead(entry);
+        keepHead_ = true;
+    }
+}
+
+void ScriptRunner::closeProgram(ScriptQueueEntry& entry) {
+    ProgramItemParts program = programParts();
+    // A blank program name closes the front window, which needs the desktop's windows.
+    if (!withoutTrailingBlanks(entry.item.Command).empty() || windowsReachable())
+        CloseProgramItem(program, entry.item);
+}
+
+void ScriptRunner::ddeItem(ScriptQueueEntry& entry) {
+    ProgramItemParts program = programParts();
+    const BusCallResult result = DdeItem(program, entry.item);
+    // A service that is not running is ignored; other failures are worth a log line.
+    if (result.status == BusCallStatus::Failed || result.status == BusCallStatus::NoBus) {
+        failed(result.error.empty() ? std::string("no session bus") : result.error);
+        logScript("DDE failed: " +
+                  (result.error.empty() ? std::string("no session bus") : result.error));
+    }
+}
+
+void ScriptRunner::setFocus(ScriptQueueEntry& entry) {
+    const ScriptItem& item = entry.item;
+    const bool reachable = windowsReachable();
     const WindowId window =
-        windowsReachable()
-            ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow)
-            : 0;
+        reachable ? FindWindowByPattern(parts_.desktop, item.FocusOnWindow, item.WaitForWindow) : 0;
     if (window != 0) {
         GiveFocus(parts_.desktop, window);
     } else {
-        if (parts_.desktop.hasWindowAccess()) failed("no window matches");
+        if (reachable) failed("no window matches");
         debugBox("Failed Set Focus", item.FocusOnWindow);
     }
 }
 
-void ScriptRunner::sendKeystrokes(const ScriptItem& item) {
-    if (!windowsReachable()) return;
+void ScriptRunner::sendKeystrokes(ScriptQueueEntry& entry) {
+    if (!inputReachable()) return;
     const SendKeysContext context{parts_.desktop,
                                   parts_.clock,
                                   parts_.values,
@@ -210,7 +164,25 @@ void ScriptRunner::sendKeystrokes(const ScriptItem& item) {
                                   parts_.tray,
                                   scriptingDelay(),
                                   correctBurstSize(parts_.settings.BurstSize)};
-    SendKeys(context, item.Keystrokes);
+    SendKeys(context, entry.item.Keystrokes);
+}
+
+void ScriptRunner::fileAction(ScriptQueueEntry& entry) {
+    DoFileAction(parts_.values, entry.item.DDEType, entry.item.Command, entry.item.Path);
+}
+
+void ScriptRunner::setValue(ScriptQueueEntry& entry) {
+    parts_.values.SetValue(entry.item.Path, entry.item.Command);
+}
+
+void ScriptRunner::marker(ScriptQueueEntry&) {}
+
+void ScriptRunner::invalidAction(ScriptQueueEntry& entry) {
+    failed("not a script action");
+    parts_.prompter.ask(
+        {"Script Error",
+         "Invalid script option:  " + padText(entry.item.Action, kScriptActionWidth),
+         BoxIcon::Exclamation, kButtonOk, kButtonOk});
 }
 
 void ScriptRunner::debugBox(const std::string& caption, const std::string& text) {
@@ -222,6 +194,14 @@ void ScriptRunner::logScript(std::string_view data) {
 }
 
 bool ScriptRunner::windowsReachable() {
+    if (!inputReachable()) return false;
+    if (parts_.desktop.hasWindowList()) return true;
+    logScript(kNoWindowList);
+    failed(kNoWindowList);
+    return false;
+}
+
+bool ScriptRunner::inputReachable() {
     if (parts_.desktop.hasWindowAccess()) return true;
     logScript(kNoWindowAccess);
     failed(kNoWindowAccess);
@@ -232,7 +212,7 @@ void ScriptRunner::failed(std::string_view why) {
     if (failureObserver_ && performing_) failureObserver_(*performing_, why);
 }
 
-void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {
+void ScriptRunner::startScriptItem(ScriptQueueEntry& entry) {
     // The rebuilt queue no longer holds the item performed here, whatever the file starts
     // with, so the new head must stay (even when it is itself a "Start Script").
     logScript(withoutTrailingBlanks(entry.item.Action));
@@ -247,7 +227,7 @@ void ScriptRunner::startScriptItem(const ScriptQueueEntry& entry) {
     keepHead_ = true;
 }
 
-void ScriptRunner::sendEmail(const ScriptQueueEntry& entry) {
+void ScriptRunner::sendEmail(ScriptQueueEntry& entry) {
     if (messageSender_) {
         if (const std::optional<std::string> why = messageSender_(entry.item.EmailID)) failed(*why);
         return;

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "script/program_items.h"
 #include "script/script_actions.h"
 #include "script/script_queue.h"
 #include "script/send_keys.h"
@@ -85,31 +86,45 @@ class ScriptRunner {
     int scriptingDelay() const { return correctScriptingDelay(parts_.settings.ScriptingDelay); }
     void debugBox(const std::string& caption, const std::string& text);
     void logScript(std::string_view data);
-    // False, with one log entry, where the desktop has no window access at all.
+    // False, with one log entry, where the desktop has no window access at all or cannot list
+    // its windows (kNoWindowList).
     bool windowsReachable();
+    // False, with one log entry, where no input reaches any window.
+    bool inputReachable();
     // Tells the failure observer about the item being performed.
     void failed(std::string_view why);
     void perform(ScriptQueueEntry& entry);
-    bool performProgramAction(ScriptQueueEntry& entry, ScriptAction action);
-    void setFocus(const ScriptItem& item);
-    void sendKeystrokes(const ScriptItem& item);
+    ProgramItemParts programParts();
+
+    // The steps of the actions, one per row of the action table, which names them.
+    friend struct ScriptActionSteps;
+    void displayMessage(ScriptQueueEntry& entry);
+    void exitScript(ScriptQueueEntry& entry);
+    void startProgram(ScriptQueueEntry& entry);
+    void closeProgram(ScriptQueueEntry& entry);
+    void ddeItem(ScriptQueueEntry& entry);
+    void setFocus(ScriptQueueEntry& entry);
+    void sendKeystrokes(ScriptQueueEntry& entry);
+    void fileAction(ScriptQueueEntry& entry);
+    void setValue(ScriptQueueEntry& entry);
+    void startScriptItem(ScriptQueueEntry& entry);
+    void sendEmail(ScriptQueueEntry& entry);
+    void marker(ScriptQueueEntry& entry);  // "...End If" and the end marker: nothing
+    void invalidAction(ScriptQueueEntry& entry);
 
     // Conditions and blocks.
-    void ifWindow(const ScriptQueueEntry& entry);
-    void ifTimeElapsed(const ScriptQueueEntry& entry);
-    void ifValue(const ScriptQueueEntry& entry);
+    void ifWindow(ScriptQueueEntry& entry);
+    void ifTimeElapsed(ScriptQueueEntry& entry);
+    void ifValue(ScriptQueueEntry& entry);
     void conditionResult(const ScriptQueueEntry& entry, bool holds);
     void SkipBlock();
     void ExitScriptItems();
 
     // Waits.
     void waitItem(ScriptQueueEntry& entry);
-    void waitForProgramEnd(const ScriptQueueEntry& entry);
+    void waitForProgramEnd(ScriptQueueEntry& entry);
     void CompleteWait();
     bool waiting() const;
-
-    void startScriptItem(const ScriptQueueEntry& entry);
-    void sendEmail(const ScriptQueueEntry& entry);
 
     RunnerParts parts_;
     StatusSink statusSink_;

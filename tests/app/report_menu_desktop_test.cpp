@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
 #include "scripted_prompter.h"
@@ -19,16 +17,11 @@
 
 namespace {
 
+using qv::test::activateWindow;
+using qv::test::pressKeys;
+using qv::test::waitForMenus;
 using qv::test::waitForWindow;
-
 using qv::test::waitUntilGone;
-
-void keys(const QStringList& sequence) {
-    for (const QString& key : sequence) {
-        QProcess::execute("xdotool", {"key", key});
-        QThread::msleep(400);
-    }
-}
 
 class ReportMenuProgram : public ::testing::Test {
   protected:
@@ -62,32 +55,40 @@ class ReportMenuProgram : public ::testing::Test {
         ASSERT_TRUE(program.start(data(), {"--inactive"}));
         frame = waitForWindow("^Quillvane 98 1\\.7");
         ASSERT_FALSE(frame.isEmpty());
-        QThread::msleep(800);
     }
 
     // Opens a report from the menu (answering `window` with Return when given, then the
     // question "Do you wish to PREVIEW this Report?" with Yes when `asks`) and closes its
     // preview.
     void openAndClose(const QStringList& menuKeys, const QString& window = {}, bool asks = false) {
-        QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
-        QProcess::execute("xdotool", {"key", "--window", frame, "alt+r"});
-        QThread::msleep(400);
-        keys(menuKeys);
+        const std::string item = menuKeys.join(' ').toStdString();
+        const qint64 pid = program.process().processId();
+        ASSERT_TRUE(activateWindow(frame)) << "the frame did not become active";
+        pressKeys({"alt+r"});
+        ASSERT_TRUE(waitForMenus(pid, 1)) << "the Reports menu did not open";
+        // Each key but the last opens a submenu; the last one chooses the item.
+        for (int i = 0; i < menuKeys.size(); ++i) {
+            pressKeys({menuKeys[i]});
+            const int menus = i + 1 < menuKeys.size() ? i + 2 : 0;
+            ASSERT_TRUE(waitForMenus(pid, menus)) << item << ": not " << menus << " menus open";
+        }
         if (!window.isEmpty()) {
-            ASSERT_FALSE(waitForWindow(window).isEmpty()) << window.toStdString();
-            keys({"Return"});
+            const QString shown = waitForWindow(window);
+            ASSERT_FALSE(shown.isEmpty()) << window.toStdString();
+            ASSERT_TRUE(activateWindow(shown)) << window.toStdString();
+            pressKeys({"Return"});
         }
         if (asks) {
             const QString question = waitForWindow("^Preview$");
-            ASSERT_FALSE(question.isEmpty()) << menuKeys.join(' ').toStdString();
-            QProcess::execute("xdotool", {"windowactivate", "--sync", question});
-            keys({"y"});
+            ASSERT_FALSE(question.isEmpty()) << item;
+            ASSERT_TRUE(activateWindow(question)) << item;
+            pressKeys({"y"});
         }
         const QString preview = waitForWindow("^Report Preview$");
-        ASSERT_FALSE(preview.isEmpty()) << menuKeys.join(' ').toStdString();
-        QProcess::execute("xdotool", {"windowactivate", "--sync", preview});
-        keys({"Escape"});
-        EXPECT_TRUE(waitUntilGone("^Report Preview$"));
+        ASSERT_FALSE(preview.isEmpty()) << item;
+        ASSERT_TRUE(activateWindow(preview)) << item;
+        pressKeys({"Escape"});
+        EXPECT_TRUE(waitUntilGone("^Report Preview$")) << item;
     }
 
     qv::test::TempFolder dir;

@@ -5,19 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "accessible_wait.h"
 #include "core/ini_file.h"
+#include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
 #include "temp_folder.h"
 
 namespace {
 
+using qv::test::kDesktopTimeout;
+using qv::test::waitFor;
 using qv::test::waitForWindow;
 
 class ScheduleListProgram : public ::testing::Test {
@@ -25,6 +28,11 @@ class ScheduleListProgram : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
         std::filesystem::create_directories(dir.path() + "/config/quillvane");
+        // The log's "Started" tells that the windows opened at start-up are up.
+        qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
+            .writeString("Settings", "LogEvents", "1");
+        // the list is looked for over AT-SPI
+        program.environment().insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
     void setStartUpSchedule(bool open) {
         qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
@@ -35,7 +43,14 @@ class ScheduleListProgram : public ::testing::Test {
         ASSERT_TRUE(program.start(data()));
         frame = waitForWindow("^Quillvane 98 1\\.7$");
         ASSERT_FALSE(frame.isEmpty());
-        QThread::msleep(800);
+        ASSERT_TRUE(waitFor([&] { return startLogged(); }, kDesktopTimeout))
+            << "the start was not logged";
+    }
+    bool startLogged() const {
+        std::ifstream in(data() + "/QV98Evnt.LOG");
+        std::stringstream log;
+        log << in.rdbuf();
+        return log.str().find("Started") != std::string::npos;
     }
     void stop() {
         ASSERT_TRUE(program.stop());
@@ -70,11 +85,13 @@ TEST_F(ScheduleListProgram, OpensAtStartUpUnlessTheSettingSaysNot) {
 TEST_F(ScheduleListProgram, BrowseMenuOpensItWithTheKeyboard) {
     setStartUpSchedule(false);
     start();
-    QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
-    QProcess::execute("xdotool", {"key", "--window", frame, "alt+b"});
-    QThread::msleep(400);
-    QProcess::execute("xdotool", {"key", "v"});
-    QThread::msleep(800);
+    const qint64 pid = program.process().processId();
+    ASSERT_TRUE(qv::test::activateWindow(frame)) << "the frame did not become active";
+    qv::test::pressKeys({"alt+b"});
+    ASSERT_TRUE(qv::test::waitForMenus(pid, 1)) << "the Browse menu did not open";
+    qv::test::pressKeys({"v"});
+    ASSERT_TRUE(qv::test::waitForWidget(pid, "Quillvane 98 1.7", "frame", "View Schedule"))
+        << "View Schedule did not open";
     stop();
     EXPECT_TRUE(listWasOpen());
 }

@@ -6,30 +6,41 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 
+#include "accessible_wait.h"
 #include "core/ini_file.h"
+#include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
+#include "store/store.h"
 #include "temp_folder.h"
 
 namespace {
 
+using qv::test::activateWindow;
+using qv::test::pressKeys;
+using qv::test::waitForMenus;
 using qv::test::waitForWindow;
+using qv::test::waitUntilGone;
 
 TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
     qv::test::TempFolder dir;
     const QString data = QString::fromStdString(dir.path() + "/data");
     qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
+    // the list is read back over AT-SPI
+    program.environment().insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     ASSERT_TRUE(program.start(data.toStdString(), {"--inactive"}));
     const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
     ASSERT_FALSE(frame.isEmpty());
-    QThread::msleep(800);
+    const qint64 pid = program.process().processId();
     // The task is added while the program runs (the store exists then); the list reads it.
+    ASSERT_TRUE(qv::test::waitFor(
+        [&] { return std::filesystem::exists(qv::mainStorePath(data.toStdString())); },
+        qv::test::kDesktopTimeout))
+        << "the program did not create its store";
     QProcess cli;
     cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
               {"--data", data, "add", "SCH:Description=Scripted task", "SCH:TaskType=Run Program",
@@ -38,17 +49,18 @@ TEST(ScriptWindowsProgram, ViewScheduleOpensTheHighlightedTasksScriptList) {
     ASSERT_TRUE(cli.waitForFinished(10000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
-    QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
-    QProcess::execute("xdotool", {"key", "--window", frame, "alt+b"});
-    QThread::msleep(400);
-    QProcess::execute("xdotool", {"key", "v"});
-    QThread::msleep(1200);
+    ASSERT_TRUE(activateWindow(frame)) << "the frame did not become active";
+    pressKeys({"alt+b"});
+    ASSERT_TRUE(waitForMenus(pid, 1)) << "the Browse menu did not open";
+    pressKeys({"v"});
+    ASSERT_TRUE(qv::test::waitForText(pid, "Quillvane 98 1.7 (Inactive)", "Scripted task"))
+        << "View Schedule did not show the task";
     // The list has the focus with the day's task highlighted: its menu, then "&Scripting".
-    QProcess::execute("xdotool", {"key", "Menu"});
-    QThread::msleep(400);
-    QProcess::execute("xdotool", {"key", "s"});
+    pressKeys({"Menu"});
+    ASSERT_TRUE(waitForMenus(pid, 1)) << "the list's menu did not open";
+    pressKeys({"s"});
     EXPECT_FALSE(waitForWindow("^Scripting$").isEmpty()) << "the script list did not open";
-    QProcess::execute("xdotool", {"key", "Escape"});
+    pressKeys({"Escape"});
 
     ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
@@ -64,20 +76,26 @@ TEST(ScriptWindowsProgram, TheAboutBoxOpensTheWindowLookupListWhileMonitorWindow
     ASSERT_TRUE(program.start(dir.path() + "/data", {"--inactive"}));
     const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
     ASSERT_FALSE(frame.isEmpty());
-    QThread::msleep(800);
+    const qint64 pid = program.process().processId();
 
-    QProcess::execute("xdotool", {"windowactivate", "--sync", frame});
-    QProcess::execute("xdotool", {"key", "--window", frame, "alt+h"});
-    QThread::msleep(400);
-    QProcess::execute("xdotool", {"key", "a"});
+    ASSERT_TRUE(activateWindow(frame)) << "the frame did not become active";
+    pressKeys({"alt+h"});
+    ASSERT_TRUE(waitForMenus(pid, 1)) << "the Help menu did not open";
+    pressKeys({"a"});
     const QString about = waitForWindow("^About ");
     ASSERT_FALSE(about.isEmpty()) << "no About box";
-    QProcess::execute("xdotool", {"key", "alt+l"});
-    EXPECT_FALSE(waitForWindow("^Browse the Window Lookup File$").isEmpty())
-        << "the window lookup list did not open";
-    QProcess::execute("xdotool", {"key", "Escape"});
-    QThread::msleep(300);
-    QProcess::execute("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(activateWindow(about)) << "the About box did not become active";
+    pressKeys({"alt+l"});
+    const QString lookup = waitForWindow("^Browse the Window Lookup File$");
+    EXPECT_FALSE(lookup.isEmpty()) << "the window lookup list did not open";
+    if (!lookup.isEmpty()) {
+        ASSERT_TRUE(activateWindow(lookup));
+        pressKeys({"Escape"});
+        EXPECT_TRUE(waitUntilGone("^Browse the Window Lookup File$"));
+    }
+    ASSERT_TRUE(activateWindow(about));
+    pressKeys({"Escape"});
+    EXPECT_TRUE(waitUntilGone("^About ")) << "Escape did not close the About box";
 
     ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);

@@ -3,13 +3,11 @@
 // and in the "View Schedule" list opened at start-up.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 
+#include "accessible_wait.h"
+#include "desktop_keys.h"
 #include "desktop_windows.h"
-#include "platform/atspi/accessible_texts.h"
 #include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -17,13 +15,12 @@
 
 namespace {
 
+using qv::test::kDesktopTimeout;
+using qv::test::pressKeys;
+using qv::test::waitFor;
+using qv::test::waitForMenus;
 using qv::test::waitForWindow;
-
-void xdotool(const QStringList& args) {
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(10000);
-}
+using qv::test::xdotool;
 
 // The task of that description in the store, read through a connection of this process.
 bool findTask(const std::string& data, const std::string& description, qv::ScheduleRecord& out) {
@@ -54,24 +51,29 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
 
     const QString frame = waitForWindow("^Quillvane 98 1.7");
     ASSERT_FALSE(frame.isEmpty());
-    xdotool({"windowactivate", "--sync", frame});
-    QThread::msleep(500);
-    xdotool({"key", "--delay", "150", "alt+b", "w", "m"});
-    QThread::msleep(1000);
-    xdotool({"key", "alt+d"});
+    const qint64 pid = program.process().processId();
+    ASSERT_TRUE(qv::test::activateWindow(frame)) << "the frame did not become active";
+    pressKeys({"alt+b"});
+    ASSERT_TRUE(waitForMenus(pid, 1)) << "the Browse menu did not open";
+    pressKeys({"w"});
+    ASSERT_TRUE(waitForMenus(pid, 2)) << "the Wizards menu did not open";
+    pressKeys({"m"});
+    // The wizard opens inside the frame, as the lists do.
+    const std::string frameTitle = "Quillvane 98 1.7 (Inactive)";
+    ASSERT_TRUE(qv::test::waitForWidget(pid, frameTitle, "frame", "Add Message Wizard"))
+        << "no wizard";
+    pressKeys({"alt+d"});
     xdotool({"type", "--delay", "20", "Desktop wizard task"});
-    // Enter presses the default button: "&Next ->" twice, then "&Finish".
-    for (int page = 0; page < 3; ++page) {
-        xdotool({"key", "Return"});
-        QThread::msleep(400);
-    }
+    ASSERT_TRUE(qv::test::waitForText(pid, frameTitle, "Desktop wizard task"))
+        << "the description typed did not show in its field";
+    // Enter presses the default button: "&Next ->" twice, then "&Finish". Each page is shown
+    // while its key is handled, so the next key reaches the page it is meant for.
+    pressKeys({"Return", "Return", "Return"});
 
     qv::ScheduleRecord task;
-    bool found = false;
-    for (int i = 0; i < 50 && !found; ++i) {
-        QThread::msleep(100);
-        found = findTask(data, "Desktop wizard task", task) && task.LastChangeDate != 0;
-    }
+    const bool found = waitFor(
+        [&] { return findTask(data, "Desktop wizard task", task) && task.LastChangeDate != 0; },
+        kDesktopTimeout, std::chrono::milliseconds(100));
     EXPECT_TRUE(found) << "no finished task \"Desktop wizard task\" in the store";
     if (found) {
         EXPECT_EQ(task.TaskType, "Display Message");
@@ -80,16 +82,12 @@ TEST(WizardDesktop, AddMessageWizardByKeyboardStoresTheTask) {
     }
 
     // "View Schedule", open since start-up, shows the new task once it is stored.
-    bool listed = false;
-    for (int i = 0; i < 30 && !listed; ++i) {
-        QThread::msleep(200);
-        const auto texts = qv::atspi::readAccessibleTexts(program.process().processId(),
-                                                          "Quillvane 98 1.7 (Inactive)");
-        if (!texts) continue;
-        for (const qv::ChildText& text : *texts)
-            if (text.text.find("Desktop wizard task") != std::string::npos) listed = true;
-    }
-    EXPECT_TRUE(listed) << "\"Desktop wizard task\" not shown in View Schedule";
+    EXPECT_TRUE(qv::test::waitFor(
+        [&] { return !qv::test::showsWidget(pid, frameTitle, "frame", "Add Message Wizard"); },
+        kDesktopTimeout))
+        << "the wizard did not close";
+    EXPECT_TRUE(qv::test::waitForText(pid, frameTitle, "Desktop wizard task"))
+        << "\"Desktop wizard task\" not shown in View Schedule";
 
     ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);

@@ -18,7 +18,7 @@ TEST(ScriptItemEditorTest, EveryActionHasItsTabPageAndHelp) {
             << page.action;
         const bool noHelp = page.action == "...End If" || page.action == "Exit Script";
         EXPECT_EQ(page.help.empty(), noHelp) << page.action;
-        EXPECT_EQ(page.fields.empty(), noHelp) << page.action;
+        EXPECT_EQ(page.fields().empty(), noHelp) << page.action;
     }
     EXPECT_EQ(scriptActionPage("Display Message")->help,
               "This will display a message with a title, and OK button.");

@@ -602,5 +602,33 @@ TEST_F(ScriptRunnerTest, WithoutWindowAccessWindowStepsFailOnceEachAndTheRestRun
     EXPECT_EQ(prompter.boxes()[0].text, "done");
 }
 
+// Where input reaches the focused window but no window can be listed (GNOME), the steps that
+// need the list say so once each and fail; keystrokes are typed into the focused window.
+TEST_F(ScriptRunnerTest, WithoutAWindowListWindowStepsFailOnceEachAndKeysAreTyped) {
+    desktop.windowList = false;
+    desktop.open("Editor");
+    ScriptItem focus = item("Set Focus");
+    focus.FocusOnWindow = "Editor";
+    load({focus, keys("Hello[Enter]"), ifWindow("Editor", "Window Exists"),
+          setValue("Skipped", "1"), endIf(), wait(0, "And", "Editor"), item("Close Program"),
+          setValue("A", "1")});
+    for (int i = 0; i < 400 && !queue.isEmpty(); ++i) {
+        clock.advance(50);
+        runner.RunnerTick();
+    }
+    ASSERT_TRUE(queue.isEmpty());
+    const std::string none(kNoWindowList);
+    EXPECT_EQ(scriptLog(),
+              (std::vector<std::string>{none, "Set Focus", "Send Keystrokes", none, "If Window...",
+                                        "...End If", none, "Wait", none, "Close Program",
+                                        "Set Value", "**End**"}));
+    EXPECT_EQ(desktop.allTyped(), "Hello");
+    EXPECT_EQ(desktop.keyCodes.size(), 1u) << "[Enter]";
+    EXPECT_TRUE(desktop.focused.empty());
+    EXPECT_TRUE(desktop.closeRequests.empty());
+    EXPECT_EQ(values.GetValue("Skipped"), "");
+    EXPECT_EQ(values.GetValue("A"), "1");
+}
+
 }  // namespace
 }  // namespace qv

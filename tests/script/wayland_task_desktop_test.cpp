@@ -1,12 +1,14 @@
-// A task's script on a Wayland desktop with no X11 display at all: it starts the foot terminal,
-// waits for its window, gives it the focus and types a shell command that writes a file, through
-// the session's own desktop (a headless sway), the process launcher and the store.
+// A task's script on a Wayland desktop with no X server reachable at all: it starts the foot
+// terminal, waits for its window, gives it the focus and types a shell command that writes a
+// file, through the session's own desktop (a headless sway), the process launcher and the store.
+// ctest runs it through scripts/without-x-server, which hides the test desktop's Xvfb.
 #include <QCoreApplication>
 #include <QThread>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -54,6 +56,12 @@ std::vector<ScriptItem> taskScript(const std::string& outFile) {
     return items;
 }
 
+// Whether an X client reaches `display`.
+bool xServerAnswers(const std::string& display) {
+    const std::string probe = "xdpyinfo -display '" + display + "' >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -68,6 +76,15 @@ class WaylandTaskDesktopTest : public ::testing::Test {
         std::string why;
         const testing::SwaySession* sway = testing::swaySession(&why);
         ASSERT_NE(sway, nullptr) << why;
+        // The test desktop's X server must be out of reach, not only unnamed.
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr) << "the test desktop names its X display";
+        if (std::getenv("QV_X_SERVER_HIDDEN")) {
+            ASSERT_FALSE(xServerAnswers(display)) << "the X server on " << display << " answers";
+        } else {
+            std::cout << "[ NOTE ] the X server on " << display
+                      << " is still reachable: run through scripts/without-x-server\n";
+        }
         // The session as a Wayland-only desktop shows it: no X11 display to fall back on.
         ::unsetenv("DISPLAY");
         ::setenv("WAYLAND_DISPLAY", sway->waylandDisplay.c_str(), 1);

@@ -1,21 +1,17 @@
 // Finding the started programs' windows on the test desktop through xdotool.
 #pragma once
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <chrono>
 
+#include "desktop_keys.h"
 #include "wait_for.h"
 
 namespace qv::test {
 
 // The first visible window whose title matches `pattern` (a regular expression), or empty.
 inline QString findWindow(const QString& pattern) {
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+    return xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
 }
 
 // The first visible window whose title matches `pattern`, or empty when none came up in time.

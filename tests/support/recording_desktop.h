@@ -23,6 +23,7 @@ class RecordingDesktop final : public Desktop {
     std::vector<WindowId> closeRequests;  // every window asked to close
     int listings = 0;                     // calls of topLevelWindows()
     int childReads = 0;                   // calls of childTexts()
+    bool windowList = true;               // false: input only, as on GNOME (hasWindowList())
 
     // Opens a window in front of the others and returns its identity.
     WindowId open(std::string title) {
@@ -84,6 +85,7 @@ class RecordingDesktop final : public Desktop {
     bool iconify(WindowId) override { return true; }
     bool maximize(WindowId) override { return true; }
     bool showWithoutFocus(WindowId, WindowId) override { return true; }
+    bool hasWindowList() const override { return windowList; }
 
   private:
     WindowId nextId_ = 100;

@@ -1,9 +1,15 @@
-# The script runner: the program-wide queue, timing of loaded scripts, the tick and the
-# dispatch of actions, the waits and conditions, starting script files, item descriptions.
+# The script runner: the program-wide queue, timing of loaded scripts, the table of actions
+# (text, fields, file columns, description, form page and step of each), the tick, the waits
+# and conditions, starting script files, item descriptions.
 target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_queue.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_queue_entry.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_actions.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/item_member.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/action_descriptions.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/action_descriptions.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_timing.h
     ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.cpp ${CMAKE_CURRENT_SOURCE_DIR}/describe_item.h
     ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script.h

@@ -2,6 +2,8 @@
 # with renumbering) and the item form's rules, headless; their windows.
 target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_list.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_list.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_action_pages.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_action_pages.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.h
 )

@@ -22,7 +22,6 @@
 
 #include "core/fixed_text.h"
 #include "platform/qt/file_dialogs.h"
-#include "script/script_queue_entry.h"
 #include "script/ui/child_text_dialog.h"
 #include "script/ui/script_keys_viewer.h"
 #include "script/ui/start_program_advanced.h"
@@ -171,7 +170,7 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
     widget->setObjectName(qs(page.page));
     auto* form = new QFormLayout(widget);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    if (page.fields.empty()) {
+    if (page.rows.empty()) {
         form->addRow(new QLabel(QString::fromUtf8(kNoInformation), widget));
         return widget;
     }
@@ -233,108 +232,96 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
             edit(editor_.item(), this);
         };
     };
+    const auto buttonAction = [&](PageButton kind, F field) -> std::function<void()> {
+        switch (kind) {
+            case PageButton::KeyList:
+                return [this] {
+                    const auto placement = [](const auto& hook) -> ViewScriptKeys::PlacementHook {
+                        if (!hook) return {};
+                        return [hook](QWidget* window) { hook(window, "ViewScriptKeys"); };
+                    };
+                    ViewScriptKeys keys(services_.prompter, services_.keysPath, this,
+                                        placement(services_.restorePlacement),
+                                        placement(services_.savePlacement));
+                    keys.exec();
+                };
+            case PageButton::ChildFocus:
+                return childText(UpdateScriptingGetChildFocus);
+            case PageButton::ChildText:
+                return childText(UpdateScriptingGetChild);
+            case PageButton::ProgramOptions:
+                return [this] {
+                    readFields();
+                    ScriptingStartProgramAdvanced advanced(editor_.item(), this);
+                    advanced.exec();
+                };
+            case PageButton::BrowseProgram:
+                return [this, field] { browseProgram(field); };
+            case PageButton::ChooseScriptFile:
+                return [this, field] { chooseFile(field, QString::fromUtf8(kScriptFileFilter)); };
+            case PageButton::ChooseAnyFile:
+                return [this, field] { chooseFile(field, QString::fromUtf8(kAnyFileFilter)); };
+            case PageButton::None:
+                break;
+        }
+        return {};
+    };
 
-    const std::string_view name = page.page;
-    if (name == "Keys") {
-        form->addRow(QStringLiteral("&Keystrokes:"), line(F::Keystrokes));
-        form->addRow(button(QStringLiteral("View List of Abbreviations"), [this] {
-            const auto placement = [](const auto& hook) -> ViewScriptKeys::PlacementHook {
-                if (!hook) return {};
-                return [hook](QWidget* window) { hook(window, "ViewScriptKeys"); };
-            };
-            ViewScriptKeys keys(services_.prompter, services_.keysPath, this,
-                                placement(services_.restorePlacement),
-                                placement(services_.savePlacement));
-            keys.exec();
-        }));
-    } else if (name == "Focus") {
-        form->addRow(QStringLiteral("Foc&us On Window:"), titles(F::FocusWindow));
-        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChildFocus)));
-    } else if (name == "Wait") {
-        auto* seconds = numberEntry(widget);
-        fields_[F::SecondsToWait] = seconds;
-        form->addRow(QStringLiteral("&Seconds To Wait Before Next Script Item Executes:"), seconds);
-        form->addRow(radios(F::AndOr, QStringLiteral("And"), QStringLiteral("Or")));
-        form->addRow(QStringLiteral("Wait For Window:"), titles(F::WaitWindow));
-        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChild)));
-    } else if (name == "Display Message") {
-        form->addRow(QStringLiteral("Message Title:"), line(F::MessageTitle));
-        form->addRow(QStringLiteral("Message:"), line(F::Message));
-    } else if (name == "If Window") {
-        auto* condition = new QGroupBox(QStringLiteral("Condition"), widget);
-        auto* v = new QVBoxLayout(condition);
-        v->addWidget(
-            radios(F::WindowCondition, qs(kWindowConditions[0]), qs(kWindowConditions[1])));
-        form->addRow(condition);
-        form->addRow(QStringLiteral("Window Title To Check For:"), titles(F::WindowToCheck));
-        form->addRow(button(QStringLiteral("Advanced"), childText(UpdateScriptingGetChild)));
-    } else if (name == "If Time") {
-        auto* condition = new QGroupBox(QStringLiteral("Condition"), widget);
-        auto* v = new QVBoxLayout(condition);
-        v->addWidget(radios(F::TimeCondition, qs(kTimeConditions[0]), qs(kTimeConditions[1])));
-        form->addRow(condition);
-        auto* seconds = numberEntry(widget);
-        fields_[F::TimeSeconds] = seconds;
-        form->addRow(QStringLiteral("Time (seconds):"), seconds);
-    } else if (name == "If Var") {
-        form->addRow(QStringLiteral("Value Name:"), line(F::ValueName));
-        form->addRow(QStringLiteral("Comparison:"), choices(F::Comparison, kComparisons, false));
-        form->addRow(QStringLiteral("Compare to:"), line(F::CompareTo));
-    } else if (name == "Start") {
-        auto* command = line(F::ProgramCommand);
-        command->setToolTip(QStringLiteral("Program to start"));
-        auto [row, browse] = withButton(command, QStringLiteral("&Browse"),
-                                        [this] { browseProgram(F::ProgramCommand); });
-        browse->setToolTip(QStringLiteral("Select an application to start"));
-        form->addRow(QStringLiteral("Comma&nd:"), row);
-        auto* folder = line(F::StartIn);
-        folder->setToolTip(QStringLiteral("Directory (Folder) to start the command in"));
-        form->addRow(QStringLiteral("Start &in:"), folder);
-        form->addRow(button(QStringLiteral("&Advanced"), [this] {
-            readFields();
-            ScriptingStartProgramAdvanced advanced(editor_.item(), this);
-            advanced.exec();
-        }));
-    } else if (name == "Close") {
-        auto [row, browse] = withButton(line(F::Executable), QStringLiteral("&Browse"),
-                                        [this] { browseProgram(F::Executable); });
-        (void)browse;
-        form->addRow(QStringLiteral("Execu&table:"), row);
-    } else if (name == "Start Script") {
-        auto [row, browse] = withButton(line(F::ScriptFile), QStringLiteral("..."), [this] {
-            chooseFile(F::ScriptFile, QString::fromUtf8(kScriptFileFilter));
-        });
-        browse->setToolTip(QStringLiteral("Choose a File"));
-        form->addRow(QStringLiteral("Script:"), row);
-        form->addRow(QStringLiteral("Type:"), choices(F::ScriptType, kStartScriptTypes, false));
-    } else if (name == "DDE") {
-        form->addRow(QStringLiteral("DDE &Application Name:"), line(F::DdeApplication));
-        form->addRow(QStringLiteral("DDE A&pplication Topic:"), line(F::DdeTopic));
-        form->addRow(QStringLiteral("DDE &Command:"), line(F::DdeCommand));
-    } else if (name == "File Actions") {
-        form->addRow(QStringLiteral("File Action:"),
-                     choices(F::FileAction, kFileActionNames, false));
-        auto [first, select] = withButton(
-            line(F::FileParameter1), QStringLiteral("Select a file"),
-            [this] { chooseFile(F::FileParameter1, QString::fromUtf8(kAnyFileFilter)); });
-        (void)select;
-        form->addRow(QStringLiteral("Parameter 1:"), first);
-        auto [second, pick] = withButton(line(F::FileParameter2), QStringLiteral("..."), [this] {
-            chooseFile(F::FileParameter2, QString::fromUtf8(kAnyFileFilter));
-        });
-        pick->setToolTip(QStringLiteral("Choose a File"));
-        form->addRow(QStringLiteral("Parameter 2:"), second);
-    } else if (name == "Send Email") {
-        auto* select = button(QStringLiteral("Select &Message"), [this] { selectMessage(); });
-        fields_[F::EmailMessage] = select;
-        form->addRow(select);
-        sendTo_ = new QLabel(widget);
-        subject_ = new QLabel(widget);
-        form->addRow(QStringLiteral("Send to:"), sendTo_);
-        form->addRow(QStringLiteral("Subject:"), subject_);
-    } else if (name == "Set Var") {
-        form->addRow(QStringLiteral("Value Name:"), line(F::SetValueName));
-        form->addRow(QStringLiteral("Value:"), line(F::SetValueValue));
+    // Each row as its shape says; a button beside an entry or on a row of its own.
+    for (const PageRow& row : page.rows) {
+        const QString label = qs(row.label);
+        switch (row.shape) {
+            case RowShape::Line: {
+                QLineEdit* entry = line(row.field);
+                if (!row.tip.empty()) entry->setToolTip(qs(row.tip));
+                if (row.button == PageButton::None) {
+                    form->addRow(label, entry);
+                    break;
+                }
+                auto [withRow, side] =
+                    withButton(entry, qs(row.buttonText), buttonAction(row.button, row.field));
+                if (!row.buttonTip.empty()) side->setToolTip(qs(row.buttonTip));
+                form->addRow(label, withRow);
+                break;
+            }
+            case RowShape::Number: {
+                auto* seconds = numberEntry(widget);
+                fields_[row.field] = seconds;
+                form->addRow(label, seconds);
+                break;
+            }
+            case RowShape::WindowTitles:
+                form->addRow(label, titles(row.field));
+                break;
+            case RowShape::Choices:
+                form->addRow(label, choices(row.field, row.choices, false));
+                break;
+            case RowShape::RadioPair: {
+                QWidget* pair = radios(row.field, qs(row.choices[0]), qs(row.choices[1]));
+                if (label.isEmpty()) {
+                    form->addRow(pair);
+                    break;
+                }
+                auto* box = new QGroupBox(label, widget);
+                auto* v = new QVBoxLayout(box);
+                v->addWidget(pair);
+                form->addRow(box);
+                break;
+            }
+            case RowShape::MessagePick: {
+                auto* select = button(qs(row.buttonText), [this] { selectMessage(); });
+                fields_[row.field] = select;
+                form->addRow(select);
+                sendTo_ = new QLabel(widget);
+                subject_ = new QLabel(widget);
+                form->addRow(QStringLiteral("Send to:"), sendTo_);
+                form->addRow(QStringLiteral("Subject:"), subject_);
+                break;
+            }
+            case RowShape::Button:
+                form->addRow(button(qs(row.buttonText), buttonAction(row.button, row.field)));
+                break;
+        }
     }
     return widget;
 }
@@ -368,7 +355,7 @@ void UpdateScripting::fillFields() {
 void UpdateScripting::readFields() {
     const ScriptActionPage* page = editor_.page();
     if (page == nullptr) return;
-    for (const F field : page->fields) {
+    for (const F field : page->fields()) {
         QWidget* widget = fields_[field];
         if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
             editor_.setText(field, entry->text().toStdString());

@@ -32,7 +32,14 @@ add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window)
 qv_add_test(load_task_script_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script_test.cpp
     LIBS qv_script GTest::gtest_main)
+# Run where the test desktop's X server cannot be reached at all.
 qv_add_test(wayland_task_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/wayland_task_desktop_test.cpp
     LIBS qv_script qv_platform_session qv_platform_process qv_platform_dbus qv_desktop_backends
-         GTest::gtest_main)
+         GTest::gtest_main
+    RUN_WITH ${PROJECT_SOURCE_DIR}/scripts/without-x-server)
+# The action table: one complete row per action, its parts in agreement, a round trip through a
+# script file and the descriptions of every row.
+qv_add_test(script_action_table_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table_test.cpp
+    LIBS qv_script qv_exchange GTest::gtest_main)
