@@ -39,6 +39,25 @@ _quillvane_cli() {
         )" -- "$cur")
     elif [[ $prev == --ics || ($command == run && $cur != -*) ]]; then
         mapfile -t candidates < <(compgen -f -- "$cur")
+    elif [[ $command == store ]]; then
+        # The actions are listed in the command's help; each takes the options its part of
+        # the usage line names, and "copy --to" a data folder (or a connection string).
+        local -a actions
+        mapfile -t actions < <("$program" store --help 2>/dev/null |
+            sed -n '/^Actions:/,/^[^ ]/s/^  \([a-z][a-z]*\) .*/\1/p')
+        local usage
+        usage=$("$program" store --help 2>/dev/null |
+            sed -n '1s/^Usage: quillvane-cli \[--data DIR\] store //p')
+        if ((${#given[@]} == 0)); then
+            mapfile -t candidates < <(compgen -W "${actions[*]}" -- "$cur")
+        elif [[ $prev == --to ]]; then
+            mapfile -t candidates < <(compgen -d -- "$cur")
+        elif [[ $cur == -* ]]; then
+            local part
+            part=$(sed 's/ | /\n/g' <<<"$usage" | grep -- "^${given[0]} ")
+            mapfile -t candidates < <(compgen -W "--help $(grep -o -- '--[a-z-]*' <<<"$part" |
+                sort -u | tr '\n' ' ')" -- "$cur")
+        fi
     else
         local usage
         usage=$("$program" "$command" --help 2>/dev/null |

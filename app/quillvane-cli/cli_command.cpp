@@ -7,8 +7,10 @@
 #include <map>
 #include <ostream>
 
+#include "cli_secrets.h"
 #include "core/data_folder.h"
 #include "core/shown_text.h"
+#include "store/store_attachment.h"
 #include "store/store_check.h"
 #include "store/table.h"
 
@@ -50,10 +52,35 @@ int CliContext::fail(int code, const std::string& message) const {
     return code;
 }
 
+SecretStore* CliContext::secrets() const {
+    return secretSource == nullptr ? nullptr : &secretSource->store();
+}
+
+StoreLocation CliContext::storeLocation() const {
+    const StoreAttachment attachment = readStoreAttachment(dataFolder);
+    return storeLocationOf(dataFolder, attachment,
+                           attachment.passwordInSecretStore ? secrets() : nullptr);
+}
+
 namespace {
 
+// The main store on its server: reached over the connection, nothing to check in a file.
+bool openServerStore(const CliContext& context, Store& store, const StoreLocation& location,
+                     bool readOnly) {
+    StoreOptions options;
+    options.readOnly = readOnly;
+    if (store.open(location, StoreFileKind::Main, options) != StoreCode::Ok) {
+        context.fail(kExitFailure, "cannot open the store at " + location.server + ": " +
+                                       store.lastError().describe());
+        return false;
+    }
+    return true;
+}
+
 bool openStore(const CliContext& context, Store& store, bool readOnly) {
-    const std::string path = mainStorePath(context.dataFolder);
+    const StoreLocation location = context.storeLocation();
+    if (location.onServer()) return openServerStore(context, store, location, readOnly);
+    const std::string& path = location.file;
     if (access(path.c_str(), F_OK) != 0) {
         context.fail(kExitFailure, "no store in " + context.dataFolder);
         return false;
@@ -87,19 +114,26 @@ bool CliContext::openExistingStore(Store& store) const {
 }
 
 bool CliContext::openStoreForReading(Store& store) const {
-    return openStore(*this, store, storeFolderReadOnly(mainStorePath(dataFolder)));
+    const StoreLocation location = storeLocation();
+    return openStore(*this, store, !location.onServer() && storeFolderReadOnly(location.file));
 }
 
 bool CliContext::openOrCreateStore(Store& store) const {
-    const std::string path = mainStorePath(dataFolder);
-    if (access(path.c_str(), F_OK) == 0) return openExistingStore(store);
-    if (const std::string error = createDataFolder(dataFolder); !error.empty()) {
-        fail(kExitFailure, error);
-        return false;
-    }
-    if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) {
-        fail(kExitFailure, "cannot create the store " + path + ": " + store.lastError().describe());
-        return false;
+    const StoreLocation location = storeLocation();
+    const std::string name = location.onServer() ? location.server : location.file;
+    if (location.onServer()) {
+        if (!openServerStore(*this, store, location, false)) return false;
+    } else {
+        if (access(location.file.c_str(), F_OK) == 0) return openExistingStore(store);
+        if (const std::string error = createDataFolder(dataFolder); !error.empty()) {
+            fail(kExitFailure, error);
+            return false;
+        }
+        if (store.open(location, StoreFileKind::Main) != StoreCode::Ok) {
+            fail(kExitFailure,
+                 "cannot create the store " + name + ": " + store.lastError().describe());
+            return false;
+        }
     }
     // The tables the program creates when it first opens its frame and monitor.
     Table<ClipboardRecord> clipboard(store);
@@ -113,7 +147,7 @@ bool CliContext::openOrCreateStore(Store& store) const {
                            scripting.open(), windowLookup.open(), holidays.open()}) {
         if (code != StoreCode::Ok) {
             fail(kExitFailure,
-                 "cannot create the tables in " + path + ": " + store.lastError().describe());
+                 "cannot create the tables in " + name + ": " + store.lastError().describe());
             return false;
         }
     }
@@ -167,10 +201,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quillvane-cli: unknown command " << quotedValue(args[i]) << " (see --help)\n";
         return kExitUsage;
     }
+    CliSecrets secrets;
     CliContext context{resolveDataFolder(dataOption),
                        {args.begin() + static_cast<long>(i) + 1, args.end()},
                        out,
-                       err};
+                       err,
+                       &secrets};
     if (std::find(context.args.begin(), context.args.end(), "--help") != context.args.end()) {
         printCommandHelp(*command, out);
         return kExitOk;

@@ -21,8 +21,15 @@
 #include "core/date_time.h"
 #include "core/iso_date_time.h"
 #include "store/store.h"
+#include "store/store_location.h"
+
+namespace qv {
+class SecretStore;
+}
 
 namespace qv::cli {
+
+class CliSecrets;
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
@@ -34,6 +41,13 @@ struct CliContext {
     std::vector<std::string> args;  // the arguments after the command name
     std::ostream& out;
     std::ostream& err;
+    // The desktop's secret store, reached only when a command needs it.
+    CliSecrets* secretSource = nullptr;
+
+    SecretStore* secrets() const;
+    // Where the data folder's main store lives: its SQLite file, or the server it is attached
+    // to (see store_attachment.h).
+    StoreLocation storeLocation() const;
 
     // Writes "quillvane-cli: <message>" to standard error and returns `code`.
     int fail(int code, const std::string& message) const;

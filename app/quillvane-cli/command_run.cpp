@@ -87,15 +87,19 @@ class IniOnlySettings final : public SettingsStorage {
     void endBatch() override {}
 };
 
+// Opens the data folder's store when it has one: its file exists, or it is on a server.
+bool openIfThere(Store& store, const StoreLocation& location) {
+    if (!location.onServer() && ::access(location.file.c_str(), F_OK) != 0) return false;
+    return store.open(location, StoreFileKind::Main) == StoreCode::Ok;
+}
+
 // The settings of the data folder: its store's Configuration table with the settings files
 // as fallback, or the settings files alone when the folder has no store yet.
-Settings loadSettings(const std::string& dataFolder, Prompter& prompter) {
+Settings loadSettings(const StoreLocation& location, Prompter& prompter) {
     Settings settings;
     const SettingsFiles files{settingsIniPath(), systemIniPath()};
-    const std::string storePath = mainStorePath(dataFolder);
     Store store;
-    if (::access(storePath.c_str(), F_OK) == 0 &&
-        store.open(storePath, StoreFileKind::Main) == StoreCode::Ok) {
+    if (openIfThere(store, location)) {
         StoreSettingsStorage storage(store, prompter);
         ReadAllSettings(settings, storage, files, loginUserName());
     } else {
@@ -162,7 +166,8 @@ int runRun(CliContext& context) {
     Prompter& prompter = withDisplay ? static_cast<Prompter&>(windowPrompter)
                                      : static_cast<Prompter&>(printingPrompter);
 
-    const Settings settings = loadSettings(context.dataFolder, prompter);
+    const StoreLocation location = context.storeLocation();
+    const Settings settings = loadSettings(location, prompter);
     SystemClock clock;
     std::unique_ptr<EventLogSink> log;
     std::error_code error;
@@ -195,9 +200,7 @@ int runRun(CliContext& context) {
     // "Send Email" items send as the program does, with the data folder's messages and the
     // passwords of its secret store (asked for on a display, else the login cannot be made).
     Store store;
-    const std::string storePath = mainStorePath(context.dataFolder);
-    const bool withStore = ::access(storePath.c_str(), F_OK) == 0 &&
-                           store.open(storePath, StoreFileKind::Main) == StoreCode::Ok;
+    const bool withStore = openIfThere(store, location);
     KeychainSecretStore secrets("Quillvane");
     MailSenderParts mail{store, settings, values, clock, prompter, *log};
     mail.password = mailPasswordSource(

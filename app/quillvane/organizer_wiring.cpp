@@ -40,10 +40,10 @@ class OrganizerParts : public QObject {
 
 }  // namespace
 
-void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
-                          const Settings& settings, const Clock& clock, EventLogSink& log,
-                          ScheduleWindows* schedules, StoreChangeNotifier* changes,
-                          std::function<void(QWidget*, const MessagesRecord&)> emailContact) {
+OrganizerPicks wireOrganizerWindows(
+    MainFrame& frame, Store& store, Prompter& prompter, const Settings& settings,
+    const Clock& clock, EventLogSink& log, ScheduleWindows* schedules, StoreChangeNotifier* changes,
+    std::function<void(QWidget*, const MessagesRecord&)> emailContact) {
     auto* parts = new OrganizerParts(frame, store, prompter, settings, clock, log);
     OrganizerContext& context = parts->context;
     context.changes = changes;
@@ -70,6 +70,8 @@ void wireOrganizerWindows(MainFrame& frame, Store& store, Prompter& prompter,
         frame.setCommandHandler(FrameCommand::ReportTodoCategory, reports.PrintTodoByCategory);
     if (reports.ReportContacts)
         frame.setCommandHandler(FrameCommand::ReportContacts, reports.ReportContacts);
+    return {[&context](QWidget* parent) { return PickContact(context, parent); },
+            [&context](QWidget* parent) { return SelectContactCategories(context, {}, parent); }};
 }
 
 }  // namespace qv

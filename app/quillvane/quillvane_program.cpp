@@ -24,6 +24,7 @@
 #include "monitor_wiring.h"
 #include "organizer_report_windows.h"
 #include "organizer_wiring.h"
+#include "platform/keychain/keychain_secret_store.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/window_placement_qt.h"
 #include "program_bus_service.h"
@@ -39,6 +40,7 @@
 #include "shell/ui/setup_window.h"
 #include "store/configuration.h"
 #include "store/open_table.h"
+#include "store/store_attachment.h"
 #include "store/store_check.h"
 #include "task_windows.h"
 
@@ -67,7 +69,12 @@ QuillvaneProgram::~QuillvaneProgram() {
 }
 
 bool QuillvaneProgram::openStore() {
-    const std::string path = mainStorePath(dataFolder_);
+    // The secret store is asked only when the folder keeps its server's password there.
+    KeychainSecretStore secrets("Quillvane");
+    const StoreLocation location = storeLocationOf(dataFolder_, &secrets);
+    if (location.onServer())
+        return reportFatal(OpenStore(store_, location, StoreFileKind::Main, prompter_));
+    const std::string& path = location.file;
     // A damaged store is said once, with the offer to salvage it; it is never opened.
     if (!CheckStoreAtOpen(path, prompter_,
                           QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString())) {
@@ -241,12 +248,17 @@ void QuillvaneProgram::wireCommands() {
     wireScheduleSearch(*scheduleWindows_, prompter_, [this] { endWithError(); });
     // A contact's "Email..." opens the message form addressed to the contact.
     MailWindows* mail = mail_;
-    wireOrganizerWindows(*frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_,
-                         storeChanges_.get(), [mail](QWidget*, const MessagesRecord& defaults) {
-                             if (mail)
-                                 UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults,
-                                                nullptr, false);
-                         });
+    const OrganizerPicks picks = wireOrganizerWindows(
+        *frame_, store_, prompter_, settings_, clock_, *log_, scheduleWindows_, storeChanges_.get(),
+        [mail](QWidget*, const MessagesRecord& defaults) {
+            if (mail)
+                UpdateMessages(mail->windows(), FormRequest::Insert, 0, &defaults, nullptr, false);
+        });
+    if (mail) {
+        mail->windows().changes = storeChanges_.get();
+        mail->windows().pickContact = picks.pickContact;
+        mail->windows().pickContactCategory = picks.pickContactCategory;
+    }
     wireReportWindows(*frame_, store_, prompter_, settings_, clock_, scheduleWindows_);
     // "Select &Message" of a Send Email item picks from the message list.
     wireScriptWindows(*frame_, scheduleWindows_, store_, prompter_, settings_, clock_,

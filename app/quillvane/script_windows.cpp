@@ -52,8 +52,7 @@ class ScriptWindowsState final : public QObject {
     }
 
     void openWindowLookup(QWidget* parent) {
-        BrowseWindowLookup list(services_.store, services_.prompter, services_.clock, parent);
-        list.exec();
+        BrowseWindowLookup(services_.store, services_.prompter, services_.clock, parent);
     }
 
     const Settings& settings() const { return settings_; }

@@ -5,6 +5,7 @@
 
 #include "messaging/ui/message_windows.h"
 #include "monitor_wiring.h"
+#include "platform/keychain/keychain_secret_store.h"
 #include "platform/qt/window_placement_qt.h"
 #include "platform/sound/qt_sound.h"
 #include "schedule/ui/schedule_windows.h"
@@ -19,8 +20,11 @@ struct TaskWindows::Parts {
     Parts(Store& store, Prompter& prompter, const Clock& clock, const Settings& settings,
           const std::string& settingsIni, const std::string& dataFolder, MainFrame& frame)
         : form{store,       prompter,        clock,      settings,         sound,
-               settingsIni, placementFile(), dataFolder, frame.childArea()} {}
+               settingsIni, placementFile(), dataFolder, frame.childArea()} {
+        form.secrets = &secrets;
+    }
     QtSound sound;
+    KeychainSecretStore secrets{"Quillvane"};
     TaskFormParts form;
 };
 

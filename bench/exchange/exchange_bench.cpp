@@ -254,7 +254,7 @@ void delimited(const std::string& folder, int tasks) {
         for (const auto& key : qv::scheduleTable().keys) {
             if (key.unique) continue;
             drop += "DROP INDEX " + qv::sql::indexName(qv::scheduleTable(), key) + ";\n";
-            build += qv::sql::createIndex(qv::scheduleTable(), key) + ";\n";
+            build += qv::sql::createIndex(qv::scheduleTable(), key, qv::StoreBackend::Sqlite) + ";\n";
         }
         std::ofstream(folder + "/floor.sql")
             << "DELETE FROM s;\nCREATE TEMP TABLE t(" << plain << ");\n.import --csv --skip 1 "

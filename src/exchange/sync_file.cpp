@@ -136,7 +136,8 @@ bool SyncSend::begin(const std::string& path) {
     // The records travel inside SQLite: the file's connection reads the main store attached,
     // all in one transaction (one consistent view of the main store, and the new file is ours
     // alone), and the file's loose keys are built once at the end instead of record by record.
-    const bool ready = copy_.attach(main_.path()) == StoreCode::Ok &&
+    // A main store on a server is read through its own cursors instead.
+    const bool ready = copy_.attach(main_) == StoreCode::Ok &&
                        file_.beginTransaction(syncFileTables()) == StoreCode::Ok &&
                        file_.dropLooseKeys(syncScheduleTable()) == StoreCode::Ok &&
                        file_.dropLooseKeys(syncScriptingTable()) == StoreCode::Ok &&

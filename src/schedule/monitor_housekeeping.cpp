@@ -50,7 +50,7 @@ void TaskMonitor::CheckAdvanceWarning() {
     if (!readFirst(ScheduleKey::KeyAdvanced, nextWarning_, reused)) return;
     const StoreCode read = nextWarning_.code;
     if (read != StoreCode::Ok) {
-        if (read != StoreCode::NoRecord) reportReadFailure();
+        if (read != StoreCode::NoRecord) storeFailed(read, WarningKind::RecordFetchError);
         return;
     }
     const ScheduleRecord& task = nextWarning_.record;
@@ -77,7 +77,8 @@ void TaskMonitor::CheckAdvanceWarning() {
     // The box may have waited a long time: write the flag onto the task as it stands now.
     if (tasks_.get(ScheduleKey::KeyID, {std::int64_t{warned.ID}}) != StoreCode::Ok) return;
     tasks_.record().AdvanceWarned = 1;
-    reportStoreFailure(tasks_.put(), WarningKind::UpdateError);
+    if (const StoreCode stored = tasks_.put(); stored != StoreCode::Ok)
+        storeFailed(stored, WarningKind::UpdateError);
 }
 
 bool TaskMonitor::RemoveExpiredHistory() {
@@ -138,12 +139,25 @@ void TaskMonitor::reportStoreFailure(StoreCode code, WarningKind kind, const cha
     StoreWarnings(prompter_, &store_).Warning(kind, table);
 }
 
-// A read that fails shows its warning once; the next tick tries again quietly until a read
-// succeeds, so a lasting fault does not bring up a box every tick.
-void TaskMonitor::reportReadFailure() {
-    if (readFailureShown_) return;
-    readFailureShown_ = true;
-    StoreWarnings(prompter_, &store_).Warning(WarningKind::RecordFetchError, "Schedule");
+void TaskMonitor::storeFailed(StoreCode code, WarningKind kind) {
+    if (!StoreOutage::isOutage(code)) {
+        reportStoreFailure(code, kind);
+        return;
+    }
+    if (tickFailed_) return;
+    tickFailed_ = true;
+    tickFailure_ = store_.lastError();
+    if (tickFailure_.code == StoreCode::Ok) tickFailure_ = {code, storeCodeText(code)};
+}
+
+// An outage is told once, when it begins, and once more when the store answers again.
+void TaskMonitor::settleOutage() {
+    if (tickFailed_) {
+        if (outage_.failed(clock_.moment()))
+            handoffs_.log.LogEvent("Store Unavailable", tickFailure_.describe());
+    } else if (outage_.answered()) {
+        handoffs_.log.LogEvent("Store Available", "");
+    }
 }
 
 }  // namespace qv

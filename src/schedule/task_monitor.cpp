@@ -19,6 +19,7 @@ constexpr std::size_t kMessageSlotWidth = 1024;
 constexpr std::size_t kReplyPathWidth = 240;
 constexpr std::string_view kReplyPrefix = "Reply to:";
 constexpr std::string_view kTrayFrames[] = {kTrayIconPlain, kTrayIconB, kTrayIconC, kTrayIconD};
+constexpr std::string_view kOutageStatus = "Store unavailable - trying again";
 
 std::string trimmed(std::string_view text) {
     return std::string(withoutTrailingBlanks(text));
@@ -30,12 +31,6 @@ bool showsMessage(const ScheduleRecord& task) {
 
 bool runsProgram(const ScheduleRecord& task) {
     return taskTypeOf(task) == TaskType::RunProgram || taskTypeOf(task) == TaskType::Both;
-}
-
-// Late counts real time since the wall clock first reached the task's moment: over the night
-// daylight-saving time begins, a task in the skipped hour is due at the jump, not late.
-bool moreThanTenMinutesLate(const ScheduleRecord& task, Moment now) {
-    return realHundredthsBetween({task.Date, task.Time}, now) > kMissedAfter;
 }
 
 }  // namespace
@@ -70,12 +65,17 @@ void TaskMonitor::MonitorTick() {
     reads_.startTick();
     if (settings_.MonitorClipboard) handoffs_.clipboard.CheckClipboard();
     if (isActive()) {
-        CheckNextTask();
-        CheckAdvanceWarning();
-        if (RemoveExpiredHistory()) {
-            reads_.forget();
-            RefreshScheduleLists();
+        if (outage_.mayTry(clock_.moment())) {
+            tickFailed_ = false;
+            CheckNextTask();
+            if (!tickFailed_) CheckAdvanceWarning();
+            if (!tickFailed_ && RemoveExpiredHistory()) {
+                reads_.forget();
+                RefreshScheduleLists();
+            }
+            settleOutage();
         }
+        if (outage_.down()) frame.setStatusText(kOutageStatus);
         if (!handoffs_.scripts.isEmpty()) {
             animating = true;
             frame.setTimerInterval(kScriptInterval);
@@ -121,7 +121,10 @@ bool TaskMonitor::readFirst(ScheduleKey key, FirstRecord& first, bool& reused) {
         return false;
     }
     first.code = tasks_.next();
-    if (first.code == StoreCode::Ok) first.record = tasks_.record();
+    if (first.code == StoreCode::Ok) {
+        first.record = tasks_.record();
+        first.version = tasks_.cursor().version();
+    }
     first.kept = first.code == StoreCode::Ok || first.code == StoreCode::NoRecord;
     return true;
 }
@@ -129,16 +132,11 @@ bool TaskMonitor::readFirst(ScheduleKey key, FirstRecord& first, bool& reused) {
 void TaskMonitor::CheckNextTask() {
     MonitorFrame& frame = handoffs_.frame;
     bool reused = false;
-    retryPendingMoveOns();
     readFirst(ScheduleKey::KeyDateEnabled, nextTask_, reused);
-    if (nextTask_.code == StoreCode::Ok && isPendingMoveOn(nextTask_.record)) {
-        readFirstNotHeld();
-        reused = false;
-    }
     const StoreCode read = nextTask_.code;
-    if (read == StoreCode::Ok) readFailureShown_ = false;
     if (read != StoreCode::Ok || nextTask_.record.Disabled) {
-        if (read != StoreCode::Ok && read != StoreCode::NoRecord) reportReadFailure();
+        if (read != StoreCode::Ok && read != StoreCode::NoRecord)
+            storeFailed(read, WarningKind::RecordFetchError);
         frame.setTitle(frame.productTitle());
         frame.setStatusText("");
         return;
@@ -160,7 +158,7 @@ void TaskMonitor::CheckNextTask() {
             CheckNextTask();
             return;
         }
-        RunDueTask(task);
+        RunDueTask(task, nextTask_.version);
         reads_.forget();
         RefreshScheduleLists();
     } else if (settings_.MonitorWindows) {
@@ -228,85 +226,6 @@ void TaskMonitor::startTaskProgram(const ScheduleRecord& task) {
     if (handoffs_.programs.RunProgram(task.Command, task.Path, "", task.ID) && task.ID != 0)
         handoffs_.scripts.LoadTaskScript(task.ID);
     if (!handoffs_.scripts.isEmpty()) handoffs_.frame.setTimerInterval(kScriptInterval);
-}
-
-void TaskMonitor::RunDueTask(ScheduleRecord task) {
-    bool skipDecision = false;
-    if (!task.SkipNextTime) {
-        RestoreFrameForTask(task);
-        soundAlarm(task);
-        if (task.SkipIfMissed && moreThanTenMinutesLate(task, clock_.moment()))
-            skipDecision = true;
-        else
-            skipDecision = !askToRun(task, true);
-        const Moment ran = clock_.moment();
-        task.LastRunDate = ran.date;
-        task.LastRunTime = ran.time;
-        if (showsMessage(task) && !skipDecision) showTaskMessage(task, true);
-        if (runsProgram(task) && !skipDecision) startTaskProgram(task);
-    }
-    const StoreCode moved = moveOnAndRecord(task, skipDecision);
-    if (moved != StoreCode::Ok) holdMoveOn(task, skipDecision, moved);
-}
-
-// Moves the task to its next occurrence (or completes a "Once" task) and writes the history.
-StoreCode TaskMonitor::moveOnAndRecord(ScheduleRecord task, bool skipDecision) {
-    const std::int32_t runTaskId = task.ID;
-    const ScheduleRecord before = task;
-    const Moment now = clock_.moment();
-    moveOnAfterRun(task, now.date, now.time, prompter_);
-
-    if (task.Completed) {
-        if (task.NoHistory) return deleteTaskAndScripts(tasks_, items_, task.ID, prompter_);
-        ScheduleRecord history = task;
-        history.Date = before.Date;
-        history.Time = before.Time;
-        history.AdvanceWarnDate = before.AdvanceWarnDate;
-        history.AdvanceWarnTime = before.AdvanceWarnTime;
-        history.Disabled = 1;
-        // The occurrence is over: its warning is no longer pending.
-        history.AdvanceWarned = 1;
-        if (const StoreCode stored = storeTask(tasks_, history); stored != StoreCode::Ok)
-            return stored;
-        if (!settings_.SaveScripts)
-            reportStoreFailure(deleteScriptItems(items_, task.ID, prompter_),
-                               WarningKind::DeleteError, "Scripting");
-        return StoreCode::Ok;
-    }
-
-    task.SkipNextTime = 0;
-    ShiftAdvanceWarning(task, before.Date, before.Time);
-    ExceptionContext context{tasks_, items_, holidays_, clock_, prompter_};
-    StoreCode failure = StoreCode::Ok;
-    if (!ApplyExceptions(task, false, context, &failure)) failure = storeTask(tasks_, task);
-    if (failure != StoreCode::Ok) return failure;
-    if (task.NoHistory) return StoreCode::Ok;
-
-    ScheduleRecord history = task;
-    history.Date = before.Date;
-    history.Time = before.Time;
-    history.AdvanceWarnDate = before.AdvanceWarnDate;
-    history.AdvanceWarnTime = before.AdvanceWarnTime;
-    addHistoryRecord(std::move(history), runTaskId, skipDecision);
-    return StoreCode::Ok;
-}
-
-void TaskMonitor::addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId,
-                                   bool skipDecision) {
-    history.Disabled = 1;
-    history.Completed = 1;
-    // The occurrence is over: its warning is no longer pending.
-    history.AdvanceWarned = 1;
-    if (skipDecision)
-        history.Description = fitText("(Skipped) " + history.Description, kDescriptionWidth);
-    const StoreCode added = AddTaskCopy(tasks_, history);
-    if (added != StoreCode::Ok) {
-        reportStoreFailure(added, WarningKind::InsertError);
-        return;
-    }
-    if (settings_.SaveScripts && history.ID != runTaskId)
-        reportStoreFailure(copyScriptItems(items_, runTaskId, history.ID, prompter_),
-                           WarningKind::InsertError, "Scripting");
 }
 
 void TaskMonitor::RefreshScheduleLists() {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 
 #include "core/event_log_sink.h"
@@ -17,6 +16,7 @@
 #include "platform/sound.h"
 #include "schedule/monitor_handoffs.h"
 #include "schedule/monitor_read_reuse.h"
+#include "schedule/monitor_store_outage.h"
 #include "schedule/task_tables.h"
 #include "store/store.h"
 #include "store/warnings.h"
@@ -31,9 +31,8 @@ inline constexpr int kInactiveInterval = 250;
 inline constexpr int kMaxMessageWindows = 60;
 // A task more than this late (hundredths) counts as missed for SCH:SkipIfMissed.
 inline constexpr Time kMissedAfter = 60000;
-// How often (hundredths) the monitor tries again to write a performed task's next occurrence
-// that could not be written (a full disk, a store locked by another process).
-inline constexpr Time kMoveOnRetryAfter = 6000;
+// The longest a claim of a due task waits for another station's write (milliseconds).
+inline constexpr int kClaimWaitMs = 2000;
 
 // Everything the monitor hands work to. `desktop` may be null: no window titles are sampled.
 struct MonitorHandoffs {
@@ -68,8 +67,11 @@ class TaskMonitor {
     void MonitorTick();
     // Title, status and tray tip for the next task; performs it when due.
     void CheckNextTask();
-    // Performs the due task and moves it to its next occurrence.
-    void RunDueTask(ScheduleRecord task);
+    // Performs the due task, read on this tick at `readVersion` (TableCursor::version), and
+    // moves it to its next occurrence. Several stations may share the store: the task is
+    // claimed first, by moving it on (with its history) in one transaction that fails when
+    // the task changed since it was read, and performed only when that transaction committed.
+    void RunDueTask(const ScheduleRecord& task, std::int64_t readVersion);
     // Gives the earliest pending advance warning when it is due.
     void CheckAdvanceWarning();
     // Removes expired history, at most once a day; true when it ran.
@@ -93,7 +95,8 @@ class TaskMonitor {
     struct FirstRecord {
         StoreCode code = StoreCode::NoRecord;
         ScheduleRecord record;  // when code is Ok
-        bool kept = false;      // a read that may stand for later ticks (not a failure)
+        std::int64_t version = 0;
+        bool kept = false;  // a read that may stand for later ticks (not a failure)
     };
     // Reads the first record in `key`'s order into `first`, unless an earlier read still
     // holds; false when the key could not be set. `reused` tells which happened.
@@ -103,25 +106,32 @@ class TaskMonitor {
     void soundAlarm(const ScheduleRecord& task);
     void showTaskMessage(const ScheduleRecord& task, bool fromMonitor);
     void startTaskProgram(const ScheduleRecord& task);
-    // Moves the task on and writes its history; the code of the task's own write.
-    StoreCode moveOnAndRecord(ScheduleRecord task, bool skipDecision);
-    // An occurrence is performed once: when its move to the next occurrence cannot be
-    // written, the task is held here (not performed again) and the write is tried again
-    // every kMoveOnRetryAfter until it succeeds; the failure is told once.
-    struct PendingMoveOn {
-        ScheduleRecord performed;  // as performed: its occurrence and its last run
-        bool skipDecision = false;
+    // What a committed claim left for after the run.
+    struct Claimed {
+        ScheduleRecord moved;        // the task at its next occurrence (or completed)
+        std::int32_t historyId = 0;  // the history record written with the move, 0 when none
     };
-    void holdMoveOn(const ScheduleRecord& performed, bool skipDecision, StoreCode failure);
-    void retryPendingMoveOns();
-    bool isPendingMoveOn(const ScheduleRecord& task) const;
-    // The first enabled task in date order that is not held, into nextTask_.
-    void readFirstNotHeld();
-    void addHistoryRecord(ScheduleRecord history, std::int32_t runTaskId, bool skipDecision);
+    // Claims the task as read (`performed` carries its run stamp) and moves it on with its
+    // history, in one transaction. Ok when committed; ChangedByAnotherStation when the task
+    // changed or went since it was read; else the store's failure. Boxes the move would show
+    // are kept in `boxes`, for after the run.
+    StoreCode claimAndMoveOn(const ScheduleRecord& performed, std::int64_t readVersion,
+                             bool skipDecision, Prompter& boxes, Claimed& claimed);
+    StoreCode moveOnAndRecord(const ScheduleRecord& performed, ScheduleRecord& moved,
+                              bool skipDecision, Prompter& boxes, std::int32_t& historyId);
+    StoreCode addHistoryRecord(ScheduleRecord& history, std::int32_t runTaskId, bool skipDecision,
+                               Prompter& boxes);
+    // After the run: the script items a completed task leaves behind, and the "(Skipped) "
+    // mark of a history record whose run the user declined.
+    void finishRun(const ScheduleRecord& performed, const Claimed& claimed, bool declined);
     std::string warningText(const ScheduleRecord& task) const;
     void updateTray(bool animating);
     void reportStoreFailure(StoreCode code, WarningKind kind, const char* table = "Schedule");
-    void reportReadFailure();
+    // A store operation of the monitor failed: outages are told once (status bar and log) and
+    // ride out the back-off; any other failure shows its warning of `kind`.
+    void storeFailed(StoreCode code, WarningKind kind);
+    // At the end of a tick that tried the store: starts, extends or ends an outage.
+    void settleOutage();
 
     Store& store_;
     const Settings& settings_;
@@ -134,7 +144,9 @@ class TaskMonitor {
     Table<WindowLookupRecord> windows_;
 
     bool inTick_ = false;
-    bool readFailureShown_ = false;
+    StoreOutage outage_;
+    bool tickFailed_ = false;  // a store operation of this tick failed for an outage
+    StoreError tickFailure_;
     Date lastHistoryCheck_ = 0;
     int animationStep_ = 0;
     bool trayAnimated_ = false;
@@ -142,9 +154,6 @@ class TaskMonitor {
     MonitorReadReuse reads_;
     FirstRecord nextTask_;
     FirstRecord nextWarning_;
-    std::map<std::int32_t, PendingMoveOn> pendingMoveOns_;
-    bool moveOnFailureShown_ = false;
-    Moment nextMoveOnRetry_{};
 };
 
 }  // namespace qv

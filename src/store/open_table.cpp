@@ -30,13 +30,19 @@ OpenOutcome createAndOpen(TableCursor& table, StoreWarnings& warnings, const std
 
 OpenOutcome OpenStore(Store& store, const std::string& path, StoreFileKind kind, Prompter& prompter,
                       const StoreOptions& options) {
-    StoreCode code = store.open(path, kind, options);
+    return OpenStore(store, StoreLocation{path, {}, {}}, kind, prompter, options);
+}
+
+OpenOutcome OpenStore(Store& store, const StoreLocation& location, StoreFileKind kind,
+                      Prompter& prompter, const StoreOptions& options) {
+    StoreCode code = store.open(location, kind, options);
     if (code == StoreCode::Ok) return {};
     StoreWarnings warnings(prompter);
     warnings.setError(store.lastError());
     WarningKind kindShown =
         code == StoreCode::InvalidOwner ? WarningKind::InvalidFile : WarningKind::DiskError;
-    return fatalAfter(warnings.Warning(kindShown, path), code);
+    return fatalAfter(
+        warnings.Warning(kindShown, location.onServer() ? location.server : location.file), code);
 }
 
 OpenOutcome OpenTable(TableCursor& table, Prompter& prompter) {

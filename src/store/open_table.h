@@ -28,6 +28,10 @@ inline constexpr const char* kUpgradeNeededText =
 // and "File Access Error" for a file that cannot be opened; both end the program.
 OpenOutcome OpenStore(Store& store, const std::string& path, StoreFileKind kind, Prompter& prompter,
                       const StoreOptions& options = {});
+// The same for a store where `location` says: its file, or its database on a server (the
+// warnings name the server without password).
+OpenOutcome OpenStore(Store& store, const StoreLocation& location, StoreFileKind kind,
+                      Prompter& prompter, const StoreOptions& options = {});
 
 // Opens the table (raising its use count), showing the warnings of the open algorithm.
 OpenOutcome OpenTable(TableCursor& table, Prompter& prompter);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "store/sqlite_connection.h"
+
 namespace qv {
 
 SqliteStatement::~SqliteStatement() {
@@ -25,7 +27,7 @@ StoreStatement::Step SqliteStatement::step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return Step::Row;
     if (rc == SQLITE_DONE) return Step::Done;
-    failure_ = rc;
+    failure_ = sqliteError(sqlite3_db_handle(statement_), rc);
     return Step::Failed;
 }
 

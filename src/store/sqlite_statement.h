@@ -22,13 +22,13 @@ class SqliteStatement final : public StoreStatement {
     std::string_view textAt(int column) override;
     void reset() override;
     void clearBindings() override;
-    int failure() const override { return failure_; }
+    const StoreError& failure() const override { return failure_; }
 
     sqlite3_stmt* handle() const { return statement_; }
 
   private:
     sqlite3_stmt* statement_;
-    int failure_ = 0;
+    StoreError failure_;
 };
 
 }  // namespace qv

@@ -1,16 +1,7 @@
-// The store file: connection, owner check, table bookkeeping, transactions and errors.
-//
-// Several instances of the program on one computer share one QV97. The file runs in WAL
-// journal mode: readers never block the one writer and see the last committed state, and
-// writers are serialised by SQLite's write lock, so an identity reserved by one process is
-// seen (and refused as a duplicate) by the next one. Every write transaction starts with
-// BEGIN IMMEDIATE, taking the write lock before reading what it will change, and every
-// connection waits (busy timeout) instead of failing when another process holds the lock.
-// synchronous=NORMAL keeps a committed write safe from a program crash; only a power loss can
-// undo the last transactions, which the scheduler can live with in exchange for fast writes.
+// The store: connection, owner check, table bookkeeping and errors. How the backends share a
+// store between stations: sqlite_connection.h and pg_connection.h.
 #include "store/store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -21,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/pg_connection.h"
+#include "store/sqlite_connection.h"
 #include "store/sqlite_statement.h"
 #include "store/table_sql.h"
 
@@ -64,45 +57,31 @@ Store::~Store() {
     close();
 }
 
-StoreCode Store::open(const StoreLocation& location, StoreFileKind kind,
-                      const StoreOptions& options) {
-    if (!location.onServer()) return open(location.file, kind, options);
-    close();
-    return fail(StoreCode::StoreSpecific, "This build has no database server support.");
+StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOptions& options) {
+    return open(StoreLocation{path, {}, {}}, kind, options);
 }
 
-StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOptions& options) {
+StoreCode Store::openConnection(const StoreLocation& location) {
+    StoreError error;
+    if (location.onServer()) {
+        connection_ = PgConnection::open(location, options_.busyWaitMs, error);
+    } else {
+        connection_ =
+            SqliteConnection::open(location.file, options_.readOnly, options_.busyWaitMs, error);
+    }
+    if (connection_) return StoreCode::Ok;
+    lastError_ = error;
+    return error.code;
+}
+
+StoreCode Store::open(const StoreLocation& location, StoreFileKind kind,
+                      const StoreOptions& options) {
     close();
-    path_ = path;
+    location_ = {location.file, location.server, {}};
+    path_ = location.onServer() ? location.server : location.file;
     kind_ = kind;
     options_ = options;
-    // The tables hold what the user typed and copied (clipboard texts among them): a new
-    // store file is readable by its owner only, and SQLite gives its journal files the same
-    // mode. An empty file is a valid empty database.
-    if (!options_.readOnly && !path.empty() && path.front() != ':') {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    int rc =
-        options_.readOnly
-            ? sqlite3_open_v2(readOnlyStoreUri(path).c_str(), &db_,
-                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-            : sqlite3_open_v2(path.c_str(), &db_,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr);
-    if (rc != SQLITE_OK) {
-        StoreCode code = failSqlite(rc);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return code == StoreCode::StoreSpecific && rc == SQLITE_CANTOPEN
-                   ? fail(StoreCode::AccessDenied)
-                   : code;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options_.busyWaitMs);
-    StoreCode code = options_.readOnly ? StoreCode::Ok : exec("PRAGMA journal_mode=WAL");
-    if (code == StoreCode::Ok) code = exec("PRAGMA synchronous=NORMAL");
-    if (code == StoreCode::Ok) code = exec("PRAGMA cache_size=-65536");
+    StoreCode code = openConnection(location);
     if (code == StoreCode::Ok) code = ensureMetadata();
     if (code == StoreCode::Ok && kind_ != StoreFileKind::Tag)
         code = checkOwner(options_.ownerPassword.empty() ? defaultOwnerPassword()
@@ -119,12 +98,11 @@ StoreCode Store::open(const std::string& path, StoreFileKind kind, const StoreOp
 }
 
 void Store::close() {
-    if (!db_) return;
-    if (transaction_ || streaming_ || reading_) exec("ROLLBACK");
+    if (!connection_) return;
+    if (transaction_ || streaming_ || reading_) connection_->rollback();
     transaction_ = streaming_ = reading_ = false;
     finalizeStatements();
-    sqlite3_close(db_);
-    db_ = nullptr;
+    connection_.reset();
     useCounts_.clear();
 }
 
@@ -177,92 +155,127 @@ StoreCode Store::removeFile(const std::string& path) {
 }
 
 StoreCode Store::ensureMetadata() {
-    // A file that already holds tables but none of ours is somebody else's database.
-    sqlite3_stmt* st = prepare(
-        "SELECT (SELECT count(*) FROM sqlite_master), "
-        "(SELECT count(*) FROM sqlite_master WHERE name = 'qv_meta')");
-    if (!st) return StoreCode::StoreSpecific;
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        sqlite3_reset(st);
-        return failSqlite(rc);
-    }
-    int objects = sqlite3_column_int(st, 0), ours = sqlite3_column_int(st, 1);
-    sqlite3_reset(st);
+    // A database that already holds tables but none of ours is somebody else's.
+    std::int64_t objects = 0, ours = 0;
+    const bool server = backend() == StoreBackend::Postgres;
+    const std::string inSchema =
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema()";
+    if (StoreCode code = queryNumber(
+            server ? "SELECT count(*) " + inSchema : "SELECT count(*) FROM sqlite_master", {},
+            objects);
+        code != StoreCode::Ok)
+        return code;
+    if (StoreCode code = queryNumber(server ? "SELECT count(*) " + inSchema + " AND c.relname = ?"
+                                            : "SELECT count(*) FROM sqlite_master WHERE name = ?",
+                                     {"qv_meta"}, ours);
+        code != StoreCode::Ok)
+        return code;
     if (ours) return StoreCode::Ok;
     if (objects || options_.readOnly) return fail(StoreCode::InvalidOwner, "Not A Quillvane Store");
-    return exec(
-        "BEGIN IMMEDIATE;"
+    const std::string tables =
         "CREATE TABLE IF NOT EXISTS qv_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS qv_tables (name TEXT PRIMARY KEY, version INTEGER NOT NULL,"
         " structure TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS qv_locks (name TEXT PRIMARY KEY, host TEXT NOT NULL,"
-        " pid INTEGER NOT NULL);"
-        "COMMIT;");
+        " pid INTEGER NOT NULL);";
+    // Two stations may create the store at once: on the server, the second one waits for the
+    // first one's tables instead of failing on them.
+    return changeStructure(server ? "SELECT pg_advisory_xact_lock(31939556311856225);" + tables +
+                                        "CREATE SEQUENCE IF NOT EXISTS qv_change;"
+                                  : tables);
+}
+
+StoreCode Store::queryText(const std::string& sql, const std::vector<std::string>& values,
+                           std::string& out) {
+    StoreStatement* st = statement(sql);
+    if (!st) return lastError_.code;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        st->bindText(static_cast<int>(i) + 1, values[i]);
+    const StoreStatement::Step rc = st->step();
+    if (rc == StoreStatement::Step::Row) out = std::string(st->textAt(0));
+    st->reset();
+    st->clearBindings();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*st);
+    if (rc == StoreStatement::Step::Done) return fail(StoreCode::NotFound);
+    return StoreCode::Ok;
+}
+
+StoreCode Store::queryNumber(const std::string& sql, const std::vector<std::string>& values,
+                             std::int64_t& out) {
+    std::string text;
+    const StoreCode code = queryText(sql, values, text);
+    if (code == StoreCode::Ok) out = std::atoll(text.c_str());
+    return code;
 }
 
 StoreCode Store::checkOwner(const std::string& password) {
-    sqlite3_stmt* st =
-        prepare("SELECT name, value FROM qv_meta WHERE name IN ('owner-salt', 'owner-check')");
-    if (!st) return StoreCode::StoreSpecific;
+    StoreStatement* st =
+        statement("SELECT name, value FROM qv_meta WHERE name IN ('owner-salt', 'owner-check')");
+    if (!st) return lastError_.code;
     QByteArray salt, check;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        QByteArray value(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        (name == "owner-salt" ? salt : check) = value;
+    StoreStatement::Step rc;
+    while ((rc = st->step()) == StoreStatement::Step::Row) {
+        const std::string name(st->textAt(0));
+        const std::string_view value = st->textAt(1);
+        (name == "owner-salt" ? salt : check) =
+            QByteArray(value.data(), static_cast<qsizetype>(value.size()));
     }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) return failSqlite(rc);
+    st->reset();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*st);
     if (!salt.isEmpty() || !check.isEmpty()) {
         if (sameBytes(ownerCheck(password, QByteArray::fromHex(salt)), check)) return StoreCode::Ok;
         return fail(StoreCode::InvalidOwner);
     }
-    // A new file: keep only a salted HMAC of the password, never the password itself.
+    // A new store: keep only a salted HMAC of the password, never the password itself.
     QByteArray newSalt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(newSalt.data()), 4);
-    std::string sql = "INSERT OR IGNORE INTO qv_meta VALUES ('owner-salt', '" +
+    std::string sql = "INSERT INTO qv_meta VALUES ('owner-salt', '" +
                       newSalt.toHex().toStdString() + "'), ('owner-check', '" +
-                      ownerCheck(password, newSalt).toStdString() + "')";
+                      ownerCheck(password, newSalt).toStdString() + "') ON CONFLICT DO NOTHING";
     StoreCode code = exec(sql);
     if (code != StoreCode::Ok) return code;
-    // Two processes may create the file at once; whichever salt won decides.
+    // Two processes may create the store at once; whichever salt won decides.
     return checkOwner(password);
 }
 
 StoreStatement* Store::statement(const std::string& sql) {
-    auto found = statements_.find(sql);
-    if (found != statements_.end()) return found->second.get();
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                                SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        failSqlite(rc);
+    if (!connection_) {
+        fail(StoreCode::NotOpen);
         return nullptr;
     }
-    return statements_.emplace(sql, std::make_unique<SqliteStatement>(statement))
-        .first->second.get();
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second.get();
+    std::unique_ptr<StoreStatement> made = connection_->prepare(sql);
+    if (!made) {
+        failConnection();
+        return nullptr;
+    }
+    return statements_.emplace(sql, std::move(made)).first->second.get();
+}
+
+sqlite3* Store::handle() const {
+    const auto* sqlite = dynamic_cast<const SqliteConnection*>(connection_.get());
+    return sqlite ? sqlite->handle() : nullptr;
 }
 
 sqlite3_stmt* Store::prepare(const std::string& sql) {
+    if (backend() != StoreBackend::Sqlite) return nullptr;
     StoreStatement* found = statement(sql);
     return found ? static_cast<SqliteStatement*>(found)->handle() : nullptr;
 }
 
 std::int64_t Store::lastInsertedRow() const {
-    return sqlite3_last_insert_rowid(db_);
+    return connection_ ? connection_->lastInsertedRow() : 0;
 }
 
 std::int64_t Store::changedRows() const {
-    return sqlite3_changes64(db_);
+    return connection_ ? connection_->changedRows() : 0;
 }
 
 StoreCode Store::exec(const std::string& sql) {
-    if (!db_) return fail(StoreCode::NotOpen);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK) return failSqlite(rc);
+    if (!connection_) return fail(StoreCode::NotOpen);
+    if (connection_->exec(sql) != StoreCode::Ok) return failConnection();
     return StoreCode::Ok;
 }
 
@@ -271,34 +284,19 @@ StoreCode Store::fail(StoreCode code, std::string text) {
     return code;
 }
 
-StoreCode Store::failSqlite(int rc) {
-    lastError_.code = StoreCode::StoreSpecific;
-    lastError_.text = storeCodeText(StoreCode::StoreSpecific);
-    lastError_.storeCode = rc;
-    lastError_.storeText = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        lastError_.code = StoreCode::Busy;
-        lastError_.text = storeCodeText(StoreCode::Busy);
-    } else if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        lastError_.code = StoreCode::DuplicateKey;
-        lastError_.text = storeCodeText(StoreCode::DuplicateKey);
-    }
+StoreCode Store::failConnection() {
+    lastError_ = connection_->failure();
     return lastError_.code;
 }
 
 std::int64_t Store::changeSignature() {
-    if (!db_) return 0;
-    // Commits of other connections move data_version, changes through this one total_changes.
-    std::int64_t version = 0;
-    if (sqlite3_stmt* statement = prepare("PRAGMA data_version")) {
-        if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
-        sqlite3_reset(statement);
-    }
-    return (version << 32) ^ sqlite3_total_changes64(db_);
+    return connection_ ? connection_->changeSignature() : 0;
 }
 
 StoreCode Store::checkpoint() {
-    return exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!connection_) return fail(StoreCode::NotOpen);
+    if (connection_->checkpoint() != StoreCode::Ok) return failConnection();
+    return StoreCode::Ok;
 }
 
 void Store::captureError() {

@@ -1,6 +1,7 @@
-// One store file opened by one thread: the main store QV97, a synchronisation file or a tag
-// file. Holds the SQLite connection, the owner-password check, the use counts of the tables
-// opened through it, transactions and streams, and the last and captured errors.
+// One store opened by one thread: the main store QV97 (a SQLite file, or a database on a
+// PostgreSQL server), a synchronisation file or a tag file. Holds the backend's connection
+// (store_connection.h), the owner-password check, the use counts of the tables opened through
+// it, transactions and streams, and the last and captured errors.
 //
 // The connection and its SQL stay inside the store: the table engine (TableCursor), the
 // attached copy and the scopes of store_scopes.h reach them as friends; every other part of
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store_connection.h"
 #include "store/store_location.h"
 #include "store/store_statement.h"
 #include "store/store_status.h"
@@ -22,8 +24,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qv {
-
-class SqliteStatement;
 
 enum class StoreFileKind {
     Main,  // QV97: owner password, every main table
@@ -69,13 +69,24 @@ class Store {
     // Opens the file, creating it when missing, and checks the owner password (a file written
     // with another password gives InvalidOwner; a file that is not a store gives StoreSpecific).
     StoreCode open(const std::string& path, StoreFileKind kind, const StoreOptions& options = {});
-    // Opens the store where `location` says: its file, or its database on a server.
+    // Opens the store where `location` says: its file, or its database on a server (created
+    // inside that database when it holds no store yet; a database holding other tables but no
+    // store gives InvalidOwner). A server's refusal or absence gives StoreSpecific with the
+    // server's message.
     StoreCode open(const StoreLocation& location, StoreFileKind kind,
                    const StoreOptions& options = {});
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return connection_ != nullptr; }
+    // The file, or for a store on a server its connection string (without any password).
     const std::string& path() const { return path_; }
+    // Where the store was opened (the password left out).
+    const StoreLocation& location() const { return location_; }
     StoreFileKind kind() const { return kind_; }
+    // The backend holding the store; SQLite while closed.
+    StoreBackend backend() const {
+        return connection_ ? connection_->backend() : StoreBackend::Sqlite;
+    }
+    const StoreOptions& options() const { return options_; }
 
     // Removes a store file with its journal files. Ok when nothing was left to remove.
     static StoreCode removeFile(const std::string& path);
@@ -149,9 +160,11 @@ class Store {
     // tests/support/store_sql.h: raw SQL for tests that stage faults inside the file.
     friend struct StoreTestAccess;
 
-    sqlite3* handle() const { return db_; }
+    // The SQLite connection (tests of SQLite files only); nullptr on another backend.
+    sqlite3* handle() const;
     // A prepared statement, cached for the life of the connection; nullptr on error.
     StoreStatement* statement(const std::string& sql);
+    // The SQLite statement of statement(sql); nullptr on another backend.
     sqlite3_stmt* prepare(const std::string& sql);
     // The row identity of the record the last insert added, and how many rows the last
     // insert, update or delete touched.
@@ -160,10 +173,18 @@ class Store {
     // Changes whenever cached statements are released; statements kept elsewhere must be
     // prepared again once it has moved on.
     std::uint64_t generation() const { return generation_; }
-    StoreCode failSqlite(int rc);
+    // Takes the connection's (or the statement's) last failure as the store's error.
+    StoreCode failConnection();
     StoreCode failStatement(const StoreStatement& statement) {
-        return failSqlite(statement.failure());
+        lastError_ = statement.failure();
+        return lastError_.code;
     }
+    // Runs a statement binding texts and reads its first row's first column as text or
+    // number; NotFound when it gives no row.
+    StoreCode queryText(const std::string& sql, const std::vector<std::string>& values,
+                        std::string& out);
+    StoreCode queryNumber(const std::string& sql, const std::vector<std::string>& values,
+                          std::int64_t& out);
     // Runs SQL without results; Ok or StoreSpecific.
     StoreCode exec(const std::string& sql);
 
@@ -181,12 +202,14 @@ class Store {
     StoreCode changeStructure(const std::string& statements);
     void finalizeStatements();
 
-    sqlite3* db_ = nullptr;
+    StoreCode openConnection(const StoreLocation& location);
+    std::unique_ptr<StoreConnection> connection_;
+    StoreLocation location_;
     std::string path_;
     StoreFileKind kind_ = StoreFileKind::Main;
     StoreOptions options_;
     std::map<std::string, int> useCounts_;
-    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+    std::map<std::string, std::unique_ptr<StoreStatement>> statements_;
     bool transaction_ = false;
     bool streaming_ = false;
     bool reading_ = false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "store/store_status.h"
+
 namespace qv {
 
 class StoreStatement {
@@ -28,8 +30,8 @@ class StoreStatement {
     // Ready to run again with the same values.
     virtual void reset() = 0;
     virtual void clearBindings() = 0;
-    // The database's code of the last failed step, which the store turns into its error.
-    virtual int failure() const = 0;
+    // The store's error for the last failed step, with the database's own code and message.
+    virtual const StoreError& failure() const = 0;
 };
 
 }  // namespace qv

@@ -44,7 +44,10 @@ std::string storeCodeText(StoreCode code) {
 }
 
 std::string StoreError::describe() const {
-    if (code == StoreCode::StoreSpecific) return storeText + " (" + std::to_string(storeCode) + ")";
+    // A store-specific failure the store itself describes (no SQLite code behind it) says its
+    // own text.
+    if (code == StoreCode::StoreSpecific && (storeCode != 0 || !storeText.empty()))
+        return storeText + " (" + std::to_string(storeCode) + ")";
     return (text.empty() ? storeCodeText(code) : text) + " (" +
            std::to_string(static_cast<int>(code)) + ")";
 }

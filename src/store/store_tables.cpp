@@ -1,11 +1,5 @@
 // Store: opening, creating, converting and re-keying tables, table locks, transactions.
-#include <sqlite3.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <set>
 #include <thread>
 
 #include "store/store.h"
@@ -14,50 +8,23 @@
 namespace qv {
 namespace {
 
-std::string thisHost() {
-    char buffer[256] = {};
-    if (gethostname(buffer, sizeof buffer - 1) != 0) return "localhost";
-    return buffer;
-}
-
-bool processAlive(long long pid) {
-    if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-std::string literal(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
-struct LockHolder {
-    bool held = false;
-    std::string host;
-    long long pid = 0;
-};
+using sql::literal;
 
 }  // namespace
 
 bool Store::tableExists(const TableDescriptor& table) {
-    sqlite3_stmt* st = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    if (!st) return false;
-    sqlite3_bind_text(st, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_reset(st);
-    return found;
+    if (!connection_) return false;
+    std::string found;
+    return queryText(sql::tableExistsQuery(backend()), {table.containerName}, found) ==
+           StoreCode::Ok;
 }
 
 int Store::storedVersion(const TableDescriptor& table) {
-    sqlite3_stmt* st = prepare("SELECT version FROM qv_tables WHERE name = ?");
-    if (!st) return 0;
-    sqlite3_bind_text(st, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    int version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    sqlite3_reset(st);
-    return version;
+    std::int64_t version = 0;
+    if (!connection_ || queryNumber("SELECT version FROM qv_tables WHERE name = ?",
+                                    {table.containerName}, version) != StoreCode::Ok)
+        return 0;
+    return static_cast<int>(version);
 }
 
 int Store::useCount(const TableDescriptor& table) const {
@@ -66,36 +33,33 @@ int Store::useCount(const TableDescriptor& table) const {
 }
 
 StoreCode Store::openTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (int& count = useCounts_[table.containerName]; count > 0) {
         ++count;
         return StoreCode::Ok;
     }
     if (!tableExists(table)) return fail(StoreCode::FileNotFound);
-    sqlite3_stmt* st = prepare("SELECT version, structure FROM qv_tables WHERE name = ?");
-    if (!st) return StoreCode::StoreSpecific;
-    sqlite3_bind_text(st, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    int version = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    std::string structure =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) : "";
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSqlite(rc);
+    StoreStatement* st = statement("SELECT version, structure FROM qv_tables WHERE name = ?");
+    if (!st) return lastError_.code;
+    st->bindText(1, table.containerName);
+    const StoreStatement::Step rc = st->step();
+    const bool row = rc == StoreStatement::Step::Row;
+    const std::int64_t version = row ? st->integerAt(0) : 0;
+    const std::string structure = row ? std::string(st->textAt(1)) : "";
+    st->reset();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*st);
     if (version > table.version) return fail(StoreCode::NewerStructure);
     if (version < table.version || structure != sql::structureSignature(table))
         return fail(StoreCode::StructureDiffers);
     if (StoreCode lock = breakStaleLock(table, 0); lock != StoreCode::Ok) return lock;
     // Keys are fine when every index exists exactly as the descriptor declares it.
-    sqlite3_stmt* ix = prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?");
-    if (!ix) return StoreCode::StoreSpecific;
     for (const auto& key : table.keys) {
-        std::string name = table.containerName + "!" + key.name;
-        sqlite3_bind_text(ix, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        bool same = sqlite3_step(ix) == SQLITE_ROW && sqlite3_column_text(ix, 0) &&
-                    reinterpret_cast<const char*>(sqlite3_column_text(ix, 0)) ==
-                        sql::createIndex(table, key);
-        sqlite3_reset(ix);
-        if (!same) return fail(StoreCode::KeysInvalid);
+        std::string definition;
+        const StoreCode found = queryText(sql::indexDefinitionQuery(backend()),
+                                          {table.containerName + "!" + key.name}, definition);
+        if (found != StoreCode::Ok && found != StoreCode::NotFound) return found;
+        if (found == StoreCode::NotFound || definition != sql::createIndex(table, key, backend()))
+            return fail(StoreCode::KeysInvalid);
     }
     useCounts_[table.containerName] = 1;
     succeed();
@@ -111,23 +75,36 @@ void Store::closeTable(const TableDescriptor& table) {
 StoreCode Store::changeStructure(const std::string& statements) {
     // Inside a transaction or stream the change joins it through a savepoint: a failure undoes
     // the change alone, and the caller's writes stay in its transaction.
-    const bool joining = transaction_ || streaming_;
-    StoreCode code = exec(joining ? "SAVEPOINT qv_structure;" + statements + "RELEASE qv_structure;"
-                                  : "BEGIN IMMEDIATE;" + statements + "COMMIT;");
+    if (transaction_ || streaming_) {
+        StoreCode code = exec("SAVEPOINT qv_structure;" + statements + "RELEASE qv_structure;");
+        if (code != StoreCode::Ok) {
+            StoreError keep = lastError_;
+            exec("ROLLBACK TO qv_structure; RELEASE qv_structure;");
+            lastError_ = keep;
+        }
+        return code;
+    }
+    if (connection_->beginWrite(options_.busyWaitMs, options_.busyWaitMs) != StoreCode::Ok)
+        return failConnection();
+    StoreCode code = exec(statements);
+    if (code == StoreCode::Ok && connection_->commit() != StoreCode::Ok) code = failConnection();
     if (code != StoreCode::Ok) {
         StoreError keep = lastError_;
-        exec(joining ? "ROLLBACK TO qv_structure; RELEASE qv_structure;" : "ROLLBACK");
+        connection_->rollback();
         lastError_ = keep;
     }
     return code;
 }
 
 StoreCode Store::createTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
-    std::string script = sql::createTable(table) + ";";
-    for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
-    script += "INSERT OR REPLACE INTO qv_tables VALUES (" + literal(table.containerName) + ", " +
-              std::to_string(table.version) + ", " + literal(sql::structureSignature(table)) + ");";
+    if (!connection_) return fail(StoreCode::NotOpen);
+    const StoreBackend b = backend();
+    std::string script = sql::createTable(table, b) + ";" + sql::createRowIndexScript(table, b);
+    for (const auto& key : table.keys) script += sql::createIndexScript(table, key, b);
+    script += "INSERT INTO qv_tables VALUES (" + literal(table.containerName) + ", " +
+              std::to_string(table.version) + ", " + literal(sql::structureSignature(table)) +
+              ") ON CONFLICT (name) DO UPDATE SET version = excluded.version, structure = "
+              "excluded.structure;";
     for (const std::string& value : table.initialValues)
         script += "INSERT INTO " + sql::tableName(table) + " (" +
                   sql::quote(table.fields.front().column) + ") VALUES (" + literal(value) + ");";
@@ -138,23 +115,28 @@ StoreCode Store::createTable(const TableDescriptor& table) {
 }
 
 StoreCode Store::rebuildKeys(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
+    StoreStatement* st = statement(sql::indexesQuery(backend()));
+    if (!st) return lastError_.code;
     std::string script;
-    sqlite3_stmt* st = prepare(
-        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
-    if (!st) return StoreCode::StoreSpecific;
-    sqlite3_bind_text(st, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        script += "DROP INDEX " +
-                  sql::quote(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
-    sqlite3_reset(st);
-    for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
+    st->bindText(1, table.containerName);
+    StoreStatement::Step rc;
+    while ((rc = st->step()) == StoreStatement::Step::Row)
+        script += "DROP INDEX " + sql::quote(std::string(st->textAt(0))) + ";";
+    st->reset();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*st);
+    for (const auto& key : table.keys) script += sql::createIndexScript(table, key, backend());
     return changeStructure(script);
 }
 
+// The server keeps every index through a transaction of adds: its indexes are maintained
+// page by page without the file's journal cost, and dropping them would lock the table
+// against every other station until the commit. There dropLooseKeys and restoreKey only
+// check the transaction.
 StoreCode Store::dropLooseKeys(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (!transaction_) return fail(StoreCode::NotInTransaction);
+    if (backend() == StoreBackend::Postgres) return StoreCode::Ok;
     std::string script;
     for (const auto& key : table.keys)
         if (!key.unique) script += "DROP INDEX IF EXISTS " + sql::indexName(table, key) + ";";
@@ -162,20 +144,19 @@ StoreCode Store::dropLooseKeys(const TableDescriptor& table) {
 }
 
 StoreCode Store::restoreKey(const TableDescriptor& table, int key) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (!transaction_) return fail(StoreCode::NotInTransaction);
     if (key < 0 || static_cast<std::size_t>(key) >= table.keys.size())
         return fail(StoreCode::NoRecord, "Unknown Key");
+    if (backend() == StoreBackend::Postgres) return StoreCode::Ok;
     const KeyDescriptor& k = table.keys[static_cast<std::size_t>(key)];
     // The key may be in place already (never dropped, or rebuilt meanwhile).
-    sqlite3_stmt* st = prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
-    if (!st) return StoreCode::StoreSpecific;
-    const std::string name = table.containerName + "!" + k.name;
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    const bool present = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_reset(st);
-    if (present) return StoreCode::Ok;
-    return changeStructure(sql::createIndex(table, k) + ";");
+    std::string definition;
+    const StoreCode found = queryText(sql::indexDefinitionQuery(backend()),
+                                      {table.containerName + "!" + k.name}, definition);
+    if (found == StoreCode::Ok) return StoreCode::Ok;
+    if (found != StoreCode::NotFound) return found;
+    return changeStructure(sql::createIndexScript(table, k, backend()));
 }
 
 StoreCode Store::emptyTable(const TableDescriptor& table) {
@@ -183,36 +164,41 @@ StoreCode Store::emptyTable(const TableDescriptor& table) {
 }
 
 StoreCode Store::lockTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (StoreCode code = breakStaleLock(table, 0); code != StoreCode::Ok) return code;
-    return exec("INSERT OR REPLACE INTO qv_locks VALUES (" + literal(table.containerName) + ", " +
-                literal(thisHost()) + ", " + std::to_string(getpid()) + ")");
+    return exec("INSERT INTO qv_locks VALUES (" + literal(table.containerName) + ", " +
+                literal(connection_->lockHost()) + ", " +
+                std::to_string(connection_->lockHolder()) +
+                ") ON CONFLICT (name) DO UPDATE SET host = excluded.host, pid = excluded.pid");
 }
 
 StoreCode Store::unlockTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     return exec("DELETE FROM qv_locks WHERE name = " + literal(table.containerName) +
-                " AND host = " + literal(thisHost()) + " AND pid = " + std::to_string(getpid()));
+                " AND host = " + literal(connection_->lockHost()) +
+                " AND pid = " + std::to_string(connection_->lockHolder()));
 }
 
 StoreCode Store::breakStaleLock(const TableDescriptor& table, int waitMs) {
+    if (!connection_) return fail(StoreCode::NotOpen);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    const std::string host = thisHost();
+    const std::string host = connection_->lockHost();
+    const std::int64_t self = connection_->lockHolder();
     for (;;) {
-        sqlite3_stmt* st = prepare("SELECT host, pid FROM qv_locks WHERE name = ?");
-        if (!st) return StoreCode::StoreSpecific;
-        sqlite3_bind_text(st, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-        LockHolder holder;
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            holder = {true, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                      sqlite3_column_int64(st, 1)};
-        }
-        sqlite3_reset(st);
-        if (!holder.held || (holder.host == host && holder.pid == getpid())) return StoreCode::Ok;
-        // A lock left by a process of this computer that has ended is stale.
-        if (holder.host == host && !processAlive(holder.pid)) {
+        StoreStatement* st = statement("SELECT host, pid FROM qv_locks WHERE name = ?");
+        if (!st) return lastError_.code;
+        st->bindText(1, table.containerName);
+        const StoreStatement::Step rc = st->step();
+        const bool held = rc == StoreStatement::Step::Row;
+        const std::string holderHost = held ? std::string(st->textAt(0)) : "";
+        const std::int64_t holder = held ? st->integerAt(1) : 0;
+        st->reset();
+        if (rc == StoreStatement::Step::Failed) return failStatement(*st);
+        if (!held || (holderHost == host && holder == self)) return StoreCode::Ok;
+        // A lock whose holder has ended is stale.
+        if (connection_->lockHolderGone(holderHost, holder)) {
             return exec("DELETE FROM qv_locks WHERE name = " + literal(table.containerName) +
-                        " AND pid = " + std::to_string(holder.pid));
+                        " AND pid = " + std::to_string(holder));
         }
         if (std::chrono::steady_clock::now() >= deadline) return fail(StoreCode::TableLocked);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -220,13 +206,11 @@ StoreCode Store::breakStaleLock(const TableDescriptor& table, int waitMs) {
 }
 
 StoreCode Store::beginTransaction(const std::vector<const TableDescriptor*>& tables, int waitMs) {
-    (void)tables;  // SQLite frames the whole file; the list names what the caller touches.
-    if (!db_) return fail(StoreCode::NotOpen);
+    (void)tables;  // Both backends frame the whole store; the list names what the caller touches.
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
-    sqlite3_busy_timeout(db_, waitMs);
-    StoreCode code = exec("BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(db_, options_.busyWaitMs);
-    if (code != StoreCode::Ok) return code;
+    if (connection_->beginWrite(waitMs, options_.busyWaitMs) != StoreCode::Ok)
+        return failConnection();
     transaction_ = true;
     succeed();
     return StoreCode::Ok;
@@ -234,10 +218,11 @@ StoreCode Store::beginTransaction(const std::vector<const TableDescriptor*>& tab
 
 StoreCode Store::commit() {
     if (!transaction_) return fail(StoreCode::NotInTransaction);
-    StoreCode code = exec("COMMIT");
-    if (code != StoreCode::Ok) {
+    StoreCode code = StoreCode::Ok;
+    if (connection_->commit() != StoreCode::Ok) {
+        code = failConnection();
         StoreError keep = lastError_;
-        exec("ROLLBACK");
+        connection_->rollback();
         lastError_ = keep;
     }
     transaction_ = false;
@@ -247,56 +232,48 @@ StoreCode Store::commit() {
 StoreCode Store::rollback() {
     if (!transaction_) return fail(StoreCode::NotInTransaction);
     transaction_ = false;
-    StoreError keep = lastError_;
-    StoreCode code = exec("ROLLBACK");
-    if (code == StoreCode::Ok) lastError_ = keep;
-    return code;
+    if (connection_->rollback() != StoreCode::Ok) return failConnection();
+    return StoreCode::Ok;
 }
 
 StoreCode Store::stream() {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (streaming_) return StoreCode::Ok;
     if (transaction_ || reading_) return fail(StoreCode::InTransaction);
-    StoreCode code = exec("BEGIN IMMEDIATE");
-    if (code == StoreCode::Ok) streaming_ = true;
-    return code;
+    if (connection_->beginWrite(options_.busyWaitMs, options_.busyWaitMs) != StoreCode::Ok)
+        return failConnection();
+    streaming_ = true;
+    return StoreCode::Ok;
 }
 
 StoreCode Store::flush() {
     if (!streaming_) return StoreCode::Ok;
     streaming_ = false;
-    StoreCode code = exec("COMMIT");
-    if (code != StoreCode::Ok) {
-        StoreError keep = lastError_;
-        exec("ROLLBACK");
-        lastError_ = keep;
-    }
+    if (connection_->commit() == StoreCode::Ok) return StoreCode::Ok;
+    const StoreCode code = failConnection();
+    StoreError keep = lastError_;
+    connection_->rollback();
+    lastError_ = keep;
     return code;
 }
 
-}  // namespace qv
-
-namespace qv {
-
-// A read transaction: BEGIN takes no lock; the first read fixes what the connection sees.
+// A read transaction: every read inside it sees the snapshot of the first one.
 StoreCode Store::beginRead() {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
-    StoreCode code = exec("BEGIN");
-    reading_ = code == StoreCode::Ok;
-    return code;
+    if (connection_->beginRead() != StoreCode::Ok) return failConnection();
+    reading_ = true;
+    return StoreCode::Ok;
 }
 
 void Store::endRead() {
     if (!reading_) return;
     reading_ = false;
-    StoreError keep = lastError_;
-    exec("COMMIT");
-    lastError_ = keep;
+    connection_->commit();
 }
 
 StoreCode Store::beginSavepoint() {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     return exec("SAVEPOINT qv_savepoint");
 }
 

@@ -162,7 +162,8 @@ StoreCode TableCursor::get(int key, const KeyValues& values) {
     if (StoreCode code = requireKey(key); code != StoreCode::Ok) return code;
     std::size_t n = std::min(values.size(), table_.keys[key].components.size());
     std::uint64_t id = (static_cast<std::uint64_t>(key) << 16) | (kGetMode << 8) | n;
-    StoreStatement* st = prepared(id, [&] { return sql::lookup(table_, key, n); });
+    StoreStatement* st =
+        prepared(id, [&] { return sql::lookup(table_, key, n, store_.backend()); });
     if (!st) return store_.lastError().code;
     bindKeyValues(st, 1, key, values);
     const StoreStatement::Step rc = st->step();
@@ -214,7 +215,8 @@ StoreCode TableCursor::step(bool forward) {
                        (static_cast<std::uint64_t>(forward) << 12) |
                        (static_cast<std::uint64_t>(mode) << 8) | count;
     StoreStatement* st = prepared(id, [&] {
-        return sql::readInOrder(table_, orderKey_, forward, static_cast<sql::Start>(mode), count);
+        return sql::readInOrder(table_, orderKey_, forward, static_cast<sql::Start>(mode), count,
+                                store_.backend());
     });
     if (!st) return store_.lastError().code;
     if (mode == kFromRecord) {
@@ -273,14 +275,17 @@ StoreCode TableCursor::add() {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
     // The list first: a record is never stored under a value its list lacks.
     if (StoreCode code = listValues(); code != StoreCode::Ok) return code;
-    StoreStatement* st = prepared(kInsert, [&] { return sql::insertRow(table_); });
+    StoreStatement* st =
+        prepared(kInsert, [&] { return sql::insertRow(table_, store_.backend()); });
     if (!st) return store_.lastError().code;
     bindRecord(st);
     const StoreStatement::Step rc = st->step();
+    // An insert that returns the new row's identity gives it as its one row.
+    const std::int64_t returned = rc == StoreStatement::Step::Row ? st->integerAt(0) : 0;
     st->reset();
     st->clearBindings();
-    if (rc != StoreStatement::Step::Done) return store_.failStatement(*st);
-    row_ = store_.lastInsertedRow();
+    if (rc == StoreStatement::Step::Failed) return store_.failStatement(*st);
+    row_ = rc == StoreStatement::Step::Row ? returned : store_.lastInsertedRow();
     version_ = 1;
     watched_ = false;
     store_.succeed();
@@ -307,8 +312,8 @@ StoreCode TableCursor::finishWrite(StoreStatement* st, bool removing) {
 
 StoreCode TableCursor::put() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    StoreStatement* st =
-        prepared(kUpdate + watched_, [&] { return sql::updateRow(table_, watched_); });
+    StoreStatement* st = prepared(
+        kUpdate + watched_, [&] { return sql::updateRow(table_, watched_, store_.backend()); });
     if (!st) return store_.lastError().code;
     int index = bindRecord(st);
     st->bindInteger(index++, row_);
@@ -318,8 +323,8 @@ StoreCode TableCursor::put() {
 
 StoreCode TableCursor::remove() {
     if (StoreCode code = requireCurrent(); code != StoreCode::Ok) return code;
-    StoreStatement* st =
-        prepared(kDelete + watched_, [&] { return sql::deleteRow(table_, watched_); });
+    StoreStatement* st = prepared(
+        kDelete + watched_, [&] { return sql::deleteRow(table_, watched_, store_.backend()); });
     if (!st) return store_.lastError().code;
     st->bindInteger(1, row_);
     if (watched_) st->bindInteger(2, version_);
@@ -339,8 +344,8 @@ std::int64_t TableCursor::count() {
 StoreCode TableCursor::reget(const RecordPosition& position) {
     if (StoreCode code = requireOpen(); code != StoreCode::Ok) return code;
     StoreStatement* st = prepared(kReget, [&] {
-        return "SELECT " + sql::selectColumns(table_) + " FROM " + sql::tableName(table_) +
-               " WHERE rowid = ?";
+        return "SELECT " + sql::selectColumns(table_, store_.backend()) + " FROM " +
+               sql::tableName(table_) + " WHERE " + sql::rowColumn(store_.backend()) + " = ?";
     });
     if (!st) return store_.lastError().code;
     st->bindInteger(1, position.row);
@@ -375,9 +380,9 @@ int TableCursor::duplicateKey() {
         std::string text =
             "SELECT 1 FROM " + sql::tableName(table_) + " WHERE " + sql::keyHolds(table_, k);
         for (std::size_t i = 0; i < k.components.size(); ++i)
-            text += " AND " + sql::quote(table_.fields[k.components[i]].column) + " = " +
-                    sql::keyMark(table_, k, static_cast<int>(i));
-        text += " AND rowid <> ? LIMIT 1";
+            text += " AND " + sql::keyCompared(table_, k, static_cast<int>(i), store_.backend()) +
+                    " = " + sql::keyMark(table_, k, static_cast<int>(i), store_.backend());
+        text += " AND " + sql::rowColumn(store_.backend()) + " <> ? LIMIT 1";
         StoreStatement* st = store_.statement(text);
         if (!st) return -1;
         int index = bindKeyValues(st, 1, static_cast<int>(key), values);

@@ -1,8 +1,6 @@
 // Converting a stored table to the declared structure, field by field by name: fields kept
 // by name carry their values over (cut to the new width), new fields start empty, fields no
 // longer declared are dropped.
-#include <sqlite3.h>
-
 #include <map>
 
 #include "core/fixed_text.h"
@@ -17,9 +15,11 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string carried(const std::string& column, bool text, std::size_t width) {
+std::string carried(const std::string& column, bool text, std::size_t width, StoreBackend backend) {
     std::string q = sql::quote(column);
-    if (!text) return "coalesce(CAST(" + q + " AS INTEGER), 0)";
+    if (!text)
+        return "coalesce(CAST(" + q +
+               (backend == StoreBackend::Postgres ? " AS bigint), 0)" : " AS INTEGER), 0)");
     return "rtrim(substr(coalesce(CAST(" + q + " AS TEXT), ''), 1, " + std::to_string(width) +
            "), ' ')";
 }
@@ -27,18 +27,21 @@ std::string carried(const std::string& column, bool text, std::size_t width) {
 }  // namespace
 
 StoreCode Store::upgradeTable(const TableDescriptor& table) {
-    if (!db_) return fail(StoreCode::NotOpen);
+    if (!connection_) return fail(StoreCode::NotOpen);
     if (storedVersion(table) > table.version) return fail(StoreCode::NewerStructure);
+    const StoreBackend b = backend();
     // Stored column names, matched without regard to letter case.
     std::map<std::string, std::string> stored;
-    sqlite3_stmt* info = prepare("SELECT name FROM pragma_table_info(?)");
-    if (!info) return StoreCode::StoreSpecific;
-    sqlite3_bind_text(info, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(info) == SQLITE_ROW) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+    StoreStatement* info = statement(sql::columnsQuery(b));
+    if (!info) return lastError_.code;
+    info->bindText(1, table.containerName);
+    StoreStatement::Step rc;
+    while ((rc = info->step()) == StoreStatement::Step::Row) {
+        std::string name(info->textAt(0));
         stored[lowered(name)] = name;
     }
-    sqlite3_reset(info);
+    info->reset();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*info);
     if (stored.empty()) return fail(StoreCode::FileNotFound);
 
     const std::string old = sql::quote(table.containerName + "~old");
@@ -49,7 +52,7 @@ StoreCode Store::upgradeTable(const TableDescriptor& table) {
         if (found == stored.end()) continue;
         columns += ", " + sql::quote(f.column);
         values += ", " + carried(found->second, isTextKind(f.kind),
-                                 f.kind == FieldKind::ZeroText ? f.width - 1 : f.width);
+                                 f.kind == FieldKind::ZeroText ? f.width - 1 : f.width, b);
     }
     for (const auto& m : table.memos) {
         auto found = stored.find(lowered(m.column));
@@ -59,24 +62,32 @@ StoreCode Store::upgradeTable(const TableDescriptor& table) {
     }
 
     std::string script;
-    sqlite3_stmt* ix = prepare(
-        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
-    if (!ix) return StoreCode::StoreSpecific;
-    sqlite3_bind_text(ix, 1, table.containerName.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(ix) == SQLITE_ROW)
-        script += "DROP INDEX " +
-                  sql::quote(reinterpret_cast<const char*>(sqlite3_column_text(ix, 0))) + ";";
-    sqlite3_reset(ix);
+    StoreStatement* ix = statement(sql::indexesQuery(b));
+    if (!ix) return lastError_.code;
+    ix->bindText(1, table.containerName);
+    while ((rc = ix->step()) == StoreStatement::Step::Row)
+        script += "DROP INDEX " + sql::quote(std::string(ix->textAt(0))) + ";";
+    ix->reset();
+    if (rc == StoreStatement::Step::Failed) return failStatement(*ix);
+    const std::string row = sql::rowColumn(b);
+    const bool server = b == StoreBackend::Postgres;
+    // The row identity's own index goes with the old table.
+    if (server) script += "DROP INDEX IF EXISTS " + sql::quote(sql::rowIndexName(table)) + ";";
     script += "ALTER TABLE " + sql::tableName(table) + " RENAME TO " + old + ";";
-    script += sql::createTable(table) + ";";
-    script += "INSERT INTO " + sql::tableName(table) + " (rowid, " + columns + ") SELECT rowid, " +
-              values + " FROM " + old + ";";
+    script += sql::createTable(table, b) + ";" + sql::createRowIndexScript(table, b);
+    script += "INSERT INTO " + sql::tableName(table) + " (" + row + ", " + columns + ") SELECT " +
+              row + ", " + values + " FROM " + old + ";";
+    // New rows follow the carried ones.
+    if (server)
+        script += "SELECT setval(pg_get_serial_sequence(" + sql::literal(sql::tableName(table)) +
+                  ", 'qv_row'), coalesce(max(qv_row), 0) + 1, false) FROM " +
+                  sql::tableName(table) + ";";
     script += "DROP TABLE " + old + ";";
-    for (const auto& key : table.keys) script += sql::createIndex(table, key) + ";";
-    script += "INSERT OR REPLACE INTO qv_tables VALUES ('";
-    for (char c : table.containerName) script += c == '\'' ? std::string("''") : std::string(1, c);
-    script +=
-        "', " + std::to_string(table.version) + ", '" + sql::structureSignature(table) + "');";
+    for (const auto& key : table.keys) script += sql::createIndexScript(table, key, b);
+    script += "INSERT INTO qv_tables VALUES (" + sql::literal(table.containerName) + ", " +
+              std::to_string(table.version) + ", " + sql::literal(sql::structureSignature(table)) +
+              ") ON CONFLICT (name) DO UPDATE SET version = excluded.version, structure = "
+              "excluded.structure;";
     finalizeStatements();  // statements on the old table would keep it busy
     return changeStructure(script);
 }

@@ -68,7 +68,7 @@ class OtherStation {
 std::map<std::string, std::string> declaredKeys(const TableDescriptor& table) {
     std::map<std::string, std::string> out;
     for (const auto& key : table.keys)
-        out[table.containerName + "!" + key.name] = sql::createIndex(table, key);
+        out[table.containerName + "!" + key.name] = sql::createIndex(table, key, StoreBackend::Sqlite);
     return out;
 }
 

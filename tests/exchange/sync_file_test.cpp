@@ -184,7 +184,7 @@ TEST(SyncFile, TheSentFileHoldsEveryTaskWithItsItemsAndEveryKey) {
         for (const auto& key : table->keys)
             EXPECT_EQ(single("SELECT sql FROM sqlite_master WHERE name = '" + table->containerName +
                              "!" + key.name + "'"),
-                      sql::createIndex(*table, key));
+                      sql::createIndex(*table, key, StoreBackend::Sqlite));
     }
     sqlite3_close(file);
 }

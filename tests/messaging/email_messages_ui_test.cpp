@@ -24,7 +24,9 @@
 #include "messaging/ui/update_messages_form.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
+#include "store/table_catalog.h"
 #include "store/ui/list/record_list_window.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -110,6 +112,49 @@ TEST_F(EmailMessages, TheListHasItsTabsColumnsAndButtonsAndSendQueuesTheMessage)
     EXPECT_EQ(entries[0].DueDate, clock.today());
     EXPECT_EQ(flashes, (std::vector<std::string>{"Sending Email..."}));
     list->close();
+}
+
+// A message list whose table cannot be opened warns as every list does; the list and its pick
+// give nothing.
+TEST_F(EmailMessages, AListThatCannotOpenItsTableWarnsWithTheError) {
+    ASSERT_EQ(execSql(store, "CREATE VIEW \"" + messagesTable().containerName + "\" AS SELECT 1"),
+              StoreCode::Ok);
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    EXPECT_EQ(BrowseMessages(parts), nullptr);
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    EXPECT_FALSE(PickMessage(parts, nullptr));
+    ASSERT_EQ(prompter.boxes().size(), 2u);
+    for (const MessageBoxRequest& box : prompter.boxes()) {
+        EXPECT_NE(box.text.find("from the Messages file"), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("Error: ()"), std::string::npos) << box.text;
+    }
+}
+
+// The contact and category picks are the organizer's, handed in; without them the buttons
+// are greyed.
+TEST_F(EmailMessages, TheContactPicksFillTheRecipientAndTheGroup) {
+    UpdateMessagesForm* without = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(without, nullptr);
+    EXPECT_FALSE(without->contactButton()->isEnabled());
+    EXPECT_FALSE(without->categoryButton()->isEnabled());
+    without->reject();
+
+    ContactRecord ann;
+    ann.ClientID = 42;
+    ann.FirstName = "Ann";
+    ann.LastName = "Lee";
+    ann.Email = "ann@example.org";
+    parts.pickContact = [&ann](QWidget*) { return std::optional<ContactRecord>(ann); };
+    parts.pickContactCategory = [](QWidget*) { return std::optional<std::string>("Friends   "); };
+    UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->contactButton()->isEnabled());
+    form->contactButton()->click();
+    EXPECT_EQ(edit(*form, "M_:EmailTo")->text(), "ann@example.org");
+    EXPECT_EQ(form->record().ContactID, 42);
+    form->categoryButton()->click();
+    EXPECT_EQ(form->record().EmailToGroup, "Friends");
+    form->reject();
 }
 
 TEST_F(EmailMessages, TheFormLaysItselfOutByTypeAndFixesTheTypeOnceStored) {

@@ -29,8 +29,10 @@
 #include "scripted_prompter.h"
 #include "store/store_file_notifier.h"
 #include "store/table.h"
+#include "store/table_catalog.h"
 #include "store/ui/form/record_form.h"
 #include "store/ui/list/record_list_window.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv::test {
@@ -562,6 +564,64 @@ TEST_F(OrganizerWindows, RelatingTheSameTaskTwiceIsRefused) {
     const auto left = all<LinkRecord>(LinkKey::KeySchedule);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].ClientID, 1);
+}
+
+// The message form's contact pick is the contact list in select mode, run modally.
+TEST_F(OrganizerWindows, PickContactIsTheContactListInSelectMode) {
+    add(contact(1, "Lovelace"));
+    add(contact(2, "Turing"));
+    const auto answered = test::whenModal([](QDialog* picker) {
+        EXPECT_EQ(picker->windowTitle(), "Contacts");
+        auto* rows = picker->findChild<RecordListWindow*>();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_NE(rows->button("&Add"), nullptr);
+        rows->view()->selectRow(1);
+        buttonOf(picker, "&Select")->click();
+    });
+    const std::optional<ContactRecord> chosen = PickContact(context, nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->LastName, "Turing");
+    // The contact list of the menu has no "&Select".
+    RecordListWindow* list = BrowseContacts(context);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->button("&Select"), nullptr);
+}
+
+// Every list of the organizer that cannot open its table says so the same way: the record
+// fetch warning naming the table, with the store's error, and no window.
+TEST_F(OrganizerWindows, EveryListThatCannotOpenItsTableWarnsWithTheError) {
+    struct Case {
+        const TableDescriptor& table;
+        std::function<bool(OrganizerContext&)> opens;  // whether a window came up
+    };
+    const Case cases[] = {
+        {todoTable(), [](OrganizerContext& c) { return ViewToDo(c) != nullptr; }},
+        {contactTable(), [](OrganizerContext& c) { return BrowseContacts(c) != nullptr; }},
+        {contactTable(), [](OrganizerContext& c) { return PickContact(c, nullptr).has_value(); }},
+        {clipboardTable(), [](OrganizerContext& c) { return BrowseClipboard(c) != nullptr; }},
+        {contactCategoriesTable(),
+         [](OrganizerContext& c) { return BrowseContactCategories(c) != nullptr; }},
+        {contactCategoriesTable(),
+         [](OrganizerContext& c) { return SelectContactCategories(c, {}, nullptr).has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.name);
+        TempFolder other;
+        Store blocked;
+        ASSERT_EQ(blocked.open(mainStorePath(other.path()), StoreFileKind::Main), StoreCode::Ok);
+        ASSERT_EQ(execSql(blocked, "CREATE VIEW \"" + c.table.containerName + "\" AS SELECT 1"),
+                  StoreCode::Ok);
+        ScriptedPrompter boxes;
+        OrganizerContext inBlocked{blocked, boxes,     settings,
+                                   clock,   clipboard, ProgramParts{launcher, boxes, log}};
+        boxes.expect(kButtonOk, "Record Retrieval Error");
+        EXPECT_FALSE(c.opens(inBlocked));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        const std::string& text = boxes.boxes()[0].text;
+        EXPECT_NE(text.find("from the " + c.table.name + " file"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Error: ()"), std::string::npos) << text;
+        EXPECT_TRUE(boxes.allAnswersUsed());
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "schedule/task_monitor.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include "../store/other_station.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "schedule/schedule_exceptions.h"
@@ -46,26 +46,6 @@ TEST_F(TaskMonitorTest, TasksDueTogetherRunOnConsecutiveTicksEarliestFirst) {
     EXPECT_EQ(history().size(), 2u);
 }
 
-// Another connection holding the store's write lock: every write of the monitor fails once
-// its (short) busy wait is over, while its reads still succeed.
-class WriteLock {
-  public:
-    explicit WriteLock(const std::string& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { release(); }
-    void release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 class TaskMonitorWriteFailureTest : public TaskMonitorTest {
   protected:
     TaskMonitorWriteFailureTest() { options.busyWaitMs = 20; }
@@ -73,38 +53,50 @@ class TaskMonitorWriteFailureTest : public TaskMonitorTest {
     std::vector<std::string> logged(const std::string& label) { return log.data(label); }
 };
 
-TEST_F(TaskMonitorWriteFailureTest, AnOccurrenceIsPerformedOnceWhileItsMoveOnCannotBeWritten) {
+TEST_F(TaskMonitorWriteFailureTest, DueTasksWaitOutALockedStoreAndRunOnceWhenItAnswers) {
     const std::int32_t backup =
         addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
     const std::int32_t other =
         addTask(dailyTask("Other", "Run Program", ymd(2026, 12, 14), hm(9, 0, 30)));
-    WriteLock lock(store.path());
-    prompter.expect(kButtonOk, "Update Operation Error");
-    // Two minutes of ticks with the store locked.
-    for (int second = 0; second < 120; ++second) tickAt(ymd(2026, 12, 14), hm(9, 1) + second * 100);
-    ASSERT_EQ(programs.calls.size(), 2u) << "an occurrence was performed again";
-    EXPECT_EQ(programs.calls[0].taskId, backup);
-    EXPECT_EQ(programs.calls[1].taskId, other) << "the task due behind it waited";
-    EXPECT_EQ(prompter.boxes().size(), 1u) << "the failure is told once";
-    EXPECT_EQ(logged("Task Not Moved On"), (std::vector<std::string>{"Backup", "Other"}));
+    LockingStation lock(store.path());
+    ASSERT_TRUE(lock.holding());
+    // Two minutes of ticks with the store locked: no claim commits, so nothing is performed.
+    for (int second = 0; second <= 120; ++second)
+        tickAt(ymd(2026, 12, 14), hm(9, 1) + second * 100);
+    EXPECT_TRUE(programs.calls.empty()) << "performed without a claim";
+    EXPECT_TRUE(prompter.boxes().empty()) << "an outage shows no box";
+    EXPECT_EQ(logged("Store Unavailable").size(), 1u) << "the outage is told once";
+    EXPECT_EQ(frame.status, "Store unavailable - trying again");
 
+    // Tried after 1, 2, 4, ... seconds, at most a minute apart: after 9:01:00, 9:01:01,
+    // 9:01:03, 9:01:07, 9:01:15, 9:01:31 and 9:02:03, the next try is at 9:03:03.
     lock.release();
-    tickAt(ymd(2026, 12, 14), hm(9, 4));
+    tickAt(ymd(2026, 12, 14), hm(9, 3, 1));
+    tickAt(ymd(2026, 12, 14), hm(9, 3, 2));
+    EXPECT_TRUE(programs.calls.empty()) << "tried before its back-off had passed";
+    tickAt(ymd(2026, 12, 14), hm(9, 3, 3));
+    ASSERT_EQ(programs.calls.size(), 1u);
+    EXPECT_EQ(programs.calls[0].taskId, backup);
+    EXPECT_EQ(logged("Store Available").size(), 1u);
+    EXPECT_EQ(frame.status, "Next: Backup") << "the outage text is gone";
+    tickAt(ymd(2026, 12, 14), hm(9, 3, 4));
+    ASSERT_EQ(programs.calls.size(), 2u);
+    EXPECT_EQ(programs.calls[1].taskId, other);
+    for (int second = 0; second < 10; ++second)
+        tickAt(ymd(2026, 12, 14), hm(9, 3, 5) + second * 100);
+    EXPECT_EQ(programs.calls.size(), 2u);
     EXPECT_EQ(readTask(backup).Date, ymd(2026, 12, 15));
     EXPECT_EQ(readTask(other).Date, ymd(2026, 12, 15));
     EXPECT_EQ(history().size(), 2u);
-    EXPECT_EQ(logged("Task Moved On"), (std::vector<std::string>{"Backup", "Other"}));
-    for (int second = 0; second < 10; ++second)
-        tickAt(ymd(2026, 12, 14), hm(9, 4, 1) + second * 100);
-    EXPECT_EQ(programs.calls.size(), 2u);
+    EXPECT_EQ(logged("Store Unavailable").size(), 1u);
 }
 
-TEST_F(TaskMonitorWriteFailureTest, AHeldTaskChangedMeanwhileKeepsThatChange) {
+TEST_F(TaskMonitorWriteFailureTest, ATaskChangedDuringAnOutageKeepsThatChange) {
     const std::int32_t backup =
         addTask(dailyTask("Backup", "Run Program", ymd(2026, 12, 14), hm(9, 0)));
     {
-        WriteLock lock(store.path());
-        prompter.expect(kButtonOk, "Update Operation Error");
+        LockingStation lock(store.path());
+        ASSERT_TRUE(lock.holding());
         tickAt(ymd(2026, 12, 14), hm(9, 1));
     }
     // A form moves the task to another day before the monitor tries again.
@@ -114,7 +106,8 @@ TEST_F(TaskMonitorWriteFailureTest, AHeldTaskChangedMeanwhileKeepsThatChange) {
     tickAt(ymd(2026, 12, 14), hm(9, 3));
     EXPECT_EQ(readTask(backup).Date, ymd(2026, 12, 20));
     EXPECT_TRUE(history().empty());
-    EXPECT_EQ(programs.calls.size(), 1u);
+    EXPECT_TRUE(programs.calls.empty());
+    EXPECT_TRUE(prompter.boxes().empty());
 }
 
 TEST_F(TaskMonitorTest, MissedBeyondTenMinutesIsSkippedWithHistory) {
@@ -675,7 +668,7 @@ class LockedStoreMonitorTest : public TaskMonitorTest {
     }
 };
 
-TEST_F(LockedStoreMonitorTest, WriteFailuresShowTheStoreWarnings) {
+TEST_F(LockedStoreMonitorTest, AnotherStationsLongTransactionHoldsTheClaimWithoutABox) {
     const std::int32_t id = addTask(dailyTask("Locked", "None", ymd(2026, 12, 14), hm(9, 0)));
     Store other;
     ASSERT_EQ(other.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
@@ -685,15 +678,18 @@ TEST_F(LockedStoreMonitorTest, WriteFailuresShowTheStoreWarnings) {
     ASSERT_EQ(otherTasks.get(ScheduleKey::KeyID, {std::int64_t{id}}), StoreCode::Ok);
     ASSERT_EQ(otherTasks.put(), StoreCode::Ok);  // holds the write lock
 
-    // The history is written with the move, so the one failure is the only box.
-    prompter.expect(kButtonOk, "Update Operation Error");
     tickAt(ymd(2026, 12, 14), hm(9, 0));
-    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_TRUE(prompter.boxes().empty());
+    EXPECT_EQ(frame.status, "Store unavailable - trying again");
+    ASSERT_EQ(log.data("Store Unavailable").size(), 1u);
+    EXPECT_NE(log.data("Store Unavailable")[0].find("Busy"), std::string::npos)
+        << log.data("Store Unavailable")[0];
     ASSERT_EQ(other.rollback(), StoreCode::Ok);
-    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 14));  // not moved yet: written again later
+    EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 14));  // not claimed: moved on the next try
 
-    tickAt(ymd(2026, 12, 14), hm(9, 1));
+    tickAt(ymd(2026, 12, 14), hm(9, 0, 1));
     EXPECT_EQ(readTask(id).Date, ymd(2026, 12, 15));
+    EXPECT_EQ(readTask(id).LastRunTime, hm(9, 0, 1));
     EXPECT_EQ(history().size(), 1u);
 }
 

@@ -111,9 +111,10 @@ TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceiv
     parts.openScript = [&](QWidget* parent, std::int32_t taskId) {
         ScheduleRecord task;
         task.ID = taskId;
-        BrowseScript list(task, services, parent);
+        BrowseScript list(task, services);
         onModal("Scripting", [](QWidget* window) {
-            auto* list = qobject_cast<BrowseScript*>(window);
+            auto* list = window->findChild<BrowseScript*>();
+            ASSERT_NE(list, nullptr);
             const std::string command = std::string("\"") + QV_TARGET_WINDOW_PATH +
                                         "\" --caption \"" + kTitle + "\" --print-on-close";
             addThroughForm(*list, "Start Program", [&](UpdateScripting& form) {
@@ -129,9 +130,9 @@ TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceiv
                 setText(form, ItemField::Keystrokes, kKeys);
             });
             addThroughForm(*list, "Close Program", [](UpdateScripting&) {});
-            list->accept();
+            list->window()->close();
         });
-        list.exec();
+        ExecListDialog(&list, parent);
     };
 
     TaskForm* form = UpdateSchedule(parts, {});

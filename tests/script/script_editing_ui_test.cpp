@@ -157,6 +157,11 @@ TEST_F(ScriptEditingUiTest, EditCopyAndDeleteAreDisabledWhileTheListIsEmpty) {
     for (const char* text : {"Cop&y", "&Edit", "&Delete"})
         EXPECT_FALSE(browse.button(text)->isEnabled()) << text;
     EXPECT_TRUE(browse.button("&Add")->isEnabled());
+    // The right-click menu holds the same commands as the buttons.
+    for (QAction* action : browse.contextMenu()->actions())
+        EXPECT_EQ(action->isEnabled(), action->text() == "&Add") << action->text().toStdString();
+    for (const char* tip : {"Move record up one", "Move record to the bottom"})
+        EXPECT_FALSE(browse.arrow(tip)->isEnabled()) << tip;
 }
 
 TEST_F(ScriptEditingUiTest, EveryActionShowsItsPageFieldsAndHelp) {
@@ -434,12 +439,12 @@ TEST_F(ScriptEditingUiTest, TheArrowsMoveTheHighlightedItem) {
     browse.highlight(4);
     browse.arrow("Move record to the top")->click();
     EXPECT_EQ(order(), (Order{"1:d", "2:a", "3:b", "4:c"}));
-    EXPECT_EQ(browse.highlighted(), 1);
+    EXPECT_EQ(browse.highlightedSequence(), 1);
     browse.arrow("Move record up one")->click();  // already at the top
     EXPECT_EQ(order(), (Order{"1:d", "2:a", "3:b", "4:c"}));
     browse.arrow("Move record to the bottom")->click();
     EXPECT_EQ(order(), (Order{"1:a", "2:b", "3:c", "4:d"}));
-    EXPECT_EQ(browse.highlighted(), 4);
+    EXPECT_EQ(browse.highlightedSequence(), 4);
     browse.arrow("Move record down one")->click();  // already at the bottom
     EXPECT_EQ(order(), (Order{"1:a", "2:b", "3:c", "4:d"}));
     browse.arrow("Move record up one")->click();
@@ -462,7 +467,7 @@ TEST_F(ScriptEditingUiTest, ACopySavedLandsBehindItsOriginal) {
     });
     browse.button("Cop&y")->click();
     EXPECT_EQ(order(), (Order{"1:a", "2:a2", "3:b", "4:c"}));
-    EXPECT_EQ(browse.highlighted(), 2);
+    EXPECT_EQ(browse.highlightedSequence(), 2);
     // A copy cancelled in its form is removed again.
     onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
     browse.button("Cop&y")->click();
@@ -486,7 +491,7 @@ TEST_F(ScriptEditingUiTest, DeleteRenumbersTheItemsBehind) {
     browse.button("&Delete")->click();
     EXPECT_EQ(order(), (Order{"1:c", "2:d"}));
     EXPECT_EQ(column(browse, 1), (QStringList{"c", "d"}));
-    EXPECT_EQ(browse.highlighted(), 1);
+    EXPECT_EQ(browse.highlightedSequence(), 1);
 }
 
 TEST_F(ScriptEditingUiTest, ClearAsksAndDeletesOnlyOnYes) {

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
 
+#include "core/pictures.h"
 #include "script/ui/window_lookup_windows.h"
 #include "scripted_prompter.h"
 #include "store/store.h"
+#include "store/table.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -24,12 +28,21 @@ class WindowLookupUiTest : public ::testing::Test {
         ASSERT_EQ(rows.add({"Untitled - Notepad", dateFromYmd(2026, 3, 1), 100}), StoreCode::Ok);
         ASSERT_EQ(rows.add({"Calculator", dateFromYmd(2026, 5, 1), 100}), StoreCode::Ok);
     }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
-    static QStringList titles(const BrowseWindowLookup& browse) {
+    std::unique_ptr<RecordListWindow> openList() {
+        auto list = WindowLookupList(store, prompter, clock);
+        EXPECT_EQ(list->open(), StoreCode::Ok);
+        list->resize(620, 420);
+        list->show();
+        return list;
+    }
+    static QStringList titles(const RecordListWindow& browse) {
         QStringList out;
-        for (int i = 0; i < browse.list()->topLevelItemCount(); ++i) {
-            out << browse.list()->topLevelItem(i)->text(0);
-        }
+        for (int row = 0; row < browse.model()->rows(); ++row)
+            out << browse.model()->cellText(row, 0);
         return out;
     }
 
@@ -54,45 +67,88 @@ class WindowLookupUiTest : public ::testing::Test {
 };
 
 TEST_F(WindowLookupUiTest, ListsInBothOrders) {
-    BrowseWindowLookup browse(store, prompter, clock);
-    EXPECT_EQ(browse.windowTitle(), "Browse the Window Lookup File");
-    EXPECT_EQ(titles(browse), (QStringList{"Calculator", "Untitled - Notepad"}));
-    browse.tabs()->setCurrentIndex(1);
-    EXPECT_EQ(titles(browse), (QStringList{"Untitled - Notepad", "Calculator"}));
-    EXPECT_EQ(browse.tabs()->tabText(1), "By Date");
+    auto browse = openList();
+    EXPECT_EQ(browse->windowTitle(), "Browse the Window Lookup File");
+    EXPECT_EQ(titles(*browse), (QStringList{"Calculator", "Untitled - Notepad"}));
+    browse->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(titles(*browse), (QStringList{"Untitled - Notepad", "Calculator"}));
+    EXPECT_EQ(browse->tabBar()->tabText(0), "Title");
+    EXPECT_EQ(browse->tabBar()->tabText(1), "By Date");
+    QStringList buttons;
+    for (QPushButton* b : browse->findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_EQ(buttons.join(","), "&Add,&Edit,&Delete,Cl&ose");
+    EXPECT_EQ(browse->model()->cellText(0, 1).toStdString(),
+              formatDatePicture(dateFromYmd(2026, 3, 1), "d3"));
+    EXPECT_EQ(browse->model()->cellText(0, 2).toStdString(), formatTimePicture(100, "t3"));
 }
 
 TEST_F(WindowLookupUiTest, AddRefusesADuplicateTitleThenStoresTheNewOne) {
-    BrowseWindowLookup browse(store, prompter, clock);
+    auto browse = openList();
     prompter.expect(kButtonOk, "Duplicate Key Error");
     QString caption;
     fillNextForm({"Calculator", "Terminal"}, &caption);
-    browse.addRow();
+    browse->button("&Add")->click();
     EXPECT_EQ(caption, "Update the WindowLookup File");
     EXPECT_TRUE(prompter.allAnswersUsed());
-    EXPECT_EQ(titles(browse), (QStringList{"Calculator", "Terminal", "Untitled - Notepad"}));
+    EXPECT_EQ(titles(*browse), (QStringList{"Calculator", "Terminal", "Untitled - Notepad"}));
     Table<WindowLookupRecord> rows(store);
     ASSERT_EQ(rows.open(), StoreCode::Ok);
     ASSERT_EQ(rows.get(WindowLookupKey::KeyTitle, {std::string("Terminal")}), StoreCode::Ok);
     EXPECT_EQ(rows.record().Date, clock.today());
+    EXPECT_EQ(browse->highlightedRecord<WindowLookupRecord>()->Title, "Terminal");
 }
 
 TEST_F(WindowLookupUiTest, EditChangesAndDeleteAsksFirst) {
-    BrowseWindowLookup browse(store, prompter, clock);
-    browse.list()->setCurrentItem(browse.list()->topLevelItem(1));
+    auto browse = openList();
+    browse->view()->selectRow(1);
     QString caption;
     fillNextForm({"Untitled - Editor"}, &caption);
-    browse.editRow();
+    browse->button("&Edit")->click();
     EXPECT_EQ(caption, "Changing a WindowLookup Record");
-    EXPECT_EQ(titles(browse), (QStringList{"Calculator", "Untitled - Editor"}));
+    EXPECT_EQ(titles(*browse), (QStringList{"Calculator", "Untitled - Editor"}));
 
-    browse.list()->setCurrentItem(browse.list()->topLevelItem(0));
+    browse->view()->selectRow(0);
     prompter.expect(kButtonCancel, "Confirm Delete");
-    browse.deleteRow();
-    EXPECT_EQ(titles(browse).size(), 2);
+    browse->button("&Delete")->click();
+    EXPECT_EQ(titles(*browse).size(), 2);
     prompter.expect(kButtonOk, "Confirm Delete");
-    browse.deleteRow();
-    EXPECT_EQ(titles(browse), (QStringList{"Untitled - Editor"}));
+    browse->button("&Delete")->click();
+    EXPECT_EQ(titles(*browse), (QStringList{"Untitled - Editor"}));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+// More titles than a page holds: the list reads one page at a time, pages down to the end,
+// and typing a title's first letters brings it onto the page.
+TEST_F(WindowLookupUiTest, PagesAndLocatesByTypingOverMoreTitlesThanAPage) {
+    Table<WindowLookupRecord> rows(store);
+    ASSERT_EQ(rows.open(), StoreCode::Ok);
+    for (int i = 0; i < 300; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Window %03d", i);
+        ASSERT_EQ(rows.add({title, dateFromYmd(2026, 6, 1), 100 + i}), StoreCode::Ok);
+    }
+    auto browse = openList();
+    RecordListModel& model = *browse->model();
+    const int page = model.pageSize();
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, 100);
+    EXPECT_EQ(model.rows(), page);  // one page read, not the whole table
+    EXPECT_FALSE(model.atEnd());
+    EXPECT_EQ(model.cellText(0, 0), "Calculator");
+
+    for (const char* typed : {"W", "i", "n", "d", "o", "w", " ", "2", "5"}) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+        QApplication::sendEvent(browse->view()->table(), &key);
+    }
+    const auto* found = browse->highlightedRecord<WindowLookupRecord>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Title, "Window 250");
+    EXPECT_EQ(model.rows(), page);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(browse->view()->table(), &end);
+    EXPECT_TRUE(model.atEnd());
+    EXPECT_EQ(browse->highlightedRecord<WindowLookupRecord>()->Title, "Window 299");
 }
 
 }  // namespace

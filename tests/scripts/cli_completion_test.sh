@@ -28,7 +28,7 @@ expect() {
         failures=$((failures + 1))
     fi
 }
-expect "" "--data --help add disable enable export import next remove run set tasks"
+expect "" "--data --help add disable enable export import next remove run set store tasks"
 expect "--data $data se" "set"
 expect "--data $data/fo" "$data/folder"
 expect "--data $data set " "1 2"
@@ -44,5 +44,11 @@ expect "next 1 --c" "--count"
 expect "--data $data next --count 3 " "1 2"
 expect "--data $data next 1 " ""
 expect "export --ics $data/fo" "$data/folder"
+expect "store " "attach copy detach status"
+expect "--data $data store st" "status"
+expect "store copy --" "--help --replace --to"
+expect "store status --" "--help --json"
+expect "store copy --to $data/fo" "$data/folder"
+expect "store detach --" "--help"
 if ((failures > 0)); then exit 1; fi
 echo "all cases passed"

@@ -12,16 +12,18 @@
 namespace qv::test {
 namespace {
 
-class EntryFormTest : public StoreFixture {
+class EntryFormTest : public BackendStoreFixture {
   protected:
     ScriptedPrompter prompter;
     RelationRules rules{store, prompter};
 };
+// Faults staged with SQLite's own SQL (triggers that refuse a write).
+class EntryFormOnSqlite : public EntryFormTest {};
 
 // Changes one holiday or task from another process, as another station would.
-int changeFromOtherStation(const std::string& path, int taskId, Date holiday) {
+int changeFromOtherStation(const StoreLocation& where, int taskId, Date holiday) {
     Store other;
-    if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+    if (other.open(where, StoreFileKind::Main) != StoreCode::Ok) return 1;
     if (taskId) {
         Table<ScheduleRecord> t(other);
         if (t.open() != StoreCode::Ok || t.get(ScheduleKey::KeyID, {taskId}) != StoreCode::Ok)
@@ -36,14 +38,14 @@ int changeFromOtherStation(const std::string& path, int taskId, Date holiday) {
     return h.put() == StoreCode::Ok ? 0 : 3;
 }
 
-TEST_F(EntryFormTest, HolidayChangedByAnotherStationShowsTheirVersion) {
+TEST_P(EntryFormTest, HolidayChangedByAnotherStationShowsTheirVersion) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
     EntryForm<HolidaysRecord> form(holidays, rules);
     ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
 
-    ASSERT_EQ(runOtherStation([&] { return changeFromOtherStation(store.path(), 0, 80000); }), 0);
+    ASSERT_EQ(runOtherStation([&] { return changeFromOtherStation(location(), 0, 80000); }), 0);
 
     form.record().Holiday = "Mine";
     prompter.expect(kButtonOk, "Record Was Not Updated");
@@ -60,13 +62,13 @@ TEST_F(EntryFormTest, HolidayChangedByAnotherStationShowsTheirVersion) {
     EXPECT_EQ(holidays.record().Holiday, "Mine after all");
 }
 
-TEST_F(EntryFormTest, TaskChangedByAnotherStationShowsUpdateOperationError) {
+TEST_P(EntryFormTest, TaskChangedByAnotherStationShowsUpdateOperationError) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     ASSERT_EQ(tasks.add(task(3, 80000, 1, "Mine")), StoreCode::Ok);
     EntryForm<ScheduleRecord> form(tasks, rules);
     ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
-    ASSERT_EQ(runOtherStation([&] { return changeFromOtherStation(store.path(), 3, 0); }), 0);
+    ASSERT_EQ(runOtherStation([&] { return changeFromOtherStation(location(), 3, 0); }), 0);
 
     form.record().Command = "edited here";
     prompter.expect(kButtonOk, "Update Operation Error");
@@ -76,7 +78,36 @@ TEST_F(EntryFormTest, TaskChangedByAnotherStationShowsUpdateOperationError) {
     EXPECT_EQ(form.record().Command, "");
 }
 
-TEST_F(EntryFormTest, SavingAnUnchangedRecordWritesNothing) {
+TEST_P(EntryFormOnSqlite, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheFormOpen) {
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ASSERT_EQ(tasks.add(task(3, 80000, 1, "Mine")), StoreCode::Ok);
+    EntryForm<ScheduleRecord> form(tasks, rules);
+    ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
+    LockingStation lock(store.path());
+    ASSERT_TRUE(lock.holding());
+
+    form.record().Command = "edited here";
+    prompter.expect(kButtonOk, "Transaction Framing Error");
+    prompter.expect(kButtonCancel, "Record Update Error");
+    EXPECT_EQ(form.complete(), FormStep::Editing);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(form.record().Command, "edited here") << "the user's change stays in the form";
+    lock.release();
+    Store reader;
+    ASSERT_EQ(reader.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    Table<ScheduleRecord> stored(reader);
+    ASSERT_EQ(stored.open(), StoreCode::Ok);
+    ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
+    EXPECT_EQ(stored.record().Command, "");
+
+    // Once the store answers, the same save goes through.
+    EXPECT_EQ(form.complete(), FormStep::Closed);
+    ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
+    EXPECT_EQ(stored.record().Command, "edited here");
+}
+
+TEST_P(EntryFormOnSqlite, SavingAnUnchangedRecordWritesNothing) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
@@ -92,7 +123,7 @@ TEST_F(EntryFormTest, SavingAnUnchangedRecordWritesNothing) {
     EXPECT_TRUE(prompter.boxes().empty());
 }
 
-TEST_F(EntryFormTest, FailedChangeOffersRetryAndNoClosesWithoutSaving) {
+TEST_P(EntryFormOnSqlite, FailedChangeOffersRetryAndNoClosesWithoutSaving) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
@@ -119,7 +150,7 @@ TEST_F(EntryFormTest, FailedChangeOffersRetryAndNoClosesWithoutSaving) {
     EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
-TEST_F(EntryFormTest, InsertReservesIdentityAndCancelRemovesTheReservation) {
+TEST_P(EntryFormTest, InsertReservesIdentityAndCancelRemovesTheReservation) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     EntryForm<ScheduleRecord> first(tasks, rules);
@@ -138,7 +169,7 @@ TEST_F(EntryFormTest, InsertReservesIdentityAndCancelRemovesTheReservation) {
     EXPECT_EQ(tasks.record().Description, "First");
 }
 
-TEST_F(EntryFormTest, MessagesStartWithTheFormDefaults) {
+TEST_P(EntryFormTest, MessagesStartWithTheFormDefaults) {
     Table<MessagesRecord> messages(store);
     ASSERT_EQ(messages.open(), StoreCode::Ok);
     MessagesRecord defaults;
@@ -151,7 +182,7 @@ TEST_F(EntryFormTest, MessagesStartWithTheFormDefaults) {
     EXPECT_EQ(form.record().EmailID, 1);
 }
 
-TEST_F(EntryFormTest, DuplicateOfTheFormsKeyKeepsTheFormOpen) {
+TEST_P(EntryFormTest, DuplicateOfTheFormsKeyKeepsTheFormOpen) {
     Table<CategoriesRecord> categories(store);
     ASSERT_EQ(categories.open(), StoreCode::Ok);
     ASSERT_EQ(categories.add(CategoriesRecord{"Work"}), StoreCode::Ok);
@@ -167,7 +198,7 @@ TEST_F(EntryFormTest, DuplicateOfTheFormsKeyKeepsTheFormOpen) {
     EXPECT_EQ(categories.count(), 3);  // with General, which a new store holds
 }
 
-TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {
+TEST_P(EntryFormOnSqlite, DeleteAsksFirstAndRetriesOnRequest) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);
     ASSERT_EQ(holidays.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
@@ -195,7 +226,7 @@ TEST_F(EntryFormTest, DeleteAsksFirstAndRetriesOnRequest) {
     EXPECT_EQ(holidays.count(), 0);
 }
 
-TEST_F(EntryFormTest, RequestsTheFormDoesNotAllowAreRefused) {
+TEST_P(EntryFormTest, RequestsTheFormDoesNotAllowAreRefused) {
     Table<WindowLookupRecord> titles(store);
     ASSERT_EQ(titles.open(), StoreCode::Ok);
     FormOptions none;
@@ -212,6 +243,9 @@ TEST_F(EntryFormTest, RequestsTheFormDoesNotAllowAreRefused) {
                       "procedure");
     }
 }
+
+QV_ON_EVERY_BACKEND(EntryFormTest);
+QV_ON_SQLITE(EntryFormOnSqlite);
 
 }  // namespace
 }  // namespace qv::test

@@ -16,7 +16,9 @@
 namespace qv::test {
 namespace {
 
-using Identity = StoreFixture;
+using Identity = BackendStoreFixture;
+// Faults staged with SQLite's own SQL.
+class IdentityOnSqlite : public BackendStoreFixture {};
 
 // Answers every box with Retry and counts them; for the processes racing for identities.
 class RetryPrompter final : public Prompter {
@@ -28,7 +30,7 @@ class RetryPrompter final : public Prompter {
     int boxes = 0;
 };
 
-TEST_F(Identity, FirstIsOneAndADeletedHighestIdentityIsReused) {
+TEST_P(Identity, FirstIsOneAndADeletedHighestIdentityIsReused) {
     ScriptedPrompter prompter;
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
@@ -43,7 +45,7 @@ TEST_F(Identity, FirstIsOneAndADeletedHighestIdentityIsReused) {
     EXPECT_EQ(tasks.record().ID, 3);
 }
 
-TEST_F(Identity, ThreeFailedAttemptsAskAndCancelLeavesNothingBehind) {
+TEST_P(IdentityOnSqlite, ThreeFailedAttemptsAskAndCancelLeavesNothingBehind) {
     ScriptedPrompter prompter;
     Table<ContactRecord> contacts(store);
     ASSERT_EQ(contacts.open(), StoreCode::Ok);
@@ -62,7 +64,7 @@ TEST_F(Identity, ThreeFailedAttemptsAskAndCancelLeavesNothingBehind) {
     EXPECT_EQ(contacts.count(), 0);
 }
 
-TEST_F(Identity, AddingOutsideAFormTakesTheNextFreeIdentity) {
+TEST_P(Identity, AddingOutsideAFormTakesTheNextFreeIdentity) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     tasks.record() = task(0, 80000, 1, "copy");
@@ -74,14 +76,14 @@ TEST_F(Identity, AddingOutsideAFormTakesTheNextFreeIdentity) {
     EXPECT_EQ(tasks.record().ID, 6);
 }
 
-TEST_F(Identity, TwoProcessesReservingAtOnceNeverShareOne) {
+TEST_P(Identity, TwoProcessesReservingAtOnceNeverShareOne) {
     constexpr int kEach = 150;
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
     auto reserve = [&](const std::string& outFile) {
         Store own;
-        if (own.open(store.path(), StoreFileKind::Main) != StoreCode::Ok) return 1;
+        if (own.open(location(), StoreFileKind::Main) != StoreCode::Ok) return 1;
         Table<ScheduleRecord> tasks(own);
         if (tasks.open() != StoreCode::Ok) return 2;
         RetryPrompter retry;
@@ -117,6 +119,9 @@ TEST_F(Identity, TwoProcessesReservingAtOnceNeverShareOne) {
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     EXPECT_EQ(tasks.count(), 2 * kEach);
 }
+
+QV_ON_EVERY_BACKEND(Identity);
+QV_ON_SQLITE(IdentityOnSqlite);
 
 }  // namespace
 }  // namespace qv::test

@@ -11,7 +11,7 @@
 namespace qv {
 namespace {
 
-class ListedCategories : public test::StoreFixture {
+class ListedCategories : public test::BackendStoreFixture {
   protected:
     std::vector<std::string> listed() {
         Table<CategoriesRecord> categories(store);
@@ -23,11 +23,11 @@ class ListedCategories : public test::StoreFixture {
     }
 };
 
-TEST_F(ListedCategories, ANewStoreListsGeneral) {
+TEST_P(ListedCategories, ANewStoreListsGeneral) {
     EXPECT_EQ(listed(), std::vector<std::string>{"General"});
 }
 
-TEST_F(ListedCategories, TasksAndToDosRegisterTheCategoriesTheyArriveWith) {
+TEST_P(ListedCategories, TasksAndToDosRegisterTheCategoriesTheyArriveWith) {
     struct Arrival {
         const char* category;
         bool todo;
@@ -60,7 +60,7 @@ TEST_F(ListedCategories, TasksAndToDosRegisterTheCategoriesTheyArriveWith) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"Errands", "Garden", "General", "Work"}));
 }
 
-TEST_F(ListedCategories, ATaskThatCannotBeAddedLeavesOnlyItsCategoryBehind) {
+TEST_P(ListedCategories, ATaskThatCannotBeAddedLeavesOnlyItsCategoryBehind) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     ScheduleRecord task = this->task(1, 80000, 0, "first");
@@ -72,7 +72,7 @@ TEST_F(ListedCategories, ATaskThatCannotBeAddedLeavesOnlyItsCategoryBehind) {
     EXPECT_EQ(listed(), (std::vector<std::string>{"General", "Later"}));
 }
 
-TEST_F(ListedCategories, ASynchronisationFileKeepsNoList) {
+TEST_P(ListedCategories, ASynchronisationFileKeepsNoList) {
     Store sync;
     ASSERT_EQ(sync.open(folder.file("QV.SYN"), StoreFileKind::Sync), StoreCode::Ok);
     ScheduleRecord task = this->task(1, 80000, 0, "sent");
@@ -83,6 +83,8 @@ TEST_F(ListedCategories, ASynchronisationFileKeepsNoList) {
     EXPECT_FALSE(sync.tableExists(categoriesTable()));
     EXPECT_EQ(listed(), std::vector<std::string>{"General"});
 }
+
+QV_ON_EVERY_BACKEND(ListedCategories);
 
 }  // namespace
 }  // namespace qv

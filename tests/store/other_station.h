@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+
+#include "store/store.h"
+#include "store/table_catalog.h"
 
 namespace qv::test {
 
@@ -26,5 +30,53 @@ inline int finishOtherStation(pid_t pid) {
 inline int runOtherStation(const std::function<int()>& work) {
     return finishOtherStation(startOtherStation(work));
 }
+
+// Another station holding the store's write lock, in a process of its own, until released:
+// every write of other connections fails once its wait is over; reads go on.
+class LockingStation {
+  public:
+    explicit LockingStation(const std::string& path) {
+        int locked[2];
+        if (::pipe(locked) != 0 || ::pipe(release_) != 0) return;
+        pid_ = startOtherStation([&] {
+            ::close(locked[0]);
+            ::close(release_[1]);
+            Store store;
+            if (store.open(path, StoreFileKind::Main) != StoreCode::Ok ||
+                store.beginTransaction({&scheduleTable()}) != StoreCode::Ok)
+                return 1;
+            const char held = 1;
+            if (::write(locked[1], &held, 1) != 1) return 2;
+            char end = 0;
+            while (::read(release_[0], &end, 1) > 0) {
+            }
+            store.rollback();
+            return 0;
+        });
+        ::close(locked[1]);
+        ::close(release_[0]);
+        char held = 0;
+        holding_ = ::read(locked[0], &held, 1) == 1;
+        ::close(locked[0]);
+    }
+    ~LockingStation() { release(); }
+    LockingStation(const LockingStation&) = delete;
+    LockingStation& operator=(const LockingStation&) = delete;
+
+    bool holding() const { return holding_; }
+    // Ends the other station's transaction; returns once its lock is gone.
+    void release() {
+        if (pid_ <= 0) return;
+        ::close(release_[1]);
+        finishOtherStation(pid_);
+        pid_ = 0;
+        holding_ = false;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
 
 }  // namespace qv::test

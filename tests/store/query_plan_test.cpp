@@ -41,24 +41,25 @@ TEST_F(QueryPlan, EveryKeySeeksInItsIndexWhenPositionedOrReadingOn) {
                      {std::pair{sql::Start::AtValues, std::size_t{1}},
                       std::pair{sql::Start::AtValues, key.components.size()},
                       std::pair{sql::Start::AfterRecord, key.components.size()}}) {
-                    std::string plan =
-                        planOf(StoreTestAccess::handle(store),
-                               sql::readInOrder(*t, static_cast<int>(k), forward, start, count));
+                    std::string plan = planOf(StoreTestAccess::handle(store),
+                                              sql::readInOrder(*t, static_cast<int>(k), forward,
+                                                               start, count, StoreBackend::Sqlite));
                     EXPECT_NE(plan.find("SEARCH"), std::string::npos) << key.name << "\n" << plan;
                     EXPECT_NE(plan.find(index), std::string::npos) << key.name << "\n" << plan;
                     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << key.name << "\n"
                                                                            << plan;
                 }
-                std::string first = planOf(
-                    StoreTestAccess::handle(store),
-                    sql::readInOrder(*t, static_cast<int>(k), forward, sql::Start::First, 0));
+                std::string first =
+                    planOf(StoreTestAccess::handle(store),
+                           sql::readInOrder(*t, static_cast<int>(k), forward, sql::Start::First, 0,
+                                            StoreBackend::Sqlite));
                 EXPECT_NE(first.find(index), std::string::npos) << key.name << "\n" << first;
                 EXPECT_EQ(first.find("TEMP B-TREE"), std::string::npos) << key.name << "\n"
                                                                         << first;
             }
-            std::string lookup =
-                planOf(StoreTestAccess::handle(store),
-                       sql::lookup(*t, static_cast<int>(k), key.components.size()));
+            std::string lookup = planOf(
+                StoreTestAccess::handle(store),
+                sql::lookup(*t, static_cast<int>(k), key.components.size(), StoreBackend::Sqlite));
             EXPECT_NE(lookup.find("SEARCH"), std::string::npos) << key.name << "\n" << lookup;
             EXPECT_NE(lookup.find(index), std::string::npos) << key.name << "\n" << lookup;
         }

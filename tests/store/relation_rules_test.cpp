@@ -11,18 +11,19 @@
 namespace qv::test {
 namespace {
 
-class RelationRulesTest : public StoreFixture {
+template <class Fixture>
+class RelationRulesOn : public Fixture {
   protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        Fixture::SetUp();
         for (auto* t : {&tasks.cursor(), &items.cursor(), &links.cursor()})
             ASSERT_EQ(t->open(), StoreCode::Ok);
     }
 
     // Tasks 1 and 2; task 1 has three script items and two links, task 2 one of each.
     void addTasksWithItemsAndLinks() {
-        ASSERT_EQ(tasks.add(task(1, 80000, 1)), StoreCode::Ok);
-        ASSERT_EQ(tasks.add(task(2, 80001, 1)), StoreCode::Ok);
+        ASSERT_EQ(tasks.add(Fixture::task(1, 80000, 1)), StoreCode::Ok);
+        ASSERT_EQ(tasks.add(Fixture::task(2, 80001, 1)), StoreCode::Ok);
         for (auto [id, seq] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}}) {
             ScriptingRecord item;
             item.ID = id;
@@ -41,13 +42,15 @@ class RelationRulesTest : public StoreFixture {
     }
 
     ScriptedPrompter prompter;
-    RelationRules rules{store, prompter};
-    Table<ScheduleRecord> tasks{store};
-    Table<ScriptingRecord> items{store};
-    Table<LinkRecord> links{store};
+    RelationRules rules{this->store, prompter};
+    Table<ScheduleRecord> tasks{this->store};
+    Table<ScriptingRecord> items{this->store};
+    Table<LinkRecord> links{this->store};
 };
+using RelationRulesTest = RelationRulesOn<BackendStoreFixture>;
+using RelationRulesOnAnyStore = BackendStoreFixture;
 
-TEST_F(RelationRulesTest, DeletingATaskRemovesItsScriptItemsAndLinks) {
+TEST_P(RelationRulesTest, DeletingATaskRemovesItsScriptItemsAndLinks) {
     addTasksWithItemsAndLinks();
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
     EXPECT_EQ(rules.DeleteRule(tasks), 0);
@@ -59,7 +62,7 @@ TEST_F(RelationRulesTest, DeletingATaskRemovesItsScriptItemsAndLinks) {
 
 // A store that has never held script items or links: the rules create those tables
 // before their transaction instead of failing inside it.
-TEST_F(StoreFixture, RulesOnAStoreWithoutTheChildTablesCreateThemAndSucceed) {
+TEST_P(RelationRulesOnAnyStore, RulesOnAStoreWithoutTheChildTablesCreateThemAndSucceed) {
     ScriptedPrompter prompter;
     RelationRules rules(store, prompter);
     Table<ScheduleRecord> tasks(store);
@@ -95,7 +98,8 @@ struct InjectedFailure {
     const char* table;    // the table the delete-error warning names
 };
 
-class CascadeFailure : public RelationRulesTest,
+// Failures staged with SQLite triggers.
+class CascadeFailure : public RelationRulesOn<StoreFixture>,
                        public ::testing::WithParamInterface<InjectedFailure> {};
 
 TEST_P(CascadeFailure, LeavesTaskItemsAndLinksAsTheyWere) {
@@ -132,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Schedule"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RelationRulesTest, ChangingATaskIdentityCarriesItsItemsAndLinksAlong) {
+TEST_P(RelationRulesTest, ChangingATaskIdentityCarriesItsItemsAndLinksAlong) {
     addTasksWithItemsAndLinks();
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
     rules.RememberOldValues(tasks);
@@ -148,7 +152,7 @@ TEST_F(RelationRulesTest, ChangingATaskIdentityCarriesItsItemsAndLinksAlong) {
     expectCounts(2, 4, 3);
 }
 
-TEST_F(RelationRulesTest, CategoryInUseCannotBeDeletedOrRenamed) {
+TEST_P(RelationRulesTest, CategoryInUseCannotBeDeletedOrRenamed) {
     Table<CategoriesRecord> categories(store);
     ASSERT_EQ(categories.open(), StoreCode::Ok);
     ASSERT_EQ(categories.add(CategoriesRecord{"Work"}), StoreCode::Ok);
@@ -184,7 +188,7 @@ TEST_F(RelationRulesTest, CategoryInUseCannotBeDeletedOrRenamed) {
     EXPECT_EQ(categories.count(), 2);
 }
 
-TEST_F(RelationRulesTest, ContactCategoryAndMessageInUseAreRestricted) {
+TEST_P(RelationRulesTest, ContactCategoryAndMessageInUseAreRestricted) {
     Table<ContactCategoriesRecord> groups(store);
     Table<ContactRecord> contacts(store);
     Table<MessagesRecord> messages(store);
@@ -234,10 +238,10 @@ TEST_F(RelationRulesTest, ContactCategoryAndMessageInUseAreRestricted) {
     EXPECT_EQ(links.get(LinkKey::KeyClient, {2, 9}), StoreCode::Ok);
 }
 
-TEST_F(RelationRulesTest, TransactionThatCannotBeginWithinTwoSecondsIsReported) {
+TEST_P(RelationRulesTest, TransactionThatCannotBeginWithinTwoSecondsIsReported) {
     addTasksWithItemsAndLinks();
     Store other;
-    ASSERT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
     ASSERT_EQ(other.beginTransaction({&scheduleTable()}), StoreCode::Ok);
     ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {1}), StoreCode::Ok);
     prompter.expect(kButtonOk, "Transaction Framing Error");
@@ -251,6 +255,9 @@ TEST_F(RelationRulesTest, TransactionThatCannotBeginWithinTwoSecondsIsReported) 
     ASSERT_EQ(other.rollback(), StoreCode::Ok);
     expectCounts(2, 4, 3);
 }
+
+QV_ON_EVERY_BACKEND(RelationRulesTest);
+QV_ON_EVERY_BACKEND(RelationRulesOnAnyStore);
 
 }  // namespace
 }  // namespace qv::test

@@ -8,11 +8,11 @@
 namespace qv::test {
 namespace {
 
-class StoreScopesTest : public StoreFixture {
+class StoreScopesTest : public BackendStoreFixture {
   protected:
     void SetUp() override {
-        StoreFixture::SetUp();
-        ASSERT_EQ(other.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+        BackendStoreFixture::SetUp();
+        ASSERT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         ASSERT_EQ(seen.open(), StoreCode::Ok);
     }
@@ -27,7 +27,7 @@ class StoreScopesTest : public StoreFixture {
     Table<ScheduleRecord> seen{other};
 };
 
-TEST_F(StoreScopesTest, TransactionLeftWithoutCommitIsRolledBack) {
+TEST_P(StoreScopesTest, TransactionLeftWithoutCommitIsRolledBack) {
     {
         Transaction write(store, {&tasks.descriptor()});
         ASSERT_EQ(write.code(), StoreCode::Ok);
@@ -43,7 +43,7 @@ TEST_F(StoreScopesTest, TransactionLeftWithoutCommitIsRolledBack) {
     EXPECT_EQ(countSeen(), 1);
 }
 
-TEST_F(StoreScopesTest, TransactionInsideAnotherIsRefusedAndLeavesItAlone) {
+TEST_P(StoreScopesTest, TransactionInsideAnotherIsRefusedAndLeavesItAlone) {
     Transaction outer(store, {&tasks.descriptor()});
     ASSERT_EQ(outer.code(), StoreCode::Ok);
     {
@@ -56,7 +56,7 @@ TEST_F(StoreScopesTest, TransactionInsideAnotherIsRefusedAndLeavesItAlone) {
     EXPECT_EQ(countSeen(), 1);
 }
 
-TEST_F(StoreScopesTest, SavepointUndoesItsOwnWritesAndKeepsTheTransactions) {
+TEST_P(StoreScopesTest, SavepointUndoesItsOwnWritesAndKeepsTheTransactions) {
     ASSERT_EQ(store.stream(), StoreCode::Ok);
     ASSERT_EQ(addTask(1), StoreCode::Ok);
     {
@@ -83,7 +83,7 @@ TEST_F(StoreScopesTest, SavepointUndoesItsOwnWritesAndKeepsTheTransactions) {
     EXPECT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{3}}), StoreCode::NotFound);
 }
 
-TEST_F(StoreScopesTest, ReadSnapshotHoldsItsViewUntilItEnds) {
+TEST_P(StoreScopesTest, ReadSnapshotHoldsItsViewUntilItEnds) {
     Table<ScheduleRecord> reader(other);
     ASSERT_EQ(reader.open(), StoreCode::Ok);
     ASSERT_EQ(addTask(1), StoreCode::Ok);
@@ -100,7 +100,7 @@ TEST_F(StoreScopesTest, ReadSnapshotHoldsItsViewUntilItEnds) {
     EXPECT_EQ(reader.count(), 2);
 }
 
-TEST_F(StoreScopesTest, ReadSnapshotInsideATransactionLeavesItRunning) {
+TEST_P(StoreScopesTest, ReadSnapshotInsideATransactionLeavesItRunning) {
     Transaction write(store, {&tasks.descriptor()});
     {
         ReadSnapshot snapshot(store);
@@ -110,7 +110,7 @@ TEST_F(StoreScopesTest, ReadSnapshotInsideATransactionLeavesItRunning) {
     ASSERT_EQ(write.commit(), StoreCode::Ok);
 }
 
-TEST_F(StoreScopesTest, ChangeSignatureMovesWithCommitsOfEitherConnection) {
+TEST_P(StoreScopesTest, ChangeSignatureMovesWithCommitsOfEitherConnection) {
     const std::int64_t start = other.changeSignature();
     EXPECT_EQ(other.changeSignature(), start);
     ASSERT_EQ(addTask(1), StoreCode::Ok);
@@ -123,6 +123,8 @@ TEST_F(StoreScopesTest, ChangeSignatureMovesWithCommitsOfEitherConnection) {
     Store closed;
     EXPECT_EQ(closed.changeSignature(), 0);
 }
+
+QV_ON_EVERY_BACKEND(StoreScopesTest);
 
 }  // namespace
 }  // namespace qv::test

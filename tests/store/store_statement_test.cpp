@@ -7,10 +7,10 @@
 namespace qv::test {
 namespace {
 
-class StoreStatementTest : public StoreFixture {
+class StoreStatementTest : public BackendStoreFixture {
   protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        BackendStoreFixture::SetUp();
         ASSERT_EQ(execSql(store, "CREATE TABLE t (n INTEGER, name TEXT UNIQUE)"), StoreCode::Ok);
     }
     StoreStatement* insert() {
@@ -18,7 +18,7 @@ class StoreStatementTest : public StoreFixture {
     }
 };
 
-TEST_F(StoreStatementTest, BoundValuesAreStoredAndReadBack) {
+TEST_P(StoreStatementTest, BoundValuesAreStoredAndReadBack) {
     StoreStatement* add = insert();
     ASSERT_NE(add, nullptr);
     std::string name = "first";
@@ -51,7 +51,7 @@ TEST_F(StoreStatementTest, BoundValuesAreStoredAndReadBack) {
                         {41, "first"}, {42, "second"}, {43, ""}}));
 }
 
-TEST_F(StoreStatementTest, AFailedStepGivesTheStoresOwnError) {
+TEST_P(StoreStatementTest, AFailedStepGivesTheStoresOwnError) {
     StoreStatement* add = insert();
     add->bindInteger(1, 1);
     add->bindText(2, "same");
@@ -64,6 +64,8 @@ TEST_F(StoreStatementTest, AFailedStepGivesTheStoresOwnError) {
     EXPECT_EQ(StoreTestAccess::statement(store, "SELECT nothing FROM nowhere"), nullptr);
     EXPECT_EQ(store.lastError().code, StoreCode::StoreSpecific);
 }
+
+QV_ON_EVERY_BACKEND(StoreStatementTest);
 
 }  // namespace
 }  // namespace qv::test

@@ -10,7 +10,7 @@
 namespace qv::test {
 namespace {
 
-using TableOrder = StoreFixture;
+using TableOrder = BackendStoreFixture;
 
 std::vector<std::int32_t> idsInOrder(Table<ScheduleRecord>& t, ScheduleKey key) {
     std::vector<std::int32_t> ids;
@@ -19,7 +19,7 @@ std::vector<std::int32_t> idsInOrder(Table<ScheduleRecord>& t, ScheduleKey key) 
     return ids;
 }
 
-TEST_F(TableOrder, TaskWithoutWarningIsAbsentFromAdvancedKeyUntilDateSet) {
+TEST_P(TableOrder, TaskWithoutWarningIsAbsentFromAdvancedKeyUntilDateSet) {
     Table<ScheduleRecord> t(store);
     ASSERT_EQ(t.open(), StoreCode::Ok);
     ASSERT_EQ(t.add(task(1, 80000, 100)), StoreCode::Ok);
@@ -37,7 +37,7 @@ TEST_F(TableOrder, TaskWithoutWarningIsAbsentFromAdvancedKeyUntilDateSet) {
     EXPECT_EQ(idsInOrder(t, ScheduleKey::KeyAdvanced), (std::vector<std::int32_t>{1, 2}));
 }
 
-TEST_F(TableOrder, NextAndPreviousWalkTheKeyBothWaysWithTiesByRow) {
+TEST_P(TableOrder, NextAndPreviousWalkTheKeyBothWaysWithTiesByRow) {
     Table<ScheduleRecord> t(store);
     ASSERT_EQ(t.open(), StoreCode::Ok);
     for (int id : {5, 3, 4, 1, 2}) ASSERT_EQ(t.add(task(id, 80000 + id % 2, 500)), StoreCode::Ok);
@@ -64,7 +64,7 @@ TEST_F(TableOrder, NextAndPreviousWalkTheKeyBothWaysWithTiesByRow) {
     EXPECT_EQ(t.count(), 5);
 }
 
-TEST_F(TableOrder, CaseInsensitiveKeysOrderAndFindEitherCaseAndIgnoreTrailingBlanks) {
+TEST_P(TableOrder, CaseInsensitiveKeysOrderAndFindEitherCaseAndIgnoreTrailingBlanks) {
     Table<CategoriesRecord> cat(store);
     ASSERT_EQ(cat.open(), StoreCode::Ok);
     cat.record().Category = "work   ";
@@ -98,7 +98,7 @@ TEST_F(TableOrder, CaseInsensitiveKeysOrderAndFindEitherCaseAndIgnoreTrailingBla
     EXPECT_EQ(todo.record().ToDo, "a");
 }
 
-TEST_F(TableOrder, UniquenessCountsOnlyRecordsTheKeyHolds) {
+TEST_P(TableOrder, UniquenessCountsOnlyRecordsTheKeyHolds) {
     Table<LinkRecord> link(store);
     ASSERT_EQ(link.open(), StoreCode::Ok);
     // Two all-empty links are held by no key, so they do not collide.
@@ -116,13 +116,13 @@ TEST_F(TableOrder, UniquenessCountsOnlyRecordsTheKeyHolds) {
     EXPECT_EQ(link.duplicateKey(), -1);
 }
 
-TEST_F(TableOrder, WatchedRecordChangedThroughAnotherConnectionRefusesTheWrite) {
+TEST_P(TableOrder, WatchedRecordChangedThroughAnotherConnectionRefusesTheWrite) {
     Table<HolidaysRecord> mine(store);
     ASSERT_EQ(mine.open(), StoreCode::Ok);
     ASSERT_EQ(mine.add(HolidaysRecord{80000, "New Year", 1}), StoreCode::Ok);
 
     Store other;
-    ASSERT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
     Table<HolidaysRecord> theirs(other);
     ASSERT_EQ(theirs.open(), StoreCode::Ok);
 
@@ -142,7 +142,7 @@ TEST_F(TableOrder, WatchedRecordChangedThroughAnotherConnectionRefusesTheWrite) 
     EXPECT_EQ(mine.put(), StoreCode::Ok);
 }
 
-TEST_F(TableOrder, StreamedAddsAreVisibleAfterFlushAndUseCountsCloseTheTable) {
+TEST_P(TableOrder, StreamedAddsAreVisibleAfterFlushAndUseCountsCloseTheTable) {
     Table<WindowLookupRecord> a(store), b(store);
     ASSERT_EQ(a.open(), StoreCode::Ok);
     ASSERT_EQ(b.open(), StoreCode::Ok);
@@ -153,7 +153,7 @@ TEST_F(TableOrder, StreamedAddsAreVisibleAfterFlushAndUseCountsCloseTheTable) {
                   StoreCode::Ok);
     ASSERT_EQ(store.flush(), StoreCode::Ok);
     Store other;
-    ASSERT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
     Table<WindowLookupRecord> seen(other);
     ASSERT_EQ(seen.open(), StoreCode::Ok);
     EXPECT_EQ(seen.count(), 50);
@@ -163,7 +163,7 @@ TEST_F(TableOrder, StreamedAddsAreVisibleAfterFlushAndUseCountsCloseTheTable) {
     EXPECT_EQ(store.useCount(windowLookupTable()), 0);
 }
 
-TEST_F(TableOrder, TextsAndMemosAreCutToTheirWidths) {
+TEST_P(TableOrder, TextsAndMemosAreCutToTheirWidths) {
     Table<ScheduleRecord> t(store);
     ASSERT_EQ(t.open(), StoreCode::Ok);
     auto r = task(1, 80000, 1, std::string(60, 'x'));
@@ -175,6 +175,8 @@ TEST_F(TableOrder, TextsAndMemosAreCutToTheirWidths) {
     EXPECT_EQ(t.record().Message, std::string(999, 'm'));
     EXPECT_EQ(t.record().AlarmFile.size(), 254u);
 }
+
+QV_ON_EVERY_BACKEND(TableOrder);
 
 }  // namespace
 }  // namespace qv::test

@@ -34,6 +34,5 @@ target_sources(qv_messaging_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/email_messages.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_messages_form.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_messages_form.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/message_picks.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/message_picks.h
 )
 target_link_libraries(qv_messaging_ui PUBLIC qv_record_list qv_record_form)

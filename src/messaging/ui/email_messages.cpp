@@ -15,6 +15,7 @@
 #include "platform/qt/window_placement_qt.h"
 #include "store/open_table.h"
 #include "store/ui/list/record_list_window.h"
+#include "store/ui/list/record_pick.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -50,15 +51,7 @@ RecordListWindow* messageList(MessageWindowsParts& parts, bool picking) {
                                  },
                                  true, [&parts] { return parts.queue != nullptr; }});
     }
-    QAction* select = nullptr;
-    if (picking) {
-        select = list->addCommand({"&Select",
-                                   "Choose the highlighted message",
-                                   [list] { list->acceptPick(); },
-                                   true,
-                                   {}});
-        list->setActivateCommand(select);
-    }
+    QAction* select = picking ? addSelectCommand(*list, "Choose the highlighted message") : nullptr;
     QAction* add = list->addRecordCommand(RecordAction::Add, "&Add", "Add a new message");
     QAction* copy =
         list->addRecordCommand(RecordAction::Copy, "Cop&y", "Copy the highlighted message");
@@ -108,25 +101,14 @@ RecordListWindow* messageList(MessageWindowsParts& parts, bool picking) {
 
 RecordListWindow* BrowseMessages(MessageWindowsParts& parts) {
     RecordListWindow* list = messageList(parts, false);
-    if (list->open() != StoreCode::Ok) {
-        delete list;
-        return nullptr;
-    }
-    const bool placed = !IniFile(placementFile()).readString("BrowseMessages", "Width").empty();
-    ShowListWindow(list, parts.area);
     // Until the user has placed it, wide enough for its columns.
-    if (!placed) {
-        QWidget* frame = list->parentWidget() ? list->parentWidget() : list;
-        frame->resize(std::max(frame->width(), 780), std::max(frame->height(), 360));
-    }
-    return list;
+    list->resize(780, 400);
+    return ShowListWindow(list, {parts.area, parts.changes});
 }
 
 std::optional<std::int32_t> PickMessage(MessageWindowsParts& parts, QWidget* parent) {
     std::unique_ptr<RecordListWindow> list(messageList(parts, true));
-    if (list->open() != StoreCode::Ok) return std::nullopt;
-    if (ExecListDialog(list.get(), parent) != QDialog::Accepted) return std::nullopt;
-    if (const auto* m = list->highlightedRecord<MessagesRecord>()) return m->EmailID;
+    if (const auto m = pickRecord<MessagesRecord>(*list, parent)) return m->EmailID;
     return std::nullopt;
 }
 

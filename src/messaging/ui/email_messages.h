@@ -16,6 +16,7 @@
 #include "store/entry_form.h"
 #include "store/records.h"
 #include "store/store.h"
+#include "store/store_change_notifier.h"
 
 class QMdiArea;
 class QWidget;
@@ -41,6 +42,12 @@ struct MessageWindowsParts {
     // A file dialog: (parent, title, filter) -> the chosen file or blank; null: the standard one.
     std::function<QString(QWidget*, const QString&, const QString&)> chooseFile;
     QMdiArea* area = nullptr;  // the frame's child area; null for top-level windows
+    // The list redisplays when it tells of a write to the store; null: only after its forms.
+    StoreChangeNotifier* changes = nullptr;
+    // "Select Contact to email" and "Select Contact Category": the contact list in select
+    // mode and the contact category picker (the organizer's); null disables the button.
+    std::function<std::optional<ContactRecord>(QWidget* parent)> pickContact;
+    std::function<std::optional<std::string>(QWidget* parent)> pickContactCategory;
 };
 
 // The list "Email Messages" as a window of its own.

@@ -15,7 +15,6 @@
 #include "messaging/mail_vocabulary.h"
 #include "messaging/message_form_rules.h"
 #include "messaging/ui/mail_wait_window.h"
-#include "messaging/ui/message_picks.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/window_placement_qt.h"
 
@@ -114,6 +113,8 @@ UpdateMessagesForm::UpdateMessagesForm(MessageWindowsParts& parts,
     connect(sendNow_, &QPushButton::clicked, this, &UpdateMessagesForm::sendNow);
     connect(contactButton_, &QToolButton::clicked, this, &UpdateMessagesForm::pickContact);
     connect(categoryButton_, &QToolButton::clicked, this, &UpdateMessagesForm::pickCategory);
+    contactButton_->setEnabled(static_cast<bool>(parts_.pickContact));
+    categoryButton_->setEnabled(static_cast<bool>(parts_.pickContactCategory));
     connect(fileButton_, &QToolButton::clicked, this, &UpdateMessagesForm::pickFile);
     connect(to, &BoundField::accepted, this,
             [this] { act([this] { recipientLeft(record(), parts_.store); }); });
@@ -212,15 +213,17 @@ void UpdateMessagesForm::done(int result) {
 }
 
 void UpdateMessagesForm::pickContact() {
-    if (auto contact = PickContact(parts_.store, parts_.prompter, parts_.settings, this)) {
+    if (!parts_.pickContact) return;
+    if (auto contact = parts_.pickContact(this)) {
         act([this, &contact] { takeContact(record(), *contact); });
     }
 }
 
 void UpdateMessagesForm::pickCategory() {
-    if (auto category = PickContactCategory(parts_.store, parts_.prompter, parts_.settings, this)) {
+    if (!parts_.pickContactCategory) return;
+    if (auto category = parts_.pickContactCategory(this)) {
         act([this, &category] {
-            record().EmailToGroup = *category;
+            record().EmailToGroup = std::string(withoutTrailingBlanks(*category));
             categoryLeft(record());
         });
     }

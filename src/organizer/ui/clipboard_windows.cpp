@@ -20,6 +20,7 @@
 #include "platform/qt/window_placement_qt.h"
 #include "store/relation_rules.h"
 #include "store/table.h"
+#include "store/ui/list/record_form_handler.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -55,7 +56,9 @@ class ClipboardBrowser {
     RecordListWindow* build();
 
   private:
-    bool reread(RecordPosition position);
+    bool reread(RecordPosition position) {
+        return RereadRecord(*table_, position, context_.prompter);
+    }
     void copy();
     void view();
     void remove();
@@ -124,16 +127,6 @@ RecordListWindow* ClipboardBrowser::build() {
     return window_;
 }
 
-bool ClipboardBrowser::reread(RecordPosition position) {
-    if (!position) return false;
-    if (!table_->isOpen() && table_->open() != StoreCode::Ok) return false;
-    if (table_->reget(position) != StoreCode::Ok) {
-        rules_->warnings().Warning(WarningKind::RecordFetchError, "Clipboard");
-        return false;
-    }
-    return true;
-}
-
 void ClipboardBrowser::copy() {
     const auto* entry = window_->highlightedRecord<ClipboardRecord>();
     // A failed clipboard write is not reported.
@@ -181,11 +174,8 @@ void ClipboardBrowser::run() {
 }  // namespace
 
 RecordListWindow* BrowseClipboard(OrganizerContext& context) {
-    auto browser = std::make_shared<ClipboardBrowser>(context);
-    RecordListWindow* window = browser->build();
-    // The browser lives as long as its window.
-    QObject::connect(window, &QObject::destroyed, [browser] {});
-    return ShowOrganizerList(window, context, "Clipboard");
+    return ShowControlledList(std::make_unique<ClipboardBrowser>(context),
+                              {context.area, context.changes});
 }
 
 void UpdateClipboard(OrganizerContext& context, const ClipboardRecord& entry,

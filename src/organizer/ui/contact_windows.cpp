@@ -19,6 +19,8 @@
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
+#include "store/ui/list/record_form_handler.h"
+#include "store/ui/list/record_pick.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -55,12 +57,7 @@ class UpdateContactCategories : public RecordForm {
         fields->addRow(QStringLiteral("&Contact Category:"), name->widget());
         tabs->addTab(general, QStringLiteral("General"));
         layout->addWidget(tabs);
-        auto* buttons = new QHBoxLayout;
-        okButton()->setText(QStringLiteral("OK"));
-        buttons->addStretch(1);
-        buttons->addWidget(okButton());
-        buttons->addWidget(cancelButton());
-        layout->addLayout(buttons);
+        addOkCancelRow(layout, QStringLiteral("OK"));
         setPlacement("UpdateContactCategories", placementFile());
     }
     TextField* name;
@@ -76,14 +73,12 @@ FormOptions contactCategoryOptions(const ContactCategoriesRecord* defaults) {
 // Adds a contact category, the form prefilled with `name`; true when it was stored.
 bool addContactCategory(OrganizerContext& context, const std::string& name, QWidget* parent) {
     Table<ContactCategoriesRecord> table(context.store);
-    if (table.open() != StoreCode::Ok) return false;
-    RelationRules rules(context.store, context.prompter);
+    if (!OpenOrWarn(table.cursor(), context.prompter)) return false;
     ContactCategoriesRecord defaults;
     defaults.ContactCategory = fitText(name, kCategoryWidth);
-    EntryForm<ContactCategoriesRecord> form(table, rules, contactCategoryOptions(&defaults));
-    UpdateContactCategories window(form, context.prompter, parent);
-    if (!window.start(FormRequest::Insert)) return false;
-    return window.exec() == QDialog::Accepted;
+    return runTableForm<UpdateContactCategories>(table, context.prompter, FormRequest::Insert,
+                                                 contactCategoryOptions(&defaults),
+                                                 context.prompter, parent);
 }
 
 // --- links ---
@@ -118,12 +113,7 @@ class UpdateLink : public RecordForm {
         if (!context_.selectSchedule)
             relate->setToolTip(QStringLiteral("The task list is not part of this program yet"));
         layout->addWidget(relate);
-        auto* buttons = new QHBoxLayout;
-        okButton()->setText(QStringLiteral("OK"));
-        buttons->addStretch(1);
-        buttons->addWidget(okButton());
-        buttons->addWidget(cancelButton());
-        layout->addLayout(buttons);
+        addOkCancelRow(layout, QStringLiteral("OK"));
         connect(relate, &QPushButton::clicked, this, [this] {
             const std::optional<std::int32_t> task = context_.selectSchedule(this);
             if (!task) return;
@@ -197,11 +187,7 @@ class UpdateContacts : public RecordForm {
         tabs->addTab(memoField("C_:Notes", tabs)->widget(), QStringLiteral("Notes"));
         tabs->addTab(relatedTasks(), QStringLiteral("Related Tasks"));
         layout->addWidget(tabs, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(okButton());
-        buttons->addWidget(cancelButton());
-        layout->addLayout(buttons);
+        addOkCancelRow(layout);
         setPlacement("UpdateContacts", placementFile());
         resize(520, 560);
     }
@@ -284,7 +270,7 @@ class UpdateContacts : public RecordForm {
         category->setCurrentText(keep);
     }
     QWidget* relatedTasks();
-    void linkForm(FormRequest request, RecordPosition position);
+    RecordFormHandler linkForm(FormRequest request);
 
     OrganizerContext& context_;
     EntryForm<ContactRecord>& contacts_;
@@ -332,66 +318,52 @@ QWidget* UpdateContacts::relatedTasks() {
         links->addButton(command);
         links->addMenuItem(command);
     }
-    links->setFormHandler(RecordAction::Add, [this](RecordListWindow&, RecordPosition) {
-        linkForm(FormRequest::Insert, {});
-    });
-    links->setFormHandler(RecordAction::Change, [this](RecordListWindow&, RecordPosition p) {
-        linkForm(FormRequest::Change, p);
-    });
+    links->setFormHandler(RecordAction::Add, linkForm(FormRequest::Insert));
+    links->setFormHandler(RecordAction::Change, linkForm(FormRequest::Change));
     links->useStandardDelete();
     return links;
 }
 
-void UpdateContacts::linkForm(FormRequest request, RecordPosition position) {
-    Table<LinkRecord> table(context_.store);
-    if (table.open() != StoreCode::Ok) return;
-    if (request == FormRequest::Change && table.reget(position) != StoreCode::Ok) return;
-    RelationRules rules(context_.store, context_.prompter);
-    LinkRecord defaults;
-    defaults.ClientID = contacts_.record().ClientID;
-    FormOptions options;
-    options.uniqueKey = static_cast<int>(LinkKey::KeyClient);
-    options.insertDefaults = &defaults;
-    EntryForm<LinkRecord> form(table, rules, options);
-    UpdateLink window(form, context_, this);
-    if (!window.start(request)) return;
-    if (window.exec() == QDialog::Accepted) links->showRecord(table.position());
+RecordFormHandler UpdateContacts::linkForm(FormRequest request) {
+    const FormRead read = request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted;
+    return recordFormHandler<LinkRecord>(read, [this, request](Table<LinkRecord>& table,
+                                                               RecordListWindow&) {
+        LinkRecord defaults;
+        defaults.ClientID = contacts_.record().ClientID;
+        FormOptions options;
+        options.uniqueKey = static_cast<int>(LinkKey::KeyClient);
+        options.insertDefaults = &defaults;
+        return runTableForm<UpdateLink>(table, context_.prompter, request, options, context_, this);
+    });
 }
 
 // Runs the contact form; true when it stored the record. `copyOf` starts an add from it.
-bool runContactForm(OrganizerContext& context, Table<ContactRecord>& table, RelationRules& rules,
-                    FormRequest request, const ContactRecord* copyOf, QWidget* parent) {
+bool runContactForm(OrganizerContext& context, Table<ContactRecord>& table, FormRequest request,
+                    const ContactRecord* copyOf, QWidget* parent) {
     FormOptions options;
     options.insertDefaults = copyOf;
-    EntryForm<ContactRecord> form(table, rules, options);
-    UpdateContacts window(form, context, parent);
-    if (!window.start(request)) return false;
-    return window.exec() == QDialog::Accepted;
+    return runTableForm<UpdateContacts>(table, context.prompter, request, options, context, parent);
 }
 
 // --- the contact list ---
 
 class ContactList {
   public:
-    ContactList(OrganizerContext& context, bool selectMode,
-                std::function<void(const ContactRecord&)> selected)
-        : context_(context), selectMode_(selectMode), selected_(std::move(selected)) {}
+    // `selectMode`: the list is a pick ("&Select").
+    ContactList(OrganizerContext& context, bool selectMode)
+        : context_(context), selectMode_(selectMode) {}
     RecordListWindow* build();
 
   private:
     ListOrder orderOf(int tab) const;
-    bool reread(RecordPosition position);
-    void formFor(FormRequest request, RecordPosition position, bool copy);
+    RecordFormHandler formFor(FormRequest request, bool copy);
     void pick();
 
     OrganizerContext& context_;
     bool selectMode_;
-    std::function<void(const ContactRecord&)> selected_;
     RecordListWindow* window_ = nullptr;
     QAction* pick_ = nullptr;
     std::string currentCategory_;
-    std::unique_ptr<Table<ContactRecord>> table_;
-    std::unique_ptr<RelationRules> rules_;
 };
 
 ListOrder ContactList::orderOf(int tab) const {
@@ -417,8 +389,6 @@ RecordListWindow* ContactList::build() {
     window_ =
         new RecordListWindow(context_.store, context_.prompter, contactTable(), std::move(columns),
                              QStringLiteral("Contacts"), "BrowseContacts");
-    table_ = std::make_unique<Table<ContactRecord>>(context_.store);
-    rules_ = std::make_unique<RelationRules>(context_.store, context_.prompter);
     for (std::size_t i = 0; i < contactTabs().size(); ++i)
         window_->addTab(qs(std::string(contactTabs()[i].caption)), orderOf(static_cast<int>(i)));
 
@@ -432,18 +402,9 @@ RecordListWindow* ContactList::build() {
          true});
     QAction* add = window_->addRecordCommand(RecordAction::Add, QStringLiteral("&Add"),
                                              QStringLiteral("Add a contact"));
-    QAction* select = nullptr;
-    if (selectMode_) {
-        select = window_->addCommand(
-            {QStringLiteral("&Select"), QStringLiteral("Choose the highlighted contact"),
-             [this] {
-                 const auto* c = window_->highlightedRecord<ContactRecord>();
-                 if (!c) return;
-                 if (selected_) selected_(*c);
-                 window_->close();
-             },
-             true});
-    }
+    QAction* select =
+        selectMode_ ? addSelectCommand(*window_, QStringLiteral("Choose the highlighted contact"))
+                    : nullptr;
     QAction* copy = window_->addRecordCommand(RecordAction::Copy, QStringLiteral("Cop&y"),
                                               QStringLiteral("Copy record"));
     QAction* edit = window_->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
@@ -466,15 +427,9 @@ RecordListWindow* ContactList::build() {
     for (QAction* command : {card, add, select, copy, edit, remove, pick_, close})
         if (command) window_->addButton(command);
     for (QAction* command : {copy, add, edit, remove, email}) window_->addMenuItem(command);
-    window_->setFormHandler(RecordAction::Add, [this](RecordListWindow&, RecordPosition) {
-        formFor(FormRequest::Insert, {}, false);
-    });
-    window_->setFormHandler(RecordAction::Copy, [this](RecordListWindow&, RecordPosition p) {
-        formFor(FormRequest::Insert, p, true);
-    });
-    window_->setFormHandler(RecordAction::Change, [this](RecordListWindow&, RecordPosition p) {
-        formFor(FormRequest::Change, p, false);
-    });
+    window_->setFormHandler(RecordAction::Add, formFor(FormRequest::Insert, false));
+    window_->setFormHandler(RecordAction::Copy, formFor(FormRequest::Insert, true));
+    window_->setFormHandler(RecordAction::Change, formFor(FormRequest::Change, false));
     window_->useStandardDelete();
     auto showPick = [this](int tab) {
         const bool category = tab == static_cast<int>(contactTabs().size()) - 1;
@@ -487,21 +442,14 @@ RecordListWindow* ContactList::build() {
     return window_;
 }
 
-bool ContactList::reread(RecordPosition position) {
-    if (!table_->isOpen() && table_->open() != StoreCode::Ok) return false;
-    if (!position) return true;
-    if (table_->reget(position) != StoreCode::Ok) {
-        rules_->warnings().Warning(WarningKind::RecordFetchError, "Contact");
-        return false;
-    }
-    return true;
-}
-
-void ContactList::formFor(FormRequest request, RecordPosition position, bool copy) {
-    if (!reread(position)) return;
-    const ContactRecord copied = table_->record();
-    if (runContactForm(context_, *table_, *rules_, request, copy ? &copied : nullptr, window_))
-        window_->showRecord(table_->position());
+RecordFormHandler ContactList::formFor(FormRequest request, bool copy) {
+    const bool highlighted = copy || request == FormRequest::Change;
+    return recordFormHandler<ContactRecord>(
+        highlighted ? FormRead::Highlighted : FormRead::Blank,
+        [this, request, copy](Table<ContactRecord>& table, RecordListWindow&) {
+            const ContactRecord copied = table.record();
+            return runContactForm(context_, table, request, copy ? &copied : nullptr, window_);
+        });
 }
 
 void ContactList::pick() {
@@ -515,12 +463,16 @@ void ContactList::pick() {
 
 }  // namespace
 
-RecordListWindow* BrowseContacts(OrganizerContext& context, bool selectMode,
-                                 std::function<void(const ContactRecord&)> selected) {
-    auto list = std::make_shared<ContactList>(context, selectMode, std::move(selected));
-    RecordListWindow* window = list->build();
-    QObject::connect(window, &QObject::destroyed, [list] {});
-    return ShowOrganizerList(window, context, "Contact");
+RecordListWindow* BrowseContacts(OrganizerContext& context) {
+    return ShowControlledList(std::make_unique<ContactList>(context, false),
+                              {context.area, context.changes});
+}
+
+std::optional<ContactRecord> PickContact(OrganizerContext& context, QWidget* parent) {
+    auto list = std::make_unique<ContactList>(context, true);
+    std::unique_ptr<RecordListWindow> window(list->build());
+    window->adopt(std::move(list));
+    return pickRecord<ContactRecord>(*window, parent);
 }
 
 RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
@@ -537,27 +489,21 @@ RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
         window->closeCommand(QStringLiteral("Close"), QStringLiteral("Close this window"));
     for (QAction* command : {insert, edit, remove, close}) window->addButton(command);
     for (QAction* command : {insert, edit, remove}) window->addMenuItem(command);
-    auto form = [&context](RecordListWindow& list, FormRequest request, RecordPosition position) {
-        Table<ContactCategoriesRecord> table(context.store);
-        if (table.open() != StoreCode::Ok) return;
-        if (request == FormRequest::Change && table.reget(position) != StoreCode::Ok) return;
-        RelationRules rules(context.store, context.prompter);
-        EntryForm<ContactCategoriesRecord> entry(table, rules, contactCategoryOptions(nullptr));
-        UpdateContactCategories dialog(entry, context.prompter, &list);
-        if (dialog.start(request) && dialog.exec() == QDialog::Accepted)
-            list.showRecord(table.position());
+    const auto form = [](FormRequest request) {
+        return recordFormHandler<ContactCategoriesRecord>(
+            request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted,
+            [request](Table<ContactCategoriesRecord>& table, RecordListWindow& list) {
+                return runTableForm<UpdateContactCategories>(table, list.prompter(), request,
+                                                             contactCategoryOptions(nullptr),
+                                                             list.prompter(), &list);
+            });
     };
-    window->setFormHandler(RecordAction::Add, [form](RecordListWindow& list, RecordPosition) {
-        form(list, FormRequest::Insert, {});
-    });
-    window->setFormHandler(RecordAction::Change,
-                           [form](RecordListWindow& list, RecordPosition position) {
-                               form(list, FormRequest::Change, position);
-                           });
+    window->setFormHandler(RecordAction::Add, form(FormRequest::Insert));
+    window->setFormHandler(RecordAction::Change, form(FormRequest::Change));
     window->useStandardDelete();
     window->setOrder({static_cast<int>(ContactCategoriesKey::KeyContactCategories)});
     window->resize(360, 380);
-    return ShowOrganizerList(window, context, "ContactCategories");
+    return ShowListWindow(window, {context.area, context.changes});
 }
 
 std::optional<std::string> SelectContactCategories(OrganizerContext& context,
@@ -566,26 +512,10 @@ std::optional<std::string> SelectContactCategories(OrganizerContext& context,
                             contactCategoryColumns(), QStringLiteral("Contact Categories"),
                             "SelectContactCategories");
     window.setOrder({static_cast<int>(ContactCategoriesKey::KeyContactCategories)});
-    QAction* select = window.addCommand({QStringLiteral("&Select"),
-                                         QStringLiteral("Select the highlighted category"),
-                                         [&window] { window.acceptPick(); }, true});
-    window.addButtonStretch();
-    window.addButton(select);
-    window.addButton(
-        window.closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close without choosing")));
-    window.setActivateCommand(select);
+    addPickButtons(window, {QStringLiteral("Select the highlighted category")});
     window.resize(320, 340);
-    if (window.open() != StoreCode::Ok) {
-        StoreWarnings(context.prompter, &context.store)
-            .Warning(WarningKind::RecordFetchError, "ContactCategories");
-        return std::nullopt;
-    }
-    if (!preset.empty()) {
-        window.model()->locate({preset});
-        window.view()->selectRow(std::max(0, window.model()->anchorRow()));
-    }
-    if (ExecListDialog(&window, parent) != QDialog::Accepted) return std::nullopt;
-    const auto* chosen = window.highlightedRecord<ContactCategoriesRecord>();
+    const KeyValues at = preset.empty() ? KeyValues{} : KeyValues{preset};
+    const auto chosen = pickRecord<ContactCategoriesRecord>(window, parent, at);
     if (!chosen) return std::nullopt;
     return chosen->ContactCategory;
 }

@@ -61,10 +61,10 @@ void UpdateClipboard(OrganizerContext& context, const ClipboardRecord& entry,
 RecordListWindow* ViewToDo(OrganizerContext& context);
 
 // --- contacts ---
-// `selectMode`: the "&Select" button picks the highlighted contact into `selected` and
-// closes the list (the message form's "Select Contact to email").
-RecordListWindow* BrowseContacts(OrganizerContext& context, bool selectMode = false,
-                                 std::function<void(const ContactRecord&)> selected = {});
+RecordListWindow* BrowseContacts(OrganizerContext& context);
+// The contact list in select mode, run modally (the message form's "Select Contact to email"):
+// "&Select" picks the highlighted contact; nullopt when closed without choosing.
+std::optional<ContactRecord> PickContact(OrganizerContext& context, QWidget* parent);
 RecordListWindow* BrowseContactCategories(OrganizerContext& context);
 // The picker of contact categories, preset to a name; nullopt when closed without choosing.
 std::optional<std::string> SelectContactCategories(OrganizerContext& context,

@@ -23,6 +23,7 @@
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/ui/form/record_form.h"
+#include "store/ui/list/record_form_handler.h"
 #include "store/warnings.h"
 
 namespace qv {
@@ -88,12 +89,7 @@ class UpdateTodo : public RecordForm {
         tabs->addTab(notes->widget(), QStringLiteral("Notes"));
         tabs->addTab(resolution->widget(), QStringLiteral("Resolution"));
         layout->addWidget(tabs, 1);
-        auto* buttons = new QHBoxLayout;
-        okButton()->setText(QStringLiteral("&Ok"));
-        buttons->addStretch(1);
-        buttons->addWidget(okButton());
-        buttons->addWidget(cancelButton());
-        layout->addLayout(buttons);
+        addOkCancelRow(layout, QStringLiteral("&Ok"));
         // Leaving the priority with a value outside 1-10 shows the range message at once.
         connect(priority, &BoundField::accepted, this, [this] {
             if (!priority->save(buffer(), warnings())) priority->edit()->setFocus();
@@ -178,10 +174,9 @@ class ToDoList {
 
   private:
     ListOrder orderOf(ToDoTab tab) const;
-    bool reread(RecordPosition position);
     void toggle();
     void pick();
-    void formFor(FormRequest request, RecordPosition position);
+    RecordFormHandler formFor(FormRequest request);
     void tabChanged(int tab);
 
     OrganizerContext& context_;
@@ -245,19 +240,9 @@ RecordListWindow* ToDoList::build() {
         window_->closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close this window"));
     for (QAction* command : {add, edit, remove, toggle_, pick_, close}) window_->addButton(command);
     for (QAction* command : {add, edit, remove}) window_->addMenuItem(command);
-    window_->setFormHandler(RecordAction::Add, [this](RecordListWindow&, RecordPosition) {
-        formFor(FormRequest::Insert, {});
-    });
-    window_->setFormHandler(RecordAction::Change,
-                            [this](RecordListWindow&, RecordPosition position) {
-                                formFor(FormRequest::Change, position);
-                            });
-    window_->setFormHandler(RecordAction::Delete,
-                            [this](RecordListWindow&, RecordPosition position) {
-                                if (!reread(position)) return;
-                                EntryForm<TodoRecord> form(*table_, *rules_);
-                                form.open(FormRequest::Delete);
-                            });
+    window_->setFormHandler(RecordAction::Add, formFor(FormRequest::Insert));
+    window_->setFormHandler(RecordAction::Change, formFor(FormRequest::Change));
+    window_->useStandardDelete();
     QObject::connect(window_, &RecordListWindow::tabChanged, window_,
                      [this](int tab) { tabChanged(tab); });
     tabChanged(0);
@@ -273,19 +258,9 @@ void ToDoList::tabChanged(int tab) {
     pick_->setVisible(category);
 }
 
-bool ToDoList::reread(RecordPosition position) {
-    if (!position) return false;
-    if (!table_->isOpen() && table_->open() != StoreCode::Ok) return false;
-    if (table_->reget(position) != StoreCode::Ok) {
-        rules_->warnings().Warning(WarningKind::RecordFetchError, "Todo");
-        return false;
-    }
-    return true;
-}
-
 void ToDoList::toggle() {
     const RecordPosition position = window_->highlighted();
-    if (!reread(position)) return;
+    if (!RereadRecord(*table_, position, context_.prompter)) return;
     if (ToggleDoneAndWrite(*table_, context_.clock) != StoreCode::Ok)
         rules_->warnings().Warning(WarningKind::UpdateError, "Todo");
     window_->showRecord(position);
@@ -300,23 +275,21 @@ void ToDoList::pick() {
     window_->setTabOrder(static_cast<int>(ToDoTab::Category), orderOf(ToDoTab::Category));
 }
 
-void ToDoList::formFor(FormRequest request, RecordPosition position) {
-    if (request != FormRequest::Insert && !reread(position)) return;
-    if (!table_->isOpen() && table_->open() != StoreCode::Ok) return;
-    // A blank current category becomes "General" when a form opens.
-    currentCategory_ = effectiveCategory(currentCategory_);
-    window_->setTabOrder(static_cast<int>(ToDoTab::Category), orderOf(ToDoTab::Category));
-    if (runTodoForm(context_, *table_, *rules_, request, currentCategory_, window_))
-        window_->showRecord(table_->position());
+RecordFormHandler ToDoList::formFor(FormRequest request) {
+    const FormRead read = request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted;
+    return recordFormHandler<TodoRecord>(
+        read, [this, request](Table<TodoRecord>& table, RecordListWindow&) {
+            // A blank current category becomes "General" when a form opens.
+            currentCategory_ = effectiveCategory(currentCategory_);
+            window_->setTabOrder(static_cast<int>(ToDoTab::Category), orderOf(ToDoTab::Category));
+            return runTodoForm(context_, table, *rules_, request, currentCategory_, window_);
+        });
 }
 
 }  // namespace
 
 RecordListWindow* ViewToDo(OrganizerContext& context) {
-    auto list = std::make_shared<ToDoList>(context);
-    RecordListWindow* window = list->build();
-    QObject::connect(window, &QObject::destroyed, [list] {});
-    return ShowOrganizerList(window, context, "Todo");
+    return ShowControlledList(std::make_unique<ToDoList>(context), {context.area, context.changes});
 }
 
 }  // namespace qv

@@ -22,7 +22,7 @@ class BrowseScheduleWindow : public RecordListWindow {
     ~BrowseScheduleWindow() override;
 
     // Opens the table and shows the first page, or "All by Date" with FullSchedule set.
-    StoreCode open();
+    StoreCode open() override;
 
     Date selectedDay() const { return day_; }
     void setSelectedDay(Date day);

@@ -10,17 +10,6 @@
 #include <QVBoxLayout>
 
 namespace qv {
-namespace {
-
-void addButtons(QVBoxLayout* layout, QPushButton* ok, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-}
-
-}  // namespace
 
 UpdateCategoriesForm::UpdateCategoriesForm(EntryFormController& form, Prompter& prompter,
                                            QWidget* parent)
@@ -33,7 +22,7 @@ UpdateCategoriesForm::UpdateCategoriesForm(EntryFormController& form, Prompter& 
     fields->addRow("&Category:", category->widget());
     first_ = category->widget();
     layout->addLayout(fields);
-    addButtons(layout, okButton(), cancelButton());
+    addOkCancelRow(layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setPlacement("UpdateCategories", placementFile());
 }
@@ -51,7 +40,7 @@ UpdateHolidaysForm::UpdateHolidaysForm(EntryFormController& form, Prompter& prom
     fields->addRow("&Holiday:", name->widget());
     fields->addRow("", flagField("HOL:Annual", "Repeat Annually", this)->widget());
     layout->addLayout(fields);
-    addButtons(layout, okButton(), cancelButton());
+    addOkCancelRow(layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setPlacement("UpdateHolidays", placementFile());
 }

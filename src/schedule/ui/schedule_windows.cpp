@@ -13,7 +13,8 @@
 #include "store/relation_rules.h"
 #include "store/table.h"
 #include "store/table_catalog.h"
-#include "store/warnings.h"
+#include "store/ui/list/record_form_handler.h"
+#include "store/ui/list/record_pick.h"
 
 namespace qv {
 namespace {
@@ -23,27 +24,13 @@ constexpr int kCategoryDateKey = static_cast<int>(ScheduleKey::KeyCategoryDate);
 
 // Add and Change of a look-up table through its form; the form's window class is F.
 template <class R, class F, class... Extra>
-RecordFormHandler lookupForm(const ScheduleWindowParts& parts, FormRequest request,
-                             Extra... extra) {
-    return [&parts, request, extra...](RecordListWindow& list, RecordPosition position) {
-        Table<R> table(parts.store);
-        StoreWarnings warnings(parts.prompter, &parts.store);
-        if (table.open() != StoreCode::Ok) {
-            parts.store.captureError();
-            warnings.Warning(WarningKind::RecordFetchError, table.descriptor().name);
-            return;
-        }
-        if (request == FormRequest::Change && table.reget(position) != StoreCode::Ok) {
-            parts.store.captureError();
-            warnings.Warning(WarningKind::RecordFetchError, table.descriptor().name);
-            return;
-        }
-        RelationRules rules(parts.store, parts.prompter);
-        EntryForm<R> form(table, rules);
-        F window(form, parts.prompter, extra..., &list);
-        if (!window.start(request)) return;
-        if (window.exec() == QDialog::Accepted) list.showRecord(table.position());
-    };
+RecordFormHandler lookupForm(FormRequest request, Extra... extra) {
+    return recordFormHandler<R>(
+        request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted,
+        [request, extra...](Table<R>& table, RecordListWindow& list) {
+            return runTableForm<F>(table, list.prompter(), request, {}, list.prompter(), extra...,
+                                   &list);
+        });
 }
 
 }  // namespace
@@ -53,22 +40,16 @@ ScheduleWindows::ScheduleWindows(ScheduleWindowParts parts, QObject* parent)
 
 ScheduleWindows::~ScheduleWindows() = default;
 
-bool ScheduleWindows::reportOpenFailure(StoreCode code, const char* table) {
-    if (code == StoreCode::Ok) return false;
-    parts_.store.captureError();
-    StoreWarnings(parts_.prompter, &parts_.store).Warning(WarningKind::RecordFetchError, table);
-    return true;
-}
-
-void ScheduleWindows::track(RecordListWindow* list, bool scheduleList) {
+bool ScheduleWindows::show(RecordListWindow* list, bool scheduleList) {
+    if (!ShowListWindow(list, {parts_.area, parts_.changes})) return false;
     if (scheduleList) lists_.emplace_back(list);
     windows_.emplace_back(list);
-    if (parts_.changes) list->followStoreChanges(*parts_.changes);
     connect(list, &QObject::destroyed, this, [this] {
         const auto gone = [](const QPointer<RecordListWindow>& p) { return p.isNull(); };
         std::erase_if(lists_, gone);
         std::erase_if(windows_, gone);
     });
+    return true;
 }
 
 void ScheduleWindows::closeWindows() {
@@ -108,13 +89,7 @@ void ScheduleWindows::openTaskForm(RecordListWindow& list, const ScheduleTaskReq
 
 BrowseScheduleWindow* ScheduleWindows::BrowseSchedule() {
     auto* window = new BrowseScheduleWindow(*this);
-    if (reportOpenFailure(window->open(), "Schedule")) {
-        delete window;
-        return nullptr;
-    }
-    track(window, true);
-    ShowListWindow(window, parts_.area);
-    return window;
+    return show(window, true) ? window : nullptr;
 }
 
 RecordListWindow* ScheduleWindows::BrowseSchByCategory(const std::string& category) {
@@ -152,13 +127,7 @@ RecordListWindow* ScheduleWindows::BrowseSchByCategory(const std::string& catego
                                });
     }
     window->useStandardDelete();
-    if (reportOpenFailure(window->open(), "Schedule")) {
-        delete window;
-        return nullptr;
-    }
-    track(window, true);
-    ShowListWindow(window, parts_.area);
-    return window;
+    return show(window, true) ? window : nullptr;
 }
 
 RecordListWindow* ScheduleWindows::BrowseCategories() {
@@ -185,19 +154,13 @@ RecordListWindow* ScheduleWindows::BrowseCategories() {
     }
     window->addButtonStretch();
     window->addButton(close);
-    window->setFormHandler(RecordAction::Add, lookupForm<CategoriesRecord, UpdateCategoriesForm>(
-                                                  parts_, FormRequest::Insert));
-    window->setFormHandler(RecordAction::Change, lookupForm<CategoriesRecord, UpdateCategoriesForm>(
-                                                     parts_, FormRequest::Change));
+    window->setFormHandler(RecordAction::Add,
+                           lookupForm<CategoriesRecord, UpdateCategoriesForm>(FormRequest::Insert));
+    window->setFormHandler(RecordAction::Change,
+                           lookupForm<CategoriesRecord, UpdateCategoriesForm>(FormRequest::Change));
     window->useStandardDelete();
     window->resize(360, 380);
-    if (reportOpenFailure(window->open(), "Categories")) {
-        delete window;
-        return nullptr;
-    }
-    track(window, false);
-    ShowListWindow(window, parts_.area);
-    return window;
+    return show(window, false) ? window : nullptr;
 }
 
 void ScheduleWindows::BrowseHolidays(QWidget* parent) {
@@ -222,12 +185,12 @@ void ScheduleWindows::BrowseHolidays(QWidget* parent) {
     window.addButton(close);
     const FieldPictures pictures{parts_.settings.DateFormat, "T3"};
     window.setFormHandler(RecordAction::Add, lookupForm<HolidaysRecord, UpdateHolidaysForm>(
-                                                 parts_, FormRequest::Insert, pictures));
+                                                 FormRequest::Insert, pictures));
     window.setFormHandler(RecordAction::Change, lookupForm<HolidaysRecord, UpdateHolidaysForm>(
-                                                    parts_, FormRequest::Change, pictures));
+                                                    FormRequest::Change, pictures));
     window.useStandardDelete();
     window.resize(420, 360);
-    if (reportOpenFailure(window.open(), "Holidays")) return;
+    if (!window.openOrWarn()) return;
     ExecListDialog(&window, parent);
 }
 
@@ -237,20 +200,10 @@ std::optional<std::string> ScheduleWindows::SelectCategories(QWidget* parent,
                             {{"Category", "CAT:Category"}}, "Select a Category",
                             "SelectCategories");
     window.setOrder({static_cast<int>(CategoriesKey::KeyCategory)});
-    QAction* select = window.addCommand(
-        {"&Select", "Select the highlighted category", [&window] { window.acceptPick(); }, true});
-    window.addButtonStretch();
-    window.addButton(select);
-    window.addButton(window.closeCommand("Cancel", "Close without choosing"));
-    window.setActivateCommand(select);
+    addPickButtons(window, {"Select the highlighted category", "Cancel"});
     window.resize(300, 340);
-    if (reportOpenFailure(window.open(), "Categories")) return std::nullopt;
-    if (!preset.empty()) {
-        window.model()->locate({preset});
-        window.view()->selectRow(std::max(0, window.model()->anchorRow()));
-    }
-    if (ExecListDialog(&window, parent) != QDialog::Accepted) return std::nullopt;
-    const auto* category = window.highlightedRecord<CategoriesRecord>();
+    const KeyValues at = preset.empty() ? KeyValues{} : KeyValues{preset};
+    const auto category = pickRecord<CategoriesRecord>(window, parent, at);
     if (!category) return std::nullopt;
     return category->Category;
 }
@@ -263,16 +216,9 @@ std::int32_t ScheduleWindows::SelectSchedule(QWidget* parent) {
                             "Select a Task", "SelectSchedule");
     window.model()->setDateFormat(parts_.settings.DateFormat);
     window.addTab("Category/Date", {kCategoryDateKey});
-    QAction* select = window.addCommand(
-        {"&Select", "Select the highlighted task", [&window] { window.acceptPick(); }, true});
-    window.addButtonStretch();
-    window.addButton(select);
-    window.addButton(window.closeCommand("Cancel", "Close without choosing"));
-    window.setActivateCommand(select);
+    addPickButtons(window, {"Select the highlighted task", "Cancel"});
     window.resize(460, 360);
-    if (reportOpenFailure(window.open(), "Schedule")) return 0;
-    if (ExecListDialog(&window, parent) != QDialog::Accepted) return 0;
-    const auto* task = window.highlightedRecord<ScheduleRecord>();
+    const auto task = pickRecord<ScheduleRecord>(window, parent);
     return task ? task->ID : 0;
 }
 

@@ -103,8 +103,9 @@ class ScheduleWindows : public QObject {
     RecordPosition taskPosition(std::int32_t taskId);
 
   private:
-    void track(RecordListWindow* list, bool scheduleList);
-    bool reportOpenFailure(StoreCode code, const char* table);
+    // Shows a modeless list (ShowListWindow) and keeps track of it; false when it could not be
+    // opened (the user was told, the window is gone).
+    bool show(RecordListWindow* list, bool scheduleList);
 
     ScheduleWindowParts parts_;
     ScheduleForms forms_;

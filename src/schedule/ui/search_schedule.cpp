@@ -97,7 +97,7 @@ bool SearchScheduleWindow::openTables() {
         StoreWarnings(parts.prompter, &tagStore_).Warning(WarningKind::DiskError, path);
         return false;
     }
-    if (scanStore_.open(parts.store.path(), StoreFileKind::Main) != StoreCode::Ok ||
+    if (scanStore_.open(parts.store.location(), StoreFileKind::Main) != StoreCode::Ok ||
         tasks_.open() != StoreCode::Ok) {
         StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::DiskError, "Schedule");
         return false;

@@ -311,11 +311,7 @@ void TaskForm::buildTabs() {
     }
     for (int i = 0; i < tabs_->count(); ++i)
         static_cast<QBoxLayout*>(tabs_->widget(i)->layout())->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton());
-    buttons->addWidget(cancelButton());
-    layout->addLayout(buttons);
+    addOkCancelRow(layout);
 }
 
 QWidget* TaskForm::wizardPage(const QString& title, const QString& text) {

@@ -10,6 +10,7 @@
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/task_form.h"
 #include "store/open_table.h"
+#include "store/store_attachment.h"
 #include "store/ui/form/form_pager.h"
 
 namespace qv {
@@ -148,8 +149,9 @@ bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::st
     // The reply folder comes from a task: its store is opened by path and never replaces the
     // program's own, and a failure only ends the reply.
     Store replyStore;
-    const std::string path = mainStorePath(folder);
-    if (replyStore.open(path, StoreFileKind::Main) != StoreCode::Ok) {
+    const StoreLocation location = storeLocationOf(folder, parts.secrets);
+    const std::string path = location.onServer() ? location.server : location.file;
+    if (replyStore.open(location, StoreFileKind::Main) != StoreCode::Ok) {
         StoreWarnings(parts.prompter, &replyStore).Warning(WarningKind::DiskError, path);
         return false;
     }
@@ -178,6 +180,7 @@ bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::st
         there.openHolidays = [&replyLists](QWidget* window) { replyLists.BrowseHolidays(window); };
     }
     there.settingsStore = parts.settingsStore ? parts.settingsStore : &parts.store;
+    there.secrets = parts.secrets;
     return runFastAdd(there, parent);
 }
 

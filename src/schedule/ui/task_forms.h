@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/secret_store.h"
 #include "platform/sound.h"
 #include "schedule/task_form_rules.h"
 #include "store/entry_form.h"
@@ -55,6 +56,9 @@ struct TaskFormParts {
     // Where the forms keep the program's own settings (LastWAVFile); null: `store`. A reply
     // form works on another user's store but keeps its settings in the program's.
     Store* settingsStore = nullptr;
+    // Where a reply folder attached to a server keeps the server's password; null: libpq
+    // finds it (~/.pgpass).
+    SecretStore* secrets = nullptr;
 };
 
 // What UpdateSchedule is opened for. Insert: `copy` (may be null) is a task prepared by the

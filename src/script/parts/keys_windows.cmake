@@ -10,7 +10,7 @@ target_sources(qv_script_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_keys_viewer.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/window_lookup_windows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/window_lookup_windows.h
 )
-target_link_libraries(qv_script_ui PUBLIC Qt6::PrintSupport)
+target_link_libraries(qv_script_ui PUBLIC qv_record_list qv_record_form Qt6::PrintSupport)
 
 # KEYCODES.TXT is written from the table itself, into the folder of the quillvane program.
 add_executable(qv_write_keycodes

@@ -43,24 +43,6 @@ std::vector<ListColumn> scriptColumns() {
              kDetailsColumnChars}};
 }
 
-struct ButtonSpec {
-    const char* text;
-    const char* tip;
-};
-
-constexpr ButtonSpec kButtons[] = {
-    {"&Add", "Add a script item"},
-    {"Cop&y", "Copy the highlighted script item"},
-    {"&Edit", "Edit the highlighted script item"},
-    {"&Delete", "Delete the highlighted script item"},
-    {"&Import", "Import script items from a text file"},
-    {"E&xport",
-     "Export script items from a text file - backup and transfer scripts, or use your own editor"},
-    {"Clear", "Clear all script items"},
-    {"&Print", "Print all script items for the current task"},
-    {"Close", ""},
-};
-
 struct ArrowSpec {
     Qt::ArrowType arrow;
     const char* text;
@@ -79,25 +61,20 @@ constexpr ArrowSpec kArrows[] = {
 
 BrowseScript::BrowseScript(const ScheduleRecord& task, const ScriptWindowServices& services,
                            QWidget* parent)
-    : QDialog(parent),
+    : RecordListWindow(services.store, services.prompter, scriptingTable(), scriptColumns(),
+                       QStringLiteral("Scripting"), kPlacementSection, parent),
       task_(task),
       services_(services),
       items_(services.store, services.prompter, task.ID),
       rules_(services.store, services.prompter) {
-    setWindowTitle(QStringLiteral("Scripting"));
-    auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QToolBar(this);
     taskLabel_ = new QLabel(toolbar);
     taskLabel_->setText(QStringLiteral("Category: ") + QString::fromStdString(task.Category) +
                         QStringLiteral("    Description: ") +
                         QString::fromStdString(task.Description));
     toolbar->addWidget(taskLabel_);
-    layout->addWidget(toolbar);
+    addHeader(toolbar);
 
-    model_ = new RecordListModel(services.store, scriptingTable(), scriptColumns(), this);
-    view_ = new RecordListView(model_, this);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(view_, 1);
     auto* arrowColumn = new QVBoxLayout;
     for (const ArrowSpec& spec : kArrows) {
         auto* arrow = new QToolButton(this);
@@ -114,50 +91,42 @@ BrowseScript::BrowseScript(const ScheduleRecord& task, const ScriptWindowService
         arrows_.push_back(arrow);
     }
     arrowColumn->addStretch();
-    middle->addLayout(arrowColumn);
-    layout->addLayout(middle);
+    addBesideList(arrowColumn);
 
-    auto* row = new QHBoxLayout;
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
-        button->setToolTip(QString::fromUtf8(spec.tip));
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        buttons_.push_back(button);
-    }
-    layout->addLayout(row);
-    const std::vector<std::function<void()>> actions = {
-        [this] { addItem(); },    [this] { copyItem(); },    [this] { editItem(); },
-        [this] { deleteItem(); }, [this] { importItems(); }, [this] { exportItems(); },
-        [this] { clearItems(); }, [this] { printItems(); },  [this] { accept(); }};
-    for (std::size_t i = 0; i < buttons_.size(); ++i)
-        connect(buttons_[i], &QPushButton::clicked, this, actions[i]);
-
-    menu_ = new QMenu(this);
-    menu_->addAction(QStringLiteral("&Add"), this, [this] { addItem(); });
-    menu_->addAction(QStringLiteral("&Edit"), this, [this] { editItem(); });
-    menu_->addAction(QStringLiteral("&Delete"), this, [this] { deleteItem(); });
-    menu_->addAction(QStringLiteral("Cop&y"), this, [this] { copyItem(); });
-    connect(view_, &RecordListView::menuRequested, this, [this](const QPoint& at) {
-        updateButtons();
-        menu_->popup(at);
-    });
-    connect(view_, &RecordListView::rowActivated, this, [this] { editItem(); });
-    connect(view_, &RecordListView::currentChanged, this, [this] { updateButtons(); });
+    const auto command = [this](const char* caption, const char* help, void (BrowseScript::*run)(),
+                                bool needsItem) {
+        return addCommand({QString::fromUtf8(caption), QString::fromUtf8(help),
+                           [this, run] { (this->*run)(); }, needsItem});
+    };
+    QAction* add = command("&Add", "Add a script item", &BrowseScript::addItem, false);
+    QAction* copy =
+        command("Cop&y", "Copy the highlighted script item", &BrowseScript::copyItem, true);
+    QAction* edit =
+        command("&Edit", "Edit the highlighted script item", &BrowseScript::editItem, true);
+    QAction* remove =
+        command("&Delete", "Delete the highlighted script item", &BrowseScript::deleteItem, true);
+    QAction* import = command("&Import", "Import script items from a text file",
+                              &BrowseScript::importItems, false);
+    QAction* exportItems = command("E&xport",
+                                   "Export script items from a text file - backup and transfer "
+                                   "scripts, or use your own editor",
+                                   &BrowseScript::exportItems, false);
+    QAction* clear = command("Clear", "Clear all script items", &BrowseScript::clearItems, false);
+    QAction* print = addCommand({QStringLiteral("&Print"),
+                                 QStringLiteral("Print all script items for the current task"),
+                                 [this] { printItems(); }, false,
+                                 [this] { return static_cast<bool>(services_.printScript); }});
+    QAction* close = closeCommand(QStringLiteral("Close"), QString());
+    for (QAction* a : {add, copy, edit, remove, import, exportItems, clear, print, close})
+        addButton(a);
+    for (QAction* a : {add, edit, remove, copy}) addMenuItem(a);
+    setActivateCommand(edit);
+    connect(view(), &RecordListView::currentChanged, this, [this] { updateArrows(); });
 
     resize(760, 440);
-    if (services_.restorePlacement) services_.restorePlacement(this, kPlacementSection);
-    items_.open();
-    if (model_->open() == StoreCode::Ok)
-        model_->setOrder({static_cast<int>(ScriptingKey::KeyID), {std::int64_t{task.ID}}});
-    if (model_->rows() > 0) view_->selectRow(0);
-    updateButtons();
-}
-
-QPushButton* BrowseScript::button(const QString& text) const {
-    for (QPushButton* b : buttons_)
-        if (b->text() == text) return b;
-    return nullptr;
+    setOrder({static_cast<int>(ScriptingKey::KeyID), {std::int64_t{task.ID}}});
+    opened_ = items_.open() && openOrWarn();
+    updateArrows();
 }
 
 QToolButton* BrowseScript::arrow(const QString& toolTip) const {
@@ -166,33 +135,35 @@ QToolButton* BrowseScript::arrow(const QString& toolTip) const {
     return nullptr;
 }
 
-std::int32_t BrowseScript::highlighted() const {
-    const auto* item = static_cast<const ScriptingRecord*>(view_->currentRecord());
+std::int32_t BrowseScript::highlightedSequence() const {
+    const auto* item = highlightedRecord<ScriptingRecord>();
     return item ? item->Sequence : -1;
 }
 
 bool BrowseScript::empty() const {
-    return model_->rows() == 0;
+    return model()->rows() == 0;
 }
 
 void BrowseScript::highlight(std::int32_t sequence) {
-    if (model_->locate({std::int64_t{sequence}}) && model_->anchorRow() >= 0) {
-        view_->selectRow(model_->anchorRow());
-    } else if (model_->rows() > 0) {
-        view_->selectRow(model_->rows() - 1);
+    if (model()->locate({std::int64_t{sequence}}) && model()->anchorRow() >= 0) {
+        view()->selectRow(model()->anchorRow());
+    } else if (model()->rows() > 0) {
+        view()->selectRow(model()->rows() - 1);
     }
-    updateButtons();
+    updateCommands();
+    updateArrows();
 }
 
 void BrowseScript::reload() {
-    const std::int32_t keep = highlighted();
-    model_->refresh();
+    const std::int32_t keep = highlightedSequence();
+    model()->refresh();
     if (keep >= 0) {
         highlight(keep);
-    } else if (model_->rows() > 0) {
-        view_->selectRow(0);
+    } else if (model()->rows() > 0) {
+        view()->selectRow(0);
     }
-    updateButtons();
+    updateCommands();
+    updateArrows();
 }
 
 bool BrowseScript::readItem(std::int32_t sequence, ScriptingRecord& item) {
@@ -204,15 +175,8 @@ bool BrowseScript::readItem(std::int32_t sequence, ScriptingRecord& item) {
     return true;
 }
 
-void BrowseScript::updateButtons() {
-    const bool any = !empty();
-    for (const char* text : {"Cop&y", "&Edit", "&Delete"})
-        if (QPushButton* b = button(QString::fromUtf8(text))) b->setEnabled(any);
-    for (QAction* action : menu_->actions())
-        action->setEnabled(any || action->text() == QStringLiteral("&Add"));
-    for (QToolButton* a : arrows_) a->setEnabled(any);
-    if (QPushButton* print = button(QStringLiteral("&Print")))
-        print->setEnabled(static_cast<bool>(services_.printScript));
+void BrowseScript::updateArrows() {
+    for (QToolButton* a : arrows_) a->setEnabled(!empty());
 }
 
 bool BrowseScript::editInForm(ScriptingRecord& item, bool adding) {
@@ -269,7 +233,7 @@ void BrowseScript::addItem() {
         return;
     }
     if (editInForm(item, true)) {
-        model_->refresh();
+        model()->refresh();
         highlight(item.Sequence);
     } else {
         removeItem(item.Sequence);
@@ -278,7 +242,7 @@ void BrowseScript::addItem() {
 }
 
 void BrowseScript::copyItem() {
-    const std::int32_t original = highlighted();
+    const std::int32_t original = highlightedSequence();
     ScriptingRecord copy;
     if (original < 0 || !readItem(original, copy)) return;
     if (items_.addNumbered(copy) != StoreCode::Ok) {
@@ -294,19 +258,19 @@ void BrowseScript::copyItem() {
     }
     std::int32_t placed = copy.Sequence;
     items_.placeBehind(copy.Sequence, original, &placed);
-    model_->refresh();
+    model()->refresh();
     highlight(placed);
 }
 
 void BrowseScript::editItem() {
     ScriptingRecord item;
-    if (!readItem(highlighted(), item)) return;
+    if (!readItem(highlightedSequence(), item)) return;
     editInForm(item, false);
     reload();
 }
 
 void BrowseScript::deleteItem() {
-    const std::int32_t sequence = highlighted();
+    const std::int32_t sequence = highlightedSequence();
     if (sequence < 0) return;
     Table<ScriptingRecord>& table = items_.table();
     if (table.get(ScriptingKey::KeyID, {std::int64_t{task_.ID}, std::int64_t{sequence}}) !=
@@ -316,16 +280,16 @@ void BrowseScript::deleteItem() {
     }
     EntryForm<ScriptingRecord> form(table, rules_);
     if (form.open(FormRequest::Delete) == FormStep::Closed) items_.closeGap(sequence);
-    model_->refresh();
+    model()->refresh();
     highlight(sequence);
 }
 
 void BrowseScript::moveItem(ScriptMove how) {
-    const std::int32_t sequence = highlighted();
+    const std::int32_t sequence = highlightedSequence();
     if (sequence < 0) return;
     std::int32_t moved = sequence;
     if (!items_.move(sequence, how, &moved)) moved = sequence;
-    model_->refresh();
+    model()->refresh();
     highlight(moved);
 }
 
@@ -363,15 +327,10 @@ void BrowseScript::printItems() {
     if (services_.printScript) services_.printScript(this, task_, items_.items());
 }
 
-void BrowseScript::done(int result) {
-    if (services_.savePlacement) services_.savePlacement(this, kPlacementSection);
-    QDialog::done(result);
-}
-
 void runBrowseScript(const ScheduleRecord& task, const ScriptWindowServices& services,
                      QWidget* parent) {
-    BrowseScript list(task, services, parent);
-    list.exec();
+    BrowseScript list(task, services);
+    if (list.opened()) ExecListDialog(&list, parent);
 }
 
 }  // namespace qv

@@ -2,174 +2,108 @@
 // store's entry-form protocol, which shows the standard warnings.
 #include "script/ui/window_lookup_windows.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/pictures.h"
+#include "platform/qt/window_placement_qt.h"
+#include "store/table_catalog.h"
+#include "store/ui/list/record_form_handler.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int kTitleWidth = 70;
-
-QString dateText(Date date) {
-    return QString::fromStdString(formatDatePicture(date, "d3"));
-}
-QString timeText(Time time) {
-    return QString::fromStdString(formatTimePicture(time, "t3"));
-}
-
 // A title already listed is refused with the duplicate-key warning before anything is written.
-FormOptions titleKeyOptions() {
+FormOptions titleKeyOptions(const WindowLookupRecord* defaults) {
     FormOptions options;
     options.uniqueKey = static_cast<int>(WindowLookupKey::KeyTitle);
+    options.insertDefaults = defaults;
     return options;
+}
+
+RecordFormHandler lookupForm(FormRequest request, const Clock& clock) {
+    const FormRead read = request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted;
+    return recordFormHandler<WindowLookupRecord>(
+        read, [request, &clock](Table<WindowLookupRecord>& table, RecordListWindow& list) {
+            WindowLookupRecord defaults;
+            const Moment now = clock.moment();
+            defaults.Date = now.date;
+            defaults.Time = now.time;
+            return runTableForm<UpdateWindowLookup>(table, list.prompter(), request,
+                                                    titleKeyOptions(&defaults), list.prompter(),
+                                                    &list);
+        });
 }
 
 }  // namespace
 
-UpdateWindowLookup::UpdateWindowLookup(EntryForm<WindowLookupRecord>& form, FormRequest request,
+UpdateWindowLookup::UpdateWindowLookup(EntryForm<WindowLookupRecord>& form, Prompter& prompter,
                                        QWidget* parent)
-    : QDialog(parent), form_(form) {
-    setWindowTitle(request == FormRequest::Change ? QStringLiteral("Changing a WindowLookup Record")
-                                                  : QStringLiteral("Update the WindowLookup File"));
+    : RecordForm(form, prompter, FieldPictures{"d3", "t3"}, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
-    title_ = new QLineEdit(this);
-    title_->setMaxLength(kTitleWidth);
-    title_->setMinimumWidth(title_->fontMetrics().averageCharWidth() * 50);
-    date_ = new QLabel(this);
-    time_ = new QLabel(this);
-    fields->addRow(QStringLiteral("&Title:"), title_);
-    fields->addRow(QStringLiteral("Date:"), date_);
-    fields->addRow(QStringLiteral("Time:"), time_);
+    title_ = textField("WL:Title", this);
+    title_->edit()->setMinimumWidth(title_->edit()->fontMetrics().averageCharWidth() * 50);
+    DateField* date = dateField("WL:Date", this);
+    TimeField* time = timeField("WL:Time", this);
+    for (QLineEdit* shown : {date->edit(), time->edit()}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
+    fields->addRow(QStringLiteral("&Title:"), title_->widget());
+    fields->addRow(QStringLiteral("Date:"), date->widget());
+    fields->addRow(QStringLiteral("Time:"), time->widget());
     layout->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    auto* okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    okButton->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &UpdateWindowLookup::ok);
-    connect(cancel, &QPushButton::clicked, this, &UpdateWindowLookup::reject);
-
-    editing_ = form_.open(request) == FormStep::Editing;
-    showRecord();
+    addOkCancelRow(layout, QStringLiteral("&Ok"));
+    setPlacement("UpdateWindowLookup", placementFile());
 }
 
-void UpdateWindowLookup::showRecord() {
-    const WindowLookupRecord& record = form_.record();
-    title_->setText(QString::fromStdString(record.Title));
-    date_->setText(dateText(record.Date));
-    time_->setText(timeText(record.Time));
+QLineEdit* UpdateWindowLookup::titleEntry() const {
+    return title_->edit();
 }
 
-void UpdateWindowLookup::ok() {
-    form_.record().Title = title_->text().toStdString();
-    const FormStep step = form_.complete();
-    if (step == FormStep::Editing) {
-        showRecord();  // a duplicate title, or another station's version to look at
-        return;
+void UpdateWindowLookup::opened() {
+    setWindowTitle(request() == FormRequest::Change
+                       ? QStringLiteral("Changing a WindowLookup Record")
+                       : QStringLiteral("Update the WindowLookup File"));
+}
+
+std::unique_ptr<RecordListWindow> WindowLookupList(Store& store, Prompter& prompter,
+                                                   const Clock& clock) {
+    auto list = std::make_unique<RecordListWindow>(
+        store, prompter, windowLookupTable(),
+        std::vector<ListColumn>{{QStringLiteral("Title"), "WL:Title", {}, {}, 35},
+                                {QStringLiteral("Date"), "WL:Date", "d3"},
+                                {QStringLiteral("Time"), "WL:Time", "t3"}},
+        QStringLiteral("Browse the Window Lookup File"), "BrowseWindowLookup");
+    list->addTab(QStringLiteral("Title"), {static_cast<int>(WindowLookupKey::KeyTitle)});
+    list->addTab(QStringLiteral("By Date"), {static_cast<int>(WindowLookupKey::KeyDate)});
+    QAction* add = list->addRecordCommand(RecordAction::Add, QStringLiteral("&Add"),
+                                          QStringLiteral("Add a window title"));
+    QAction* edit = list->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
+                                           QStringLiteral("Change the highlighted title"));
+    QAction* remove = list->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
+                                             QStringLiteral("Delete the highlighted title"));
+    QAction* close =
+        list->closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close this window"));
+    for (QAction* command : {add, edit, remove}) {
+        list->addButton(command);
+        list->addMenuItem(command);
     }
-    QDialog::accept();
+    list->addButton(close);
+    list->setFormHandler(RecordAction::Add, lookupForm(FormRequest::Insert, clock));
+    list->setFormHandler(RecordAction::Change, lookupForm(FormRequest::Change, clock));
+    list->useStandardDelete();
+    list->resize(620, 420);
+    return list;
 }
 
-void UpdateWindowLookup::reject() {
-    if (editing_) form_.cancel();
-    QDialog::reject();
-}
-
-BrowseWindowLookup::BrowseWindowLookup(Store& store, Prompter& prompter, const Clock& clock,
-                                       QWidget* parent)
-    : QDialog(parent), table_(store), rules_(store, prompter), clock_(clock) {
-    setWindowTitle(QStringLiteral("Browse the Window Lookup File"));
-    auto* layout = new QVBoxLayout(this);
-    tabs_ = new QTabBar(this);
-    tabs_->addTab(QStringLiteral("Title"));
-    tabs_->addTab(QStringLiteral("By Date"));
-    layout->addWidget(tabs_);
-    list_ = new QTreeWidget(this);
-    list_->setRootIsDecorated(false);
-    list_->setHeaderLabels(
-        {QStringLiteral("Title"), QStringLiteral("Date"), QStringLiteral("Time")});
-    list_->header()->resizeSection(0, list_->fontMetrics().averageCharWidth() * kTitleWidth / 2);
-    layout->addWidget(list_);
-    auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("&Add"), this);
-    auto* edit = new QPushButton(QStringLiteral("&Edit"), this);
-    auto* remove = new QPushButton(QStringLiteral("&Delete"), this);
-    auto* close = new QPushButton(QStringLiteral("Cl&ose"), this);
-    for (QPushButton* button : {add, edit, remove, close}) buttons->addWidget(button);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &BrowseWindowLookup::addRow);
-    connect(edit, &QPushButton::clicked, this, &BrowseWindowLookup::editRow);
-    connect(remove, &QPushButton::clicked, this, &BrowseWindowLookup::deleteRow);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, &BrowseWindowLookup::editRow);
-    connect(tabs_, &QTabBar::currentChanged, this, &BrowseWindowLookup::reload);
-    resize(620, 420);
-    table_.open();
-    reload();
-}
-
-void BrowseWindowLookup::reload() {
-    list_->clear();
-    positions_.clear();
-    if (!table_.isOpen()) return;
-    const auto key =
-        tabs_->currentIndex() == 0 ? WindowLookupKey::KeyTitle : WindowLookupKey::KeyDate;
-    table_.set(key);
-    while (table_.next() == StoreCode::Ok) {
-        const WindowLookupRecord& row = table_.record();
-        new QTreeWidgetItem(
-            list_, {QString::fromStdString(row.Title), dateText(row.Date), timeText(row.Time)});
-        positions_.push_back(table_.position());
-    }
-    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
-}
-
-bool BrowseWindowLookup::positionOnSelection() {
-    const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
-    if (row < 0 || static_cast<std::size_t>(row) >= positions_.size()) return false;
-    return table_.reget(positions_[static_cast<std::size_t>(row)]) == StoreCode::Ok;
-}
-
-void BrowseWindowLookup::addRow() {
-    WindowLookupRecord defaults;
-    const Moment now = clock_.moment();
-    defaults.Date = now.date;
-    defaults.Time = now.time;
-    FormOptions options = titleKeyOptions();
-    options.insertDefaults = &defaults;
-    EntryForm<WindowLookupRecord> form(table_, rules_, options);
-    UpdateWindowLookup dialog(form, FormRequest::Insert, this);
-    if (dialog.editing()) dialog.exec();
-    reload();
-}
-
-void BrowseWindowLookup::editRow() {
-    if (!positionOnSelection()) return;
-    EntryForm<WindowLookupRecord> form(table_, rules_, titleKeyOptions());
-    UpdateWindowLookup dialog(form, FormRequest::Change, this);
-    if (dialog.editing()) dialog.exec();
-    reload();
-}
-
-void BrowseWindowLookup::deleteRow() {
-    if (!positionOnSelection()) return;
-    EntryForm<WindowLookupRecord> form(table_, rules_);
-    form.open(FormRequest::Delete);  // asks first; never stays open
-    reload();
+void BrowseWindowLookup(Store& store, Prompter& prompter, const Clock& clock, QWidget* parent) {
+    const std::unique_ptr<RecordListWindow> list = WindowLookupList(store, prompter, clock);
+    if (list->openOrWarn()) ExecListDialog(list.get(), parent);
 }
 
 }  // namespace qv

@@ -27,6 +27,7 @@
 #include "shell/setup_settings.h"
 #include "shell/ui/screen_fit.h"
 #include "shell/ui/setup_email_tab.h"
+#include "shell/ui/setup_store_group.h"
 
 namespace qv {
 
@@ -130,9 +131,12 @@ QWidget* SetupWindow::generalTab() {
     auto* form = new QFormLayout(row);
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow("Display date in format:", dateList_);
-    return column(this,
-                  {row, flagBox("Do not place in tray when minimized", settings_.NoTray, this),
-                   flagBox("Restore for \"Run Program\" tasks", settings_.MaximizeOnRun, this)});
+    // The program's current folder is its data folder.
+    storeGroup_ = new SetupStoreGroup(QDir::currentPath().toStdString(), secrets_, prompter_, this);
+    return column(
+        this,
+        {row, flagBox("Do not place in tray when minimized", settings_.NoTray, this),
+         flagBox("Restore for \"Run Program\" tasks", settings_.MaximizeOnRun, this), storeGroup_});
 }
 
 QWidget* SetupWindow::messagesTab() {

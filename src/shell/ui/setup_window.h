@@ -22,6 +22,7 @@ class Prompter;
 class SecretStore;
 class SettingsStorage;
 class SetupEmailTab;
+class SetupStoreGroup;
 
 class SetupWindow : public QDialog {
     Q_OBJECT
@@ -39,6 +40,7 @@ class SetupWindow : public QDialog {
     QSpinBox* burstSizeField() const { return burst_; }
     QPushButton* button(const QString& caption) const;
     SetupEmailTab* emailTabPage() const { return emailTab_; }
+    SetupStoreGroup* storeGroup() const { return storeGroup_; }
 
     void accept() override;  // OK
     void reject() override;  // Cancel
@@ -64,6 +66,7 @@ class SetupWindow : public QDialog {
     Housekeeping* housekeeping_;
     SecretStore* secrets_;
     SetupEmailTab* emailTab_ = nullptr;
+    SetupStoreGroup* storeGroup_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QComboBox* dateList_ = nullptr;
     QSpinBox* delay_ = nullptr;

@@ -140,6 +140,20 @@ TEST_F(RecordFormTest, ADateFieldTakesItsPictureTheIsoAndTheLocaleFormAndRefuses
 }
 
 // Tab out of an impossible date: the field says so at once and keeps the focus.
+// The buttons are made before the fields, yet a form opens with the focus in its first field,
+// so what the user types goes there and not to "&OK".
+TEST_F(RecordFormTest, AFormOpensWithTheFocusInItsFirstField) {
+    Table<TodoRecord> todos(store);
+    ASSERT_EQ(todos.open(), StoreCode::Ok);
+    EntryForm<TodoRecord> entry(todos, rules);
+    TodoForm form(entry, prompter);
+    ASSERT_TRUE(form.start(FormRequest::Insert));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.focusWidget(), form.priority->edit());
+    form.reject();
+}
+
 TEST_F(RecordFormTest, LeavingADateFieldWithNoDateSaysSoAndReturnsToIt) {
     Table<HolidaysRecord> holidays(store);
     ASSERT_EQ(holidays.open(), StoreCode::Ok);

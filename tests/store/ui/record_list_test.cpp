@@ -8,9 +8,11 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -22,8 +24,11 @@
 #include "scripted_prompter.h"
 #include "store/store_file_notifier.h"
 #include "store/table.h"
+#include "store/ui/list/record_form_handler.h"
 #include "store/ui/list/record_list_window.h"
+#include "store/ui/list/record_pick.h"
 #include "store_fixture.h"
+#include "store_sql.h"
 
 namespace qv::test {
 namespace {
@@ -270,8 +275,7 @@ TEST_F(RecordList, WindowCommandsFollowHandlersAndTheHighlightedRecord) {
     }
     window->addButton(window->closeCommand("Cl&ose", "Close this window"));
     window->setOrder({kDateKey});
-    ASSERT_EQ(window->open(), StoreCode::Ok);
-    ShowListWindow(window, nullptr);
+    ASSERT_EQ(ShowListWindow(window, {}), window);
     EXPECT_FALSE(add->isEnabled());  // no form yet
     EXPECT_FALSE(window->button("&Edit")->isEnabled());
     ASSERT_EQ(window->contextMenu()->actions().size(), 3);
@@ -353,6 +357,151 @@ TEST_F(RecordList, AnOpenListFollowingTheStoreRedisplaysWhatAnotherProcessWrote)
         const auto* shown = window.model()->recordAt<ScheduleRecord>(0);
         return shown && shown->Description == "Changed elsewhere";
     }));
+}
+
+// Lists whose table cannot be opened: a view stands where the table would be created.
+class RecordListFailures : public RecordList {
+  protected:
+    void blockHolidays() {
+        ASSERT_EQ(execSql(store,
+                          "CREATE VIEW \"" + holidaysTable().containerName + "\" AS SELECT 1 AS x"),
+                  StoreCode::Ok);
+    }
+    RecordListWindow* holidays() {
+        return new RecordListWindow(store, prompter, holidaysTable(),
+                                    {{"Holiday Date", "HOL:HolidayDate"}}, "Holidays",
+                                    "TestHolidays");
+    }
+    // The box of a failure: the record fetch warning naming the table, with the error of that
+    // failure (its text in the box, not an earlier one).
+    void expectFetchWarning(const std::string& table, const std::string& notShown = {}) {
+        ASSERT_EQ(prompter.boxes().size(), 1u);
+        const MessageBoxRequest& box = prompter.boxes().front();
+        EXPECT_EQ(box.caption, "Record Retrieval Error");
+        EXPECT_NE(box.text.find("from the " + table + " file"), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find("Error: ()"), std::string::npos) << box.text;  // an error shown
+        if (!notShown.empty()) {
+            EXPECT_EQ(box.text.find(notShown), std::string::npos) << box.text;
+        }
+        EXPECT_TRUE(prompter.allAnswersUsed());
+    }
+    // An earlier failure whose error was captured and never shown.
+    void leaveAStaleError() {
+        EXPECT_EQ(store.fail(StoreCode::TableLocked, "stale failure"), StoreCode::TableLocked);
+        store.captureError();
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_F(RecordListFailures, AListThatCannotOpenWarnsWithTheErrorOfThatFailure) {
+    blockHolidays();
+    leaveAStaleError();
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    EXPECT_EQ(ShowListWindow(holidays(), {}), nullptr);
+    expectFetchWarning("Holidays", "stale failure");
+
+    // A pick list warns the same way and picks nothing.
+    prompter.clear();
+    leaveAStaleError();
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    std::unique_ptr<RecordListWindow> pick(holidays());
+    addPickButtons(*pick, {"Select the highlighted holiday"});
+    EXPECT_FALSE(pickRecord<HolidaysRecord>(*pick, nullptr));
+    expectFetchWarning("Holidays", "stale failure");
+}
+
+TEST_F(RecordListFailures, AFormHandlerReadsTheRecordAgainAndWarnsWithItsOwnError) {
+    addTasks(3);
+    auto* window = new RecordListWindow(store, prompter, scheduleTable(), scheduleColumns(),
+                                        "Tasks", "TestList");
+    window->addRecordCommand(RecordAction::Change, "&Edit", "Edit it");
+    std::vector<std::string> formSaw;
+    window->setFormHandler(
+        RecordAction::Change,
+        recordFormHandler<ScheduleRecord>(FormRead::Highlighted,
+                                          [&](Table<ScheduleRecord>& table, RecordListWindow&) {
+                                              formSaw.push_back(table.record().Description);
+                                              table.record().Description = "Stored by the form";
+                                              return table.put() == StoreCode::Ok;
+                                          }));
+    window->setOrder({kDateKey});
+    ASSERT_EQ(ShowListWindow(window, {}), window);
+    window->view()->selectRow(1);
+
+    // The form starts from the record as stored now, not as the page read it.
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{2}}), StoreCode::Ok);
+    tasks.record().Description = "Changed meanwhile";
+    ASSERT_EQ(tasks.put(), StoreCode::Ok);
+    window->runRecordAction(RecordAction::Change);
+    EXPECT_EQ(formSaw, std::vector<std::string>{"Changed meanwhile"});
+    const auto* shown = window->highlightedRecord<ScheduleRecord>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Description, "Stored by the form");
+    EXPECT_TRUE(prompter.boxes().empty());
+
+    // A record gone meanwhile: the warning with the failure's own error; no form.
+    window->view()->selectRow(2);
+    ASSERT_EQ(tasks.get(ScheduleKey::KeyID, {std::int64_t{3}}), StoreCode::Ok);
+    ASSERT_EQ(tasks.remove(), StoreCode::Ok);
+    leaveAStaleError();
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    window->runRecordAction(RecordAction::Change);
+    EXPECT_EQ(formSaw.size(), 1u);
+    expectFetchWarning("Schedule", "stale failure");
+    window->close();
+}
+
+TEST_F(RecordListFailures, PickReturnsTheChosenRecordFromThePresetPlace) {
+    addTasks(40);
+    RecordListWindow window(store, prompter, scheduleTable(), scheduleColumns(), "Tasks",
+                            "TestPick");
+    window.setOrder({kDateKey});
+    QAction* select = addPickButtons(window, {"Select the highlighted task", "Cancel"});
+    EXPECT_EQ(window.button("&Select")->toolTip(), "Select the highlighted task");
+    EXPECT_NE(window.button("Cancel"), nullptr);
+    EXPECT_EQ(window.contextMenu()->actions().size(), 1);
+
+    // Preset to day 80030: task 30 highlighted; Enter picks it.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.highlightedRecord<ScheduleRecord>()->ID, 30);
+        window.view()->selectRow(window.view()->currentRow() + 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(window.view()->table(), &enter);
+    });
+    const auto chosen = pickRecord<ScheduleRecord>(window, nullptr, {std::int64_t{80030}});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->ID, 31);
+    EXPECT_TRUE(select->isEnabled());
+
+    // Closed without choosing: nothing.
+    QTimer::singleShot(0, [&] { window.button("Cancel")->click(); });
+    EXPECT_FALSE(pickRecord<ScheduleRecord>(window, nullptr));
+    EXPECT_TRUE(prompter.boxes().empty());
+}
+
+TEST_F(RecordList, AWindowKeepsItsControllerUntilItIsDestroyed) {
+    struct Controller {
+        explicit Controller(bool& alive) : alive(alive) { alive = true; }
+        ~Controller() { alive = false; }
+        bool& alive;
+    };
+    ScriptedPrompter prompter;
+    bool alive = false;
+    auto* window = new RecordListWindow(store, prompter, scheduleTable(), scheduleColumns(),
+                                        "Tasks", "TestList");
+    Controller* kept = window->adopt(std::make_unique<Controller>(alive));
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(&kept->alive, &alive);
+    window->setOrder({kDateKey});
+    ASSERT_EQ(ShowListWindow(window, {}), window);
+    QPointer<RecordListWindow> watched(window);
+    window->close();
+    EXPECT_TRUE(alive);  // deleted later, from the event loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(alive);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -31,6 +32,15 @@ RecordForm::RecordForm(EntryFormController& form, Prompter& prompter, FieldPictu
     connect(ditto_, &QPushButton::clicked, this, &RecordForm::recallChanges);
     auto* recall = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe), this);
     connect(recall, &QShortcut::activated, this, &RecordForm::recallChanges);
+}
+
+void RecordForm::addOkCancelRow(QBoxLayout* layout, const QString& okCaption) {
+    if (!okCaption.isEmpty()) ok_->setText(okCaption);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok_);
+    row->addWidget(cancel_);
+    layout->addLayout(row);
 }
 
 RecordForm::~RecordForm() {
@@ -115,7 +125,25 @@ bool RecordForm::start(FormRequest request) {
     opened();
     if (!placementSection_.empty()) restorePlacement(this, placementSection_, placementIni_);
     showRecord();
+    focusFirstField();
     return true;
+}
+
+void RecordForm::focusFirstField() {
+    // The buttons are made before any field, so without this "&OK" would take the focus first.
+    if (focusWidget()) return;
+    for (const auto& f : fields_) {
+        QWidget* outer = f->widget();
+        if (outer->isHidden() || !outer->isEnabled()) continue;
+        QList<QWidget*> candidates{outer};
+        candidates += outer->findChildren<QWidget*>();
+        for (QWidget* w : candidates) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {
+                w->setFocus();
+                return;
+            }
+        }
+    }
 }
 
 void RecordForm::showRecord() {

@@ -25,6 +25,7 @@
 #include "store/ui/form/record_fields.h"
 #include "store/warnings.h"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace qv {
@@ -56,6 +57,9 @@ class RecordForm : public QDialog {
 
     // The buttons a form lays out where it likes ("&OK" and "Cancel").
     QPushButton* okButton() const { return ok_; }
+    // The usual place of the two: a row at the end of `layout`, right-aligned, OK first;
+    // `okCaption` replaces "&OK" when given.
+    void addOkCancelRow(QBoxLayout* layout, const QString& okCaption = {});
     QPushButton* cancelButton() const { return cancel_; }
     // "Ditto": shown beside "Cancel" once another station's version has replaced the user's
     // changes, which it (like Ctrl+') puts back.
@@ -115,6 +119,8 @@ class RecordForm : public QDialog {
   private:
     template <class F, class... A>
     F* bind(A&&... args);
+    // Unless the form chose where the focus goes: its first field that takes the focus.
+    void focusFirstField();
     const FieldDescriptor& fieldNamed(std::string_view name) const;
 
     EntryFormController& form_;

@@ -14,6 +14,8 @@
 
 #include "platform/qt/window_placement_qt.h"
 #include "store/entry_form.h"
+#include "store/ui/list/record_form_handler.h"
+#include "store/warnings.h"
 
 namespace qv {
 namespace {
@@ -34,17 +36,19 @@ RecordListWindow::RecordListWindow(Store& store, Prompter& prompter, const Table
       model_(new RecordListModel(store, table, std::move(columns), this)),
       view_(new RecordListView(model_, this)),
       tabs_(new QTabBar(this)),
+      layout_(new QVBoxLayout(this)),
+      listRow_(new QHBoxLayout),
       buttons_(new QHBoxLayout),
       menu_(new QMenu(this)),
       rules_(std::make_unique<RelationRules>(store, prompter)) {
     setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout_->setContentsMargins(6, 6, 6, 6);
     tabs_->setVisible(false);
     tabs_->setExpanding(false);
-    layout->addWidget(tabs_);
-    layout->addWidget(view_, 1);
-    layout->addLayout(buttons_);
+    layout_->addWidget(tabs_);
+    listRow_->addWidget(view_, 1);
+    layout_->addLayout(listRow_, 1);
+    layout_->addLayout(buttons_);
     menu_->setToolTipsVisible(true);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
         if (tab < 0 || tab >= static_cast<int>(tabOrders_.size())) return;
@@ -77,6 +81,13 @@ StoreCode RecordListWindow::open() {
     view_->selectRow(0);
     updateCommands();
     return code;
+}
+
+bool RecordListWindow::openOrWarn() {
+    if (open() == StoreCode::Ok) return true;
+    store_.captureError();
+    StoreWarnings(prompter_, &store_).Warning(WarningKind::RecordFetchError, model_->table().name);
+    return false;
 }
 
 int RecordListWindow::addTab(const QString& caption, ListOrder order) {
@@ -169,6 +180,14 @@ void RecordListWindow::addMenuSeparator() {
     menu_->addSeparator();
 }
 
+void RecordListWindow::addHeader(QWidget* widget) {
+    layout_->insertWidget(layout_->indexOf(tabs_), widget);
+}
+
+void RecordListWindow::addBesideList(QLayout* column) {
+    listRow_->addLayout(column);
+}
+
 QPushButton* RecordListWindow::button(const QString& caption) const {
     for (const auto& [action, button] : buttonList_)
         if (action->text() == caption) return button;
@@ -190,11 +209,7 @@ void RecordListWindow::standardDelete(RecordPosition position) {
     const TableDescriptor& table = model_->table();
     std::shared_ptr<void> buffer = table.newRecord();
     TableCursor cursor(store_, table, buffer.get());
-    if (cursor.open() != StoreCode::Ok) return;
-    if (cursor.reget(position) != StoreCode::Ok) {
-        rules_->warnings().Warning(WarningKind::RecordFetchError, table.name);
-        return;
-    }
+    if (!RereadRecord(cursor, position, prompter_)) return;
     EntryFormController form(cursor, *rules_);
     form.open(FormRequest::Delete);
 }
@@ -218,7 +233,10 @@ void RecordListWindow::refresh() {
 }
 
 void RecordListWindow::followStoreChanges(StoreChangeNotifier& changes) {
-    storeChanges_ = changes.subscribe([this] { refresh(); });
+    storeChanges_ = changes.subscribe([this] {
+        refresh();
+        emit storeChanged();
+    });
 }
 
 void RecordListWindow::showRecord(RecordPosition position) {
@@ -252,14 +270,25 @@ void RecordListWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void ShowListWindow(RecordListWindow* window, QMdiArea* area) {
+RecordListWindow* ShowListWindow(RecordListWindow* window, const ListPlace& place) {
+    if (!window->openOrWarn()) {
+        delete window;
+        return nullptr;
+    }
+    // The notifier also tells of the list's own writes; the refresh after them costs one page.
+    if (place.changes) window->followStoreChanges(*place.changes);
+    const QSize wanted = window->size();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(window);
+    QMdiSubWindow* sub = nullptr;
+    if (place.area) {
+        sub = place.area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
-    restorePlacement(window, window->placementSection());
     window->show();
+    // The list's own size is its first placement inside the frame; a saved one wins.
+    if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
+    restorePlacement(window, window->placementSection());
+    return window;
 }
 
 }  // namespace qv

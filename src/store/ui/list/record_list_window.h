@@ -11,7 +11,11 @@
 //   w->addButton(w->closeCommand("Cl&ose", "Close this window"));
 //   w->setFormHandler(RecordAction::Add, [](RecordListWindow& list, RecordPosition) {
 //       ... open the form; when it stores a record: list.showRecord(itsPosition) ... });
-//   if (w->open() == StoreCode::Ok) ShowListWindow(w, frame->childArea());
+//   ShowListWindow(w, {frame->childArea(), &changes});  // opens it, or warns and deletes it
+//
+// A window whose commands need state of their own keeps it in a controller it owns
+// (adopt()); a form opened from a record action goes through recordFormHandler()
+// (record_form_handler.h), a modal pick through pickRecord() (record_pick.h).
 //
 // Commands are QActions shared by the buttons and the right-click menu, so a command's
 // caption, help text and enabled state are the same in both. A record action (Add, Change,
@@ -35,6 +39,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QLayout;
 class QMdiArea;
 class QMenu;
 class QPushButton;
@@ -70,7 +75,19 @@ class RecordListWindow : public QWidget {
 
     // Opens the table and shows the first tab (or the order set before). A failure is
     // returned; the caller reports it.
-    StoreCode open();
+    virtual StoreCode open();
+    // open(), and when the table cannot be read the record fetch warning naming the table,
+    // with the store's error of that failure. False then.
+    bool openOrWarn();
+
+    // Keeps the object that drives the window's commands for as long as the window lives;
+    // it is destroyed before the window's widgets.
+    template <class C>
+    C* adopt(std::unique_ptr<C> controller) {
+        C* kept = controller.get();
+        controller_ = std::shared_ptr<C>(std::move(controller));
+        return kept;
+    }
 
     RecordListModel* model() const { return model_; }
     RecordListView* view() const { return view_; }
@@ -94,6 +111,9 @@ class RecordListWindow : public QWidget {
     void addButtonStretch();
     void addMenuItem(QAction* command);
     void addMenuSeparator();
+    // Room for a window's own controls: a line above the tabs, a column right of the list.
+    void addHeader(QWidget* widget);
+    void addBesideList(QLayout* column);
     // A button of the window by its caption (tests, and windows adding their own handling).
     QPushButton* button(const QString& caption) const;
     QMenu* contextMenu() const { return menu_; }
@@ -116,7 +136,8 @@ class RecordListWindow : public QWidget {
     // Re-reads the page (records changed elsewhere), keeping the highlighted record.
     void refresh();
     // From now on the list re-reads its page whenever `changes` tells of a write to the store,
-    // by this program or another station, for as long as the window lives.
+    // by this program or another station, for as long as the window lives; storeChanged() is
+    // emitted after each such refresh.
     void followStoreChanges(StoreChangeNotifier& changes);
     // Shows and highlights a record (after a form stored it).
     void showRecord(RecordPosition position);
@@ -132,6 +153,8 @@ class RecordListWindow : public QWidget {
   signals:
     void closed();
     void tabChanged(int tab);
+    // The list re-read its page because the store changed (followStoreChanges).
+    void storeChanged();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +173,8 @@ class RecordListWindow : public QWidget {
     RecordListModel* model_;
     RecordListView* view_;
     QTabBar* tabs_;
+    QVBoxLayout* layout_;
+    QHBoxLayout* listRow_;
     QHBoxLayout* buttons_;
     QMenu* menu_;
     std::vector<ListOrder> tabOrders_;
@@ -160,11 +185,29 @@ class RecordListWindow : public QWidget {
     RecordFormHandler handlers_[4];
     std::unique_ptr<RelationRules> rules_;
     StoreChangeNotifier::Subscription storeChanges_;
+    std::shared_ptr<void> controller_;
 };
 
-// Puts the window into the frame's child area (on its own without one), restores its
-// placement and shows it.
-void ShowListWindow(RecordListWindow* window, QMdiArea* area);
+// Where a list window is shown and what it follows.
+struct ListPlace {
+    QMdiArea* area = nullptr;                // the frame's child area; null: on its own
+    StoreChangeNotifier* changes = nullptr;  // the list redisplays when it tells of a write
+};
+
+// The one way a list window appears: opens it (openOrWarn: a table that cannot be read is
+// warned about, the window deleted and null returned), follows the store's changes, puts it
+// into the child area and shows it. Its size is the one it was given (resize()) until a saved
+// placement says otherwise. The window deletes itself when closed.
+RecordListWindow* ShowListWindow(RecordListWindow* window, const ListPlace& place);
+
+// A list whose window a controller builds (`controller->build()`): the window adopts the
+// controller, then is shown as above.
+template <class C>
+RecordListWindow* ShowControlledList(std::unique_ptr<C> controller, const ListPlace& place) {
+    RecordListWindow* window = controller->build();
+    window->adopt(std::move(controller));
+    return ShowListWindow(window, place);
+}
 
 // Runs the window as a modal dialog (pick lists, and lists opened from a modal form), its
 // placement kept under the window's section. Returns QDialog::Accepted when the window called
