@@ -34,19 +34,33 @@ constexpr std::string_view kResetKeys[] = {"Maximize", "XPosit",    "YPosit",   
                                            "Height",   "?Browse:1", "?Browse:2", "WindowScaled"};
 }  // namespace
 
-bool savePlacementTo(IniFile& ini, std::string_view section, const WindowPlacement& placement) {
+bool savePlacementTo(IniFile& ini, std::string_view section, const WindowPlacement& placement,
+                     bool positionsKnown) {
     if (placement.minimized) return false;
     bool ok = ini.writeString(section, kMaximize, placement.maximized ? "Yes" : "No");
-    ok = ini.writeString(section, kXPosit, std::to_string(placement.x)) && ok;
-    ok = ini.writeString(section, kYPosit, std::to_string(placement.y)) && ok;
+    if (positionsKnown) {
+        ok = ini.writeString(section, kXPosit, std::to_string(placement.x)) && ok;
+        ok = ini.writeString(section, kYPosit, std::to_string(placement.y)) && ok;
+    }
     ok = ini.writeString(section, kWidth, std::to_string(placement.width)) && ok;
     ok = ini.writeString(section, kHeight, std::to_string(placement.height)) && ok;
     return ok;
 }
 
 PlacementRestore readPlacementFrom(const IniFile& ini, std::string_view section,
-                                   bool alreadyMaximized, bool resizable) {
+                                   bool alreadyMaximized, bool resizable, bool positionsKnown) {
     PlacementRestore r;
+    if (!positionsKnown) {
+        const int w = ini.readInt(section, kWidth, 0);
+        const int h = ini.readInt(section, kHeight, 0);
+        if (!alreadyMaximized && resizable && w > 0 && h > 0) {
+            r.resize = true;
+            r.width = w;
+            r.height = h;
+        }
+        r.maximize = ini.readString(section, kMaximize) == "Yes";
+        return r;
+    }
     const int x = ini.readInt(section, kXPosit, 0);
     if (x == 0) return r;
     if (!alreadyMaximized) {

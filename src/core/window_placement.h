@@ -34,12 +34,18 @@ struct PlacementRestore {
 
 // Writes Maximize, XPosit, YPosit, Width and Height; nothing for a minimised window.
 // Returns false when nothing was written.
-bool savePlacementTo(IniFile& ini, std::string_view section, const WindowPlacement& placement);
+// `positionsKnown` is false for a top-level window where the desktop neither tells nor takes
+// window positions (Wayland): XPosit and YPosit are then left as they were.
+bool savePlacementTo(IniFile& ini, std::string_view section, const WindowPlacement& placement,
+                     bool positionsKnown = true);
 
 // Reads a section: nothing at all when XPosit is missing or 0; position only for a window
 // that cannot be resized; position and size only when the window is not already maximised.
+// Without `positionsKnown` (Wayland) no position is read or needed: the size alone is taken
+// (when the window is resizable and not maximised) and the maximised state.
 PlacementRestore readPlacementFrom(const IniFile& ini, std::string_view section,
-                                   bool alreadyMaximized, bool resizable);
+                                   bool alreadyMaximized, bool resizable,
+                                   bool positionsKnown = true);
 
 // The windows whose placement "Reset saved window settings" clears, and the keys it blanks.
 const std::string_view* resettableWindowSections(std::size_t& count);

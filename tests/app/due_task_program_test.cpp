@@ -201,7 +201,9 @@ TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
     const std::string marker = dir.path() + "/added while idle";
     start();
     ASSERT_FALSE(waitForWindow("^Quillvane").isEmpty()) << "the frame did not come up";
-    QThread::msleep(6000);  // several idle ticks with nothing written
+    // The idle time is what is tested: several ticks with nothing written, after which the
+    // program keeps its reads of the store.
+    QThread::msleep(6000);
 
     const QDateTime due = QDateTime::currentDateTime().addSecs(4);
     int code = 0;
@@ -214,10 +216,11 @@ TEST_F(DueTaskProgram, ATaskAddedWhileTheProgramIdlesRunsWhenDue) {
             &code);
     ASSERT_EQ(code, 0) << added.toStdString();
     // A tick or two late at most; a read made only every 30 s would most often miss this.
-    const QDateTime limit = due.addSecs(5);
-    while (QDateTime::currentDateTime() < limit && !std::filesystem::exists(marker))
-        QThread::msleep(50);
-    EXPECT_TRUE(std::filesystem::exists(marker)) << "not run within 5 s of its time";
+    const auto untilLimit =
+        std::chrono::milliseconds(QDateTime::currentDateTime().msecsTo(due.addSecs(5)));
+    EXPECT_TRUE(qv::test::waitFor([&] { return std::filesystem::exists(marker); }, untilLimit,
+                                  std::chrono::milliseconds(50)))
+        << "not run within 5 s of its time";
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
     EXPECT_EQ(loggedData(log, "Run Program").size(), 1u) << log;
     ASSERT_TRUE(program.stop());

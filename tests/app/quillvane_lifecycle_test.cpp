@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "core/ini_file.h"
+#include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
 #include "temp_folder.h"
@@ -59,9 +60,12 @@ TEST_F(ProgramLifecycle, SigtermClosesInOrderAndThePlacementComesBack) {
     start();
     const QString window = waitForWindow("^Quillvane 98 1\\.7$");
     ASSERT_FALSE(window.isEmpty());
-    QProcess::execute("xdotool", {"windowsize", window, "640", "420"});
-    QProcess::execute("xdotool", {"windowmove", window, "200", "150"});
-    QThread::msleep(300);
+    QProcess::execute("xdotool", {"windowsize", "--sync", window, "640", "420"});
+    QProcess::execute("xdotool", {"windowmove", "--sync", window, "200", "150"});
+    ASSERT_TRUE(qv::test::waitFor([&] {
+        const QString shape = qv::test::xdotool({"getwindowgeometry", "--shell", window});
+        return shape.contains("WIDTH=640") && shape.contains("HEIGHT=420");
+    })) << "the frame was not resized";
     stop();
 
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
@@ -112,7 +116,9 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
 
     start();
     ASSERT_FALSE(waitForWindow("^Debug$").isEmpty()) << "no Debug box";
-    QThread::msleep(3000);  // the frame's timer would have ticked twice by now
+    // What is tested is that nothing happens meanwhile: the frame's timer would have ticked
+    // twice in this time.
+    QThread::msleep(3000);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a task ran under the start-up's box";
 
     QElapsedTimer ending;

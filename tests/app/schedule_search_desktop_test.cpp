@@ -7,12 +7,13 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "accessible_wait.h"
 #include "core/ini_file.h"
+#include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
 #include "schedule/schedule_browsing.h"
@@ -21,11 +22,16 @@
 
 namespace {
 
+using qv::test::activateWindow;
+using qv::test::pressKeys;
 using qv::test::waitForWindow;
+using qv::test::waitUntilGone;
+using qv::test::xdotool;
 
-void xdotool(const QStringList& arguments, int settleMs = 300) {
-    QProcess::execute("xdotool", arguments);
-    QThread::msleep(settleMs);
+// The activated window titled `pattern`, or empty when it did not come up or take the focus.
+QString activeWindowTitled(const QString& pattern) {
+    const QString window = waitForWindow(pattern, qv::test::kDesktopTimeout);
+    return !window.isEmpty() && activateWindow(window) ? window : QString();
 }
 
 // A data folder with three tasks, the real program started on it with View Schedule open, and
@@ -52,26 +58,55 @@ class ScheduleSearchProgram : public ::testing::Test {
     }
 
     void selectReportTasks() {
+        // the list and the search's field are read over AT-SPI
+        program.environment().insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         ASSERT_TRUE(program.start(data));
         const QString frame = waitForWindow("^Quillvane 98 1\\.7$");
         ASSERT_FALSE(frame.isEmpty());
-        QThread::msleep(1500);
+        const qint64 pid = program.process().processId();
+        ASSERT_TRUE(qv::test::waitForWidget(pid, "Quillvane 98 1.7", "frame", "View Schedule"))
+            << "View Schedule did not open at start-up";
 
         // The list fills the frame's child area: its "Selected" tab, then "Search" where
-        // "&Pick Day" was.
-        xdotool({"mousemove", "--window", frame, "360", "102", "click", "1"}, 700);
-        xdotool({"mousemove", "--window", frame, "663", "505", "click", "1"}, 1000);
-        const QString search = waitForWindow("^Search Schedule$");
-        ASSERT_FALSE(search.isEmpty());
-        xdotool({"key", "alt+d"});
+        // "&Pick Day" was. The tab changes while its click is handled, before the next click.
+        xdotool({"mousemove", "--window", frame, "360", "102", "click", "1"});
+        xdotool({"mousemove", "--window", frame, "663", "505", "click", "1"});
+        ASSERT_FALSE(activeWindowTitled("^Search Schedule$").isEmpty()) << "no Search Schedule";
+        pressKeys({"alt+d"});
         xdotool({"type", "report"});
-        xdotool({"key", "alt+s"}, 800);
-        ASSERT_FALSE(waitForWindow("^Match Type for STRING Field$").isEmpty());
-        xdotool({"key", "alt+c"});
-        xdotool({"key", "Return"}, 600);
-        xdotool({"key", "alt+b"}, 800);
-        ASSERT_FALSE(waitForWindow("^Search$").isEmpty());
-        xdotool({"key", "alt+s"}, 1500);
+        ASSERT_TRUE(qv::test::waitForText(pid, "Search Schedule", "report"))
+            << "the text typed did not show in Description";
+        pressKeys({"alt+s"});
+        ASSERT_FALSE(activeWindowTitled("^Match Type for STRING Field$").isEmpty());
+        // The mnemonic checks its button once Qt's press animation is over: Return before
+        // that would begin the search with the type it had.
+        pressKeys({"alt+c"});
+        ASSERT_TRUE(qv::test::waitUntilChecked(pid, "Match Type for STRING Field", "radio button",
+                                               "Contains this"))
+            << "\"Contains this\" was not checked";
+        pressKeys({"Return"});
+        ASSERT_TRUE(waitUntilGone("^Match Type for STRING Field$")) << "the match type stayed";
+        ASSERT_FALSE(activeWindowTitled("^Search Schedule$").isEmpty());
+        pressKeys({"alt+b"});
+        ASSERT_FALSE(activeWindowTitled("^Search$").isEmpty()) << "no Search window";
+        pressKeys({"alt+s"});
+    }
+
+    // The values tagged in the schedule's tag file; each tag must be the user's and the
+    // schedule's, else the set is empty.
+    std::set<std::string> taggedValues() {
+        qv::Store tags;
+        if (tags.open(qv::scheduleTagFilePath(data), qv::StoreFileKind::Tag) != qv::StoreCode::Ok)
+            return {};
+        qv::Table<qv::TagFileRecord> table(tags);
+        if (table.open() != qv::StoreCode::Ok) return {};
+        std::set<std::string> values;
+        table.set(qv::TagFileKey::ValKey);
+        while (table.next() == qv::StoreCode::Ok) {
+            if (table.record().Usr != 0 || table.record().Tbl != qv::kScheduleTagTable) return {};
+            values.insert(table.record().Val);
+        }
+        return values;
     }
 
     qv::test::TempFolder dir;
@@ -82,21 +117,15 @@ class ScheduleSearchProgram : public ::testing::Test {
 
 TEST_F(ScheduleSearchProgram, SelectFromTheListsSearchTagsTheMatchingTasks) {
     selectReportTasks();
+    const std::set<std::string> expected{"1", "3"};
+    std::set<std::string> values;
+    EXPECT_TRUE(qv::test::waitFor([&] { return (values = taggedValues()) == expected; },
+                                  qv::test::kDesktopTimeout, std::chrono::milliseconds(200)))
+        << "tagged: " << values.size() << " values";
+    EXPECT_TRUE(waitUntilGone("^Search$")) << "the Search window stayed";
     ASSERT_TRUE(program.stop());
     EXPECT_EQ(program.exitCode(), 0);
-
-    qv::Store tags;
-    ASSERT_EQ(tags.open(qv::scheduleTagFilePath(data), qv::StoreFileKind::Tag), qv::StoreCode::Ok);
-    qv::Table<qv::TagFileRecord> table(tags);
-    ASSERT_EQ(table.open(), qv::StoreCode::Ok);
-    std::set<std::string> values;
-    table.set(qv::TagFileKey::ValKey);
-    while (table.next() == qv::StoreCode::Ok) {
-        EXPECT_EQ(table.record().Usr, 0);
-        EXPECT_EQ(table.record().Tbl, qv::kScheduleTagTable);
-        values.insert(table.record().Val);
-    }
-    EXPECT_EQ(values, (std::set<std::string>{"1", "3"}));
+    EXPECT_EQ(taggedValues(), expected);
 }
 
 TEST_F(ScheduleSearchProgram, ATagThatCannotBeStoredEndsTheProgramWithAFailure) {
@@ -114,8 +143,8 @@ TEST_F(ScheduleSearchProgram, ATagThatCannotBeStoredEndsTheProgramWithAFailure) 
               0);
 
     selectReportTasks();
-    ASSERT_FALSE(waitForWindow("^Quillvane$").isEmpty());
-    xdotool({"key", "Return"});
+    ASSERT_FALSE(activeWindowTitled("^Quillvane$").isEmpty()) << "no box told of the failure";
+    pressKeys({"Return"});
     ASSERT_TRUE(program.waitForExit());
     EXPECT_EQ(program.exitCode(), 1);
     const std::string errors = program.process().readAllStandardError().toStdString();

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,8 @@
 #include <string>
 
 #include "core/ini_file.h"
+#include "desktop_keys.h"
+#include "desktop_windows.h"
 #include "platform/dbus/single_instance.h"
 #include "running_program.h"
 #include "store/store.h"
@@ -27,13 +28,6 @@
 namespace {
 
 const QString kFrameTitle = "^Quillvane 98 1\\.7$";
-
-QString xdotool(const QStringList& args) {
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 int countLogged(const std::string& logPath, const std::string& label) {
     std::ifstream in(logPath);
@@ -48,7 +42,10 @@ int countLogged(const std::string& logPath, const std::string& label) {
     return count;
 }
 
+using qv::test::findWindow;
+using qv::test::kDesktopTimeout;
 using qv::test::waitFor;
+using qv::test::xdotool;
 
 class SingleInstance : public ::testing::Test {
   protected:
@@ -104,20 +101,16 @@ class SingleInstance : public ::testing::Test {
 TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRunsOnce) {
     const std::string data = folderWithDueTask("data");
     QProcess& first = start(data);
-    QString frame;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return !(frame = xdotool({"search", "--onlyvisible", "--name", kFrameTitle})).isEmpty();
-        },
-        std::chrono::seconds(10)));
+    const QString frame = qv::test::waitForWindow(kFrameTitle, kDesktopTimeout);
+    ASSERT_FALSE(frame.isEmpty());
     // Asked again until the window manager, which may not have taken the new window yet, obeys.
     ASSERT_TRUE(waitFor(
         [&] {
+            if (findWindow(kFrameTitle).isEmpty()) return true;
             xdotool({"windowminimize", frame});
-            QThread::msleep(300);
-            return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).isEmpty();
+            return false;
         },
-        std::chrono::seconds(8)))
+        kDesktopTimeout, std::chrono::milliseconds(300)))
         << "the frame was not minimised";
 
     QProcess& second = start(data);
@@ -128,12 +121,15 @@ TEST_F(SingleInstance, ASecondStartOnTheFolderBringsTheFrameForwardAndTheTaskRun
         [&] {
             return xdotool({"search", "--onlyvisible", "--name", kFrameTitle}).contains(frame);
         },
-        std::chrono::seconds(5)))
+        kDesktopTimeout))
         << "the running frame did not come forward";
 
     ASSERT_TRUE(
-        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
-    QThread::msleep(1500);
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(30)))
+        << "the task did not run";
+    EXPECT_TRUE(waitFor([&] { return countLogged(data + "/QV98Evnt.LOG", "Run Program") > 0; },
+                        kDesktopTimeout))
+        << "the run was not logged";
     stop(first);
     EXPECT_EQ(countLogged(data + "/QV98Evnt.LOG", "Run Program"), 1);
     EXPECT_EQ(countLogged(data + "/QV98Evnt.LOG", "Started"), 1);
@@ -161,22 +157,28 @@ TEST_F(SingleInstance, WithoutASessionBusTheLockFileKeepsTheSecondStartOut) {
     const std::string data = folderWithDueTask("data");
     QProcess& first = start(data, false);
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(data + "/quillvane.lock"); },
-                        std::chrono::seconds(10)));
-    QThread::msleep(1000);
+                        kDesktopTimeout));
+    ASSERT_FALSE(qv::test::waitForWindow(kFrameTitle, kDesktopTimeout).isEmpty())
+        << "the first start did not come up";
     QProcess& second = start(data, false);
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second start kept running";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("already running"));
     ASSERT_TRUE(
-        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(15)));
-    QThread::msleep(1500);
+        waitFor([&] { return std::filesystem::exists(data + "/ran"); }, std::chrono::seconds(30)))
+        << "the task did not run";
+    EXPECT_TRUE(waitFor([&] { return countLogged(data + "/QV98Evnt.LOG", "Run Program") > 0; },
+                        kDesktopTimeout))
+        << "the run was not logged";
     EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
+    EXPECT_TRUE(qv::test::waitUntilGone(kFrameTitle, kDesktopTimeout));
     EXPECT_EQ(countLogged(data + "/QV98Evnt.LOG", "Run Program"), 1);
 
-    // The lock goes with the program: the next start runs.
+    // The lock goes with the program: the next start runs, up to its frame.
     QProcess& third = start(data, false);
-    QThread::msleep(3000);
+    EXPECT_FALSE(qv::test::waitForWindow(kFrameTitle, kDesktopTimeout).isEmpty())
+        << "the start after the first had ended did not come up";
     EXPECT_EQ(third.state(), QProcess::Running);
     stop(third);
 }

@@ -28,6 +28,7 @@
 #include "shell/ui/frame_commands.h"
 #include "shell/ui/main_frame.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 #include "window_crawl.h"
 
 namespace {
@@ -124,11 +125,9 @@ TEST(WindowMnemonics, NoTwoVisibleControlsShareAMnemonicInAnyWindowOrPage) {
                    "SCH:Message=Rent is due", "SCH:Path=Reply to:" + QString::fromStdString(data),
                    "SCH:Date=" + QDate::currentDate().toString(Qt::ISODate), "SCH:Time=00:00"});
     crawler.run("due task", [&crawler] {
-        QElapsedTimer waited;
-        waited.start();
-        while (!crawler.visited().join('\n').contains("> Reply...") && waited.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
+        qv::test::waitFor(
+            [&crawler] { return crawler.visited().join('\n').contains("> Reply..."); },
+            std::chrono::seconds(30), std::chrono::milliseconds(50));
     });
 
     const QString visited = crawler.visited().join('\n');

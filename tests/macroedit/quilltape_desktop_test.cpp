@@ -187,6 +187,8 @@ TEST_F(QuilltapeDesktopTest, SigintEndsARecordingWithoutTheKeysStillHeld) {
     ASSERT_EQ(xdotool({"type", "--delay", "40", "ab"}), 0);
     ASSERT_EQ(xdotool({"keydown", "ctrl"}), 0);  // as a terminal's Ctrl+C would leave it
     EXPECT_TRUE(waitFor([&] { return target->lineEditText() == "ab"; }));
+    // Time for the held Ctrl to reach the recorder, which nothing outside it shows: without
+    // it the recording would end before the key it must leave out.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(static_cast<pid_t>(recorder->processId()), SIGINT);
     ASSERT_TRUE(recorder->waitForFinished(10000));

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,6 +73,37 @@ class DesktopNotifications : public ::testing::Test {
         return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    // The To Do items in the store, by priority.
+    std::vector<std::string> todoItems() const {
+        std::vector<std::string> items;
+        qv::Store store;
+        if (store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+            return items;
+        qv::Table<qv::TodoRecord> todos(store);
+        if (todos.open() != qv::StoreCode::Ok ||
+            todos.set(qv::TodoKey::KeyPriority) != qv::StoreCode::Ok)
+            return items;
+        while (todos.next() == qv::StoreCode::Ok)
+            items.emplace_back(qv::withoutTrailingBlanks(todos.record().ToDo));
+        return items;
+    }
+    // The descriptions of the tasks in the "Snooze" category.
+    std::vector<std::string> snoozedTasks() const {
+        std::vector<std::string> descriptions;
+        qv::Store store;
+        if (store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main) != qv::StoreCode::Ok)
+            return descriptions;
+        qv::Table<qv::ScheduleRecord> tasks(store);
+        if (tasks.open() != qv::StoreCode::Ok ||
+            tasks.set(qv::ScheduleKey::KeyID) != qv::StoreCode::Ok)
+            return descriptions;
+        while (tasks.next() == qv::StoreCode::Ok) {
+            if (qv::withoutTrailingBlanks(tasks.record().Category) == "Snooze")
+                descriptions.emplace_back(qv::withoutTrailingBlanks(tasks.record().Description));
+        }
+        return descriptions;
+    }
+
     qv::test::TempFolder dir;
     QProcess server;
     qv::test::RunningProgram program{QUILLVANE_BINARY, dir.path() + "/config"};
@@ -95,28 +125,14 @@ TEST_F(DesktopNotifications, MessagesGoToTheServerAndItsActionsSnoozeOrAddToDo) 
     EXPECT_TRUE(findWindow("^Message$").isEmpty()) << "a message window opened as well";
 
     // "todo" on the first: a To Do item; "snooze" on the second: a task ten minutes on.
-    QThread::msleep(1500);
+    const std::vector<std::string> todo{"Call the office"};
+    const std::vector<std::string> snoozed{"Water the plants"};
+    EXPECT_TRUE(waitFor([&] { return todoItems() == todo && snoozedTasks() == snoozed; },
+                        std::chrono::seconds(20), std::chrono::milliseconds(200)))
+        << "the actions were not stored";
     ASSERT_TRUE(program.stop());
-    qv::Store store;
-    ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main), qv::StoreCode::Ok);
-    qv::Table<qv::TodoRecord> todos(store);
-    ASSERT_EQ(todos.open(), qv::StoreCode::Ok);
-    ASSERT_EQ(todos.set(qv::TodoKey::KeyPriority), qv::StoreCode::Ok);
-    std::vector<std::string> items;
-    while (todos.next() == qv::StoreCode::Ok)
-        items.emplace_back(qv::withoutTrailingBlanks(todos.record().ToDo));
-    EXPECT_EQ(items, std::vector<std::string>{"Call the office"});
-    qv::Table<qv::ScheduleRecord> tasks(store);
-    ASSERT_EQ(tasks.open(), qv::StoreCode::Ok);
-    ASSERT_EQ(tasks.set(qv::ScheduleKey::KeyID), qv::StoreCode::Ok);
-    int snoozed = 0;
-    while (tasks.next() == qv::StoreCode::Ok) {
-        if (qv::withoutTrailingBlanks(tasks.record().Category) == "Snooze") {
-            ++snoozed;
-            EXPECT_EQ(qv::withoutTrailingBlanks(tasks.record().Description), "Water the plants");
-        }
-    }
-    EXPECT_EQ(snoozed, 1);
+    EXPECT_EQ(todoItems(), todo);
+    EXPECT_EQ(snoozedTasks(), snoozed);
 }
 
 TEST_F(DesktopNotifications, WithoutAServerTheMessageWindowOpens) {

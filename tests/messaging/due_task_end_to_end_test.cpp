@@ -15,6 +15,7 @@
 #include "schedule/task_monitor.h"
 #include "script/task_program_starter.h"
 #include "scripted_prompter.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -78,12 +79,12 @@ TEST_F(DueTaskTest, ABothTaskShowsItsMessageSoundsItsAlarmAndStartsItsProgram) {
     QObject::connect(&timer, &QTimer::timeout, [this] { monitor.MonitorTick(); });
     timer.start(50);
     ProbeRecord started;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 5000 && (display.openWindows().empty() || !started.found)) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        started = readProbeRecord(folder.file("probe-record"), 0);
-    }
+    waitFor(
+        [&] {
+            started = readProbeRecord(folder.file("probe-record"), 0);
+            return !display.openWindows().empty() && started.found;
+        },
+        std::chrono::seconds(20));
     timer.stop();
 
     auto open = display.openWindows();

@@ -22,6 +22,7 @@
 #include "messaging/ui/email_messages.h"
 #include "messaging/ui/mail_wait_window.h"
 #include "messaging/ui/update_messages_form.h"
+#include "recording_log.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "store/table_catalog.h"
@@ -31,11 +32,6 @@
 
 namespace qv::test {
 namespace {
-
-class NoLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view, std::string_view) override {}
-};
 
 class EmailMessages : public ::testing::Test {
   protected:

@@ -19,23 +19,17 @@
 #include "messaging/mail_login.h"
 #include "messaging/mail_sender.h"
 #include "platform/keychain/keychain_secret_store.h"
+#include "recording_log.h"
 #include "scripted_prompter.h"
 #include "shell/store_settings_storage.h"
 #include "shell/ui/setup_email_tab.h"
 #include "shell/ui/setup_window.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
-
-class NoLog final : public EventLogSink {
-  public:
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.push_back(std::string(label) + "|" + std::string(data));
-    }
-    std::vector<std::string> lines;
-};
 
 // Every file under the folder that holds the text as plain bytes.
 std::vector<std::string> filesHolding(const std::string& folder, const QByteArray& text) {
@@ -73,8 +67,8 @@ class MailSecrets : public ::testing::Test {
             return bus->servicePid("org.freedesktop.secrets").value() ==
                    static_cast<uint>(keyring.processId());
         };
-        for (int i = 0; i < 100 && !ours(); ++i) QThread::msleep(100);
-        ASSERT_TRUE(ours()) << keyring.readAll().toStdString() << " state " << keyring.state();
+        ASSERT_TRUE(waitFor(ours, std::chrono::seconds(20), std::chrono::milliseconds(100)))
+            << keyring.readAll().toStdString() << " state " << keyring.state();
         ASSERT_EQ(store.open(dataFolder.file("QV97"), StoreFileKind::Main), StoreCode::Ok);
         files.settingsIni = dataFolder.file("qv98.INI");
         files.systemIni = dataFolder.file("quillvane.ini");

@@ -19,20 +19,13 @@
 #include "messaging/mail_message.h"
 #include "messaging/mail_result.h"
 #include "messaging/mail_transcript.h"
+#include "recording_log.h"
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "temp_folder.h"
 
 namespace qv::test {
 namespace {
-
-class RecordingLog final : public EventLogSink {
-  public:
-    std::vector<std::pair<std::string, std::string>> lines;
-    void LogEvent(std::string_view label, std::string_view data) override {
-        lines.emplace_back(std::string(label), std::string(data));
-    }
-};
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 

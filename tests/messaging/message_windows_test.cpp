@@ -15,6 +15,7 @@
 #include "platform/process/process_launcher.h"
 #include "schedule/task_monitor.h"
 #include "scripted_prompter.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(MessageWindowsTest, TheAlarmRepeatsEveryIntervalWhileTheWindowIsOpen) {
     EXPECT_TRUE(sound.played.empty());
     clock.advance(1);
     // The window's own one-second timer sounds it.
-    spin(1200);
+    EXPECT_TRUE(waitFor([&] { return !sound.played.empty(); }, std::chrono::seconds(20)));
     EXPECT_EQ(sound.played, std::vector<std::string>{"/sounds/bell.wav"});
     // The next repeat is 30 s after the first: 10:01:00.01.
     clock.advance(2000);
@@ -230,7 +231,7 @@ TEST_F(MessageWindowsTest, TheAlarmRepeatsEveryIntervalWhileTheWindowIsOpen) {
     window->closeButton()->click();
     spin(0);
     clock.advance(6000);
-    spin(1200);
+    spin(1200);  // what is tested is that the closed window's timer sounds nothing meanwhile
     EXPECT_EQ(sound.played.size(), 2u);
     EXPECT_EQ(display.openMessageWindows(), 0);
 }

@@ -18,6 +18,7 @@
 #include "platform/process/process_launcher.h"
 #include "schedule/task_monitor.h"
 #include "scripted_prompter.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -28,14 +29,6 @@ void spin(int ms) {
     do {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (timer.elapsed() < ms);
-}
-
-template <typename Condition>
-bool spinUntil(Condition condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms) spin(20);
-    return condition();
 }
 
 class NotificationAlarm : public StoreFixture {
@@ -126,7 +119,7 @@ TEST_F(NotificationAlarm, RepeatsWhileTheNotificationIsUpAndStopsWhenTheUserActs
     EXPECT_EQ(sound.played, (std::vector<std::string>{"/sounds/bell.wav", "/sounds/gong.wav"}));
     ASSERT_EQ(notifications.shown(), 2u) << "the messages did not go to the server";
     EXPECT_TRUE(display.openWindows().empty());
-    ASSERT_TRUE(spinUntil([&] { return recorded().size() == 2; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return recorded().size() == 2; }, std::chrono::seconds(20)));
     EXPECT_EQ(recorded()[0], "Stand-up\tStand-up now\tsnooze|Snooze|todo|Add to To Do|close|Close");
 
     // Not before the interval has passed; then both, every 30 seconds.
@@ -143,16 +136,16 @@ TEST_F(NotificationAlarm, RepeatsWhileTheNotificationIsUpAndStopsWhenTheUserActs
 
     // "Close" on the first: its alarm stops, the second's goes on.
     userActs();
-    ASSERT_TRUE(spinUntil([&] { return notifications.shown() == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return notifications.shown() == 1; }, std::chrono::seconds(20)));
     after(3001);
     ASSERT_EQ(sound.played.size(), 7u);
     EXPECT_EQ(sound.played.back(), "/sounds/gong.wav");
 
     // Dismissed without an action: silent from then on, on the real one-second timer too.
     userActs();
-    ASSERT_TRUE(spinUntil([&] { return notifications.shown() == 0; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return notifications.shown() == 0; }, std::chrono::seconds(20)));
     clock.advance(60000);
-    spin(1200);
+    spin(1200);  // what is tested is that the real timer's ticks meanwhile stay silent
     notifications.timerStep();
     EXPECT_EQ(sound.played.size(), 7u);
     // Neither answer added anything; no message window opened on the way.

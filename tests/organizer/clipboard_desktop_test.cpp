@@ -52,7 +52,16 @@ class Owner {
     QProcess process_;
 };
 
-// xclip reads the text from a file and owns the clipboard until it is ended.
+// What another program reads from the clipboard now.
+std::string clipboardText() {
+    QProcess reader;
+    reader.start("xclip", {"-o", "-selection", "clipboard"});
+    if (!reader.waitForFinished(10000)) return {};
+    return reader.readAllStandardOutput().toStdString();
+}
+
+// xclip reads the text from a file and owns the clipboard until it is ended; returned once
+// another program reads the text from the clipboard.
 std::unique_ptr<Owner> xclip(const std::string& text) {
     static TempFolder files;
     static int count = 0;
@@ -60,7 +69,9 @@ std::unique_ptr<Owner> xclip(const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
     auto owner = std::make_unique<Owner>("xclip", QStringList{"-quiet", "-selection", "clipboard",
                                                               "-i", QString::fromStdString(path)});
-    QThread::msleep(150);  // xclip owns the selection once it has read its input
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == text; }, std::chrono::seconds(20),
+                        std::chrono::milliseconds(50)))
+        << "xclip did not take the clipboard";
     return owner;
 }
 
@@ -74,16 +85,15 @@ std::unique_ptr<Owner> qtOwner(const QStringList& args) {
 // Asks until the reader has read the new owner's offer: a read finished after the `reads` it
 // had done before the owner came, finding an owner (the previous owner's leaving is read as
 // an empty clipboard on the way); at most `ms`.
-ClipboardOffer settledOffer(X11Clipboard& clipboard, std::uint64_t reads, int ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    ClipboardOffer offer = clipboard.currentOffer();
-    while ((offer.kind == Kind::Unavailable || offer.kind == Kind::Empty ||
-            clipboard.readCount() <= reads) &&
-           timer.elapsed() < ms) {
-        QThread::msleep(20);
-        offer = clipboard.currentOffer();
-    }
+ClipboardOffer settledOffer(X11Clipboard& clipboard, std::uint64_t reads, int ms = 20000) {
+    ClipboardOffer offer;
+    waitFor(
+        [&] {
+            offer = clipboard.currentOffer();
+            return offer.kind != Kind::Unavailable && offer.kind != Kind::Empty &&
+                   clipboard.readCount() > reads;
+        },
+        std::chrono::milliseconds(ms));
     return offer;
 }
 
@@ -125,6 +135,7 @@ TEST_F(ClipboardDesktop, ReaderGetsTextsSecretsImagesAndOnlyTheClipboardSelectio
     }
     {
         // A mouse selection is not a copy: the reader still sees the ownerless clipboard.
+        // What is tested is that nothing is read: the reader is given the time a read takes.
         auto owner = qtOwner({"--primary", "selected with the mouse"});
         QThread::msleep(500);
         const ClipboardOffer offer = clipboard.currentOffer();
@@ -139,7 +150,7 @@ TEST_F(ClipboardDesktop, HugeTextArrivesCutOnACharacterBoundary) {
     for (int i = 0; i < 1500000; ++i) huge += "\xc3\xa9";  // 3 MB: sent in INCR chunks
     const auto reads = clipboard.readCount();
     auto owner = xclip(huge);
-    const ClipboardOffer offer = settledOffer(clipboard, reads, 10000);
+    const ClipboardOffer offer = settledOffer(clipboard, reads, 30000);
     EXPECT_EQ(offer.kind, Kind::Text);
     EXPECT_EQ(offer.text.size(), 4095u);
     EXPECT_TRUE(offer.text == std::string(4095, 'x'));
@@ -159,7 +170,7 @@ TEST_F(ClipboardDesktop, OwnerThatNeverAnswersHoldsNobody) {
         const ClipboardOffer offer = clipboard.currentOffer();
         longestCall = std::max(longestCall, call.nsecsElapsed());
         EXPECT_NE(offer.kind, Kind::Text);
-        QThread::msleep(10);
+        QThread::msleep(10);  // the calls are measured over the time the owner hangs
     }
     EXPECT_LT(longestCall, 5'000'000) << "a call waited " << longestCall << " ns";
     hung->end();
@@ -180,10 +191,9 @@ TEST_F(ClipboardDesktop, WrittenTextIsReadBackByAnotherProgram) {
     ASSERT_TRUE(clipboard.setText("Lovelace\rAda\r"));
     QProcess reader;
     reader.start("xclip", {"-o", "-selection", "clipboard"});
-    QElapsedTimer timer;
-    timer.start();
-    while (reader.state() != QProcess::NotRunning && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(
+        waitFor([&] { return reader.state() == QProcess::NotRunning; }, std::chrono::seconds(20)))
+        << "xclip did not read the clipboard";
     EXPECT_EQ(reader.readAllStandardOutput().toStdString(), "Lovelace\rAda\r");
 }
 
@@ -235,6 +245,7 @@ TEST_F(ProgramSavesCopies, PhoneNumbersSecretsAndTheLimit) {
     EXPECT_EQ(copyAndWait(xclip("+44 20 7946 0019"), Texts{"+44 20 7946 0018", "+44 20 7946 0019"}),
               (Texts{"+44 20 7946 0018", "+44 20 7946 0019"}));
     // The secret is offered for several checks; then a plain text shows the checks went on.
+    // The time the secret stays on the clipboard is part of what is tested: nothing is saved.
     owner = qtOwner({"--secret", "correct horse battery staple"});
     QThread::msleep(9000);
     EXPECT_EQ(copyAndWait(xclip("after the secret"),

@@ -34,6 +34,7 @@
 #include "store/ui/list/record_list_window.h"
 #include "store_sql.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -344,10 +345,8 @@ TEST_F(OrganizerWindows, OpenToDoListShowsItemsAddedByAMessageWindow) {
     message.title = "Dentist at 3";
     message.text = "Bring the forms";
     ASSERT_EQ(AddMessageToDo(todos, message), StoreCode::Ok);
-    QElapsedTimer timer;
-    timer.start();
-    while (list->model()->rows() == 0 && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(waitFor([&] { return list->model()->rows() != 0; }, std::chrono::seconds(20)))
+        << "the list did not show the new item";
     EXPECT_EQ(column(list, 2), std::vector<std::string>{"Dentist at 3"});
     EXPECT_EQ(column(list, 3), std::vector<std::string>{"General"});
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "modal_driver.h"
 #include "platform/qt/modal_windows.h"
 #include "platform/qt/qt_prompter.h"
 #include "scripted_prompter.h"
@@ -38,15 +39,11 @@ TEST(ScriptedPrompter, AnUnexpectedBoxFailsTheTest) {
         "Unexpected message box");
 }
 
-// Presses a button of the next QMessageBox that opens, after checking its state.
-void pressWhenShown(QMessageBox::StandardButton press, QMessageBox::StandardButton wantDefault,
-                    QString* caption) {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            pressWhenShown(press, wantDefault, caption);
-            return;
-        }
+// Presses a button of the next QMessageBox that opens, after checking its state; the test
+// fails when none opens while the answer is held.
+test::ModalAnswer pressWhenShown(QMessageBox::StandardButton press,
+                                 QMessageBox::StandardButton wantDefault, QString* caption) {
+    return test::whenModal<QMessageBox>([=](QMessageBox* box) {
         *caption = box->windowTitle();
         EXPECT_EQ(box->defaultButton(), box->button(wantDefault));
         box->button(press)->click();
@@ -60,16 +57,19 @@ TEST(QtPrompter, ShowsCaptionButtonsAndDefaultAndReturnsTheCode) {
     QApplication app(argc, argv);
     QtPrompter prompter;
     QString caption;
-    pressWhenShown(QMessageBox::Yes, QMessageBox::No, &caption);
-    const int answer = prompter.ask(
-        {"Confirm", "Run the task now?", BoxIcon::Question, kButtonYes + kButtonNo, kButtonNo});
-    EXPECT_EQ(answer, kButtonYes);
-    EXPECT_EQ(caption, "Confirm");
-
-    pressWhenShown(QMessageBox::Cancel, QMessageBox::Retry, &caption);
-    EXPECT_EQ(prompter.ask({"Auto Increment Error", "t", BoxIcon::Exclamation,
-                            kButtonRetry + kButtonCancel, kButtonRetry}),
-              kButtonCancel);
+    {
+        const auto pressed = pressWhenShown(QMessageBox::Yes, QMessageBox::No, &caption);
+        const int answer = prompter.ask(
+            {"Confirm", "Run the task now?", BoxIcon::Question, kButtonYes + kButtonNo, kButtonNo});
+        EXPECT_EQ(answer, kButtonYes);
+        EXPECT_EQ(caption, "Confirm");
+    }
+    {
+        const auto pressed = pressWhenShown(QMessageBox::Cancel, QMessageBox::Retry, &caption);
+        EXPECT_EQ(prompter.ask({"Auto Increment Error", "t", BoxIcon::Exclamation,
+                                kButtonRetry + kButtonCancel, kButtonRetry}),
+                  kButtonCancel);
+    }
 }
 
 // What a termination request does to the boxes (SIGTERM with Setup open and a question on top
@@ -88,10 +88,13 @@ TEST(QtPrompter, ATerminationRequestClosesOpenBoxesAndDialogsAsCancelOrNo) {
         question = prompter.ask({"Missed Task", "Backup was not run.  Run it now?",
                                  BoxIcon::Question, kButtonYes + kButtonNo, kButtonYes});
     });
-    QTimer::singleShot(300, [] {
-        QtPrompter::answerAsClosed();
-        EXPECT_EQ(closeModalWindows(), 2);
-    });
+    // The request comes once the question is up on top of Setup.
+    const auto requested = test::whenModal<QMessageBox>(
+        [](QMessageBox*) {
+            QtPrompter::answerAsClosed();
+            EXPECT_EQ(closeModalWindows(), 2);
+        },
+        test::ModalOrder::AfterOthers);
     EXPECT_EQ(setup.exec(), QDialog::Rejected);
     EXPECT_EQ(question, kButtonNo) << "closed as No would, whatever the default";
 

@@ -24,6 +24,7 @@
 #include "../store/other_station.h"
 #include "core/ini_file.h"
 #include "modal_driver.h"
+#include "recording_sound.h"
 #include "schedule/task_tables.h"
 #include "schedule/ui/browse_schedule.h"
 #include "schedule/ui/schedule_exceptions_window.h"
@@ -40,16 +41,6 @@
 
 namespace qv::test {
 namespace {
-
-class SilentSound final : public Sound {
-  public:
-    bool playFile(const std::string& path) override {
-        played.push_back(path);
-        return path.find("missing") == std::string::npos;
-    }
-    bool beep() override { return true; }
-    std::vector<std::string> played;
-};
 
 class TaskFormsTest : public ::testing::Test {
   protected:
@@ -104,7 +95,7 @@ class TaskFormsTest : public ::testing::Test {
     ScriptedPrompter prompter;
     ManualClock clock{dateFromYmd(2026, 12, 14), timeFromHms(9, 30, 0)};  // a Monday
     Settings settings;
-    SilentSound sound;
+    RecordingSound sound;
     TaskFormParts parts{store,
                         prompter,
                         clock,

@@ -12,6 +12,7 @@
 #include "recording_log.h"
 #include "script/program_items.h"
 #include "scripted_prompter.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -34,11 +35,8 @@ class CloseFrontWindowTest : public ::testing::Test {
                 if (window.id == front && window.pid == target.processId()) return true;
             return false;
         };
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000 && !targetInFront())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(targetInFront());
+        ASSERT_TRUE(test::waitFor(targetInFront, std::chrono::seconds(20)))
+            << "the target's window did not come in front";
     }
     void TearDown() override {
         target.kill();

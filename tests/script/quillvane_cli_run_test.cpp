@@ -16,6 +16,7 @@
 
 #include "platform/desktop.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -185,13 +186,16 @@ TEST_F(CliRunTest, WithADisplayAMessageBoxIsAWindowThatHoldsTheScriptUntilAnswer
     std::unique_ptr<Desktop> desktop = openSystemDesktop();
     ASSERT_NE(desktop, nullptr);
     WindowId box = 0;
-    for (int i = 0; i < 100 && box == 0; ++i) {
-        for (const TopLevelWindow& window : desktop->topLevelWindows()) {
-            if (window.title == "CLI Box Caption") box = window.id;
-        }
-        if (box == 0) QThread::msleep(100);
-    }
-    ASSERT_NE(box, 0u) << "no message box window appeared";
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            for (const TopLevelWindow& window : desktop->topLevelWindows()) {
+                if (window.title == "CLI Box Caption") box = window.id;
+            }
+            return box != 0;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(100)))
+        << "no message box window appeared";
+    // What is tested is that the script goes no further while the box is up.
     QThread::msleep(1500);
     EXPECT_EQ(process.state(), QProcess::Running) << "the script waits for the box";
     process.waitForReadyRead(100);

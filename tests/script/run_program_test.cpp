@@ -21,6 +21,7 @@
 #include "script/run_program.h"
 #include "scripted_prompter.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -289,11 +290,9 @@ TEST_F(StartProgramItemTest, CloseProgramEndsTheNamedProgram) {
     close.Command = name + "  ";
     CloseProgramItem(itemParts, close);
     ProcessStatus status;
-    for (int i = 0; i < 500; ++i) {
-        status = launcher.lastProcessStatus();
-        if (status.state == ProcessState::Exited) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    test::waitFor(
+        [&] { return (status = launcher.lastProcessStatus()).state == ProcessState::Exited; },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
     EXPECT_EQ(status.state, ProcessState::Exited);
     EXPECT_EQ(status.exitCode, 128 + SIGTERM);
 }

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -32,6 +31,7 @@
 #include "script/ui/browse_script.h"
 #include "script/ui/update_scripting.h"
 #include "scripted_prompter.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
@@ -168,17 +168,16 @@ TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceiv
 
     CapturedStdout captured(folder.file("target.out"));
     monitor.RunTaskNow(task);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (!scripts.isEmpty() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        scripts.RunnerTick();
-        QThread::msleep(100);
-    }
-    for (int i = 0;
-         i < 30 && readFile(folder.file("target.out")).find("text:") == std::string::npos; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-    }
+    // The runner is ticked as the frame's timer would tick it.
+    waitFor(
+        [&] {
+            scripts.RunnerTick();
+            return scripts.isEmpty();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(100));
+    // The closed target writes what it received as it ends.
+    waitFor([&] { return readFile(folder.file("target.out")).find("text:") != std::string::npos; },
+            std::chrono::seconds(20), std::chrono::milliseconds(100));
     captured.restore();
     ASSERT_TRUE(scripts.isEmpty()) << "the script did not end";
     const std::string output = readFile(folder.file("target.out"));

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "../store/other_station.h"
+#include "modal_driver.h"
 #include "platform/qt/progress_window.h"
 #include "recording_desktop.h"
 #include "script/script_list.h"
@@ -33,17 +34,17 @@ namespace {
 
 using F = ItemField;
 
-// Runs `action` on the modal window titled `title` as soon as it is the active modal one.
-void onModal(const QString& title, std::function<void(QWidget*)> action, int tries = 400) {
-    QTimer::singleShot(5, [title, action, tries] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->windowTitle() == title) {
-            action(modal);
-        } else if (tries > 0) {
-            onModal(title, action, tries - 1);
-        } else {
-            ADD_FAILURE() << "no window " << title.toStdString();
+// Runs `action` on the next modal window once it is up, which must be titled `title`; the test
+// fails at once when another comes in its place, or none while the answer is held.
+test::ModalAnswer onModal(const QString& title, std::function<void(QWidget*)> action) {
+    return test::whenModal<QWidget>([title, action](QWidget* modal) {
+        if (modal->windowTitle() != title) {
+            ADD_FAILURE() << "\"" << modal->windowTitle().toStdString() << "\" came up, not \""
+                          << title.toStdString() << "\"";
+            test::closeModalWindows(modal);
+            return;
         }
+        action(modal);
     });
 }
 
@@ -224,7 +225,7 @@ TEST_F(ScriptEditingUiTest, EveryActionStoresItsFieldsThroughAddAndOk) {
     };
     BrowseScript browse(task, services);
     for (const StoredCase& c : cases) {
-        onModal("Adding Scripting", [&c](QWidget* window) {
+        const auto adding = onModal("Adding Scripting", [&c](QWidget* window) {
             auto* form = qobject_cast<UpdateScripting*>(window);
             form->actionRadio(c.action)->click();
             if (c.typed) setField(*form, c.field, c.typed);
@@ -271,7 +272,7 @@ TEST_F(ScriptEditingUiTest, SelectMessageTakesTheMessagePickedFromTheMessageList
         return 7;
     };
     BrowseScript browse(task, services);
-    onModal("Adding Scripting", [](QWidget* window) {
+    const auto adding = onModal("Adding Scripting", [](QWidget* window) {
         auto* form = qobject_cast<UpdateScripting*>(window);
         form->actionRadio("Send Email")->click();
         qobject_cast<QPushButton*>(form->fieldWidget(F::EmailMessage))->click();
@@ -286,11 +287,12 @@ TEST_F(ScriptEditingUiTest, SelectMessageTakesTheMessagePickedFromTheMessageList
 TEST_F(ScriptEditingUiTest, CancelledAddLeavesNothingAndChangesAreStoredByEdit) {
     addItems({"a"});
     BrowseScript browse(task, services);
-    onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
+    const auto cancelling =
+        onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
     browse.button("&Add")->click();
     EXPECT_EQ(order(), (Order{"1:a"}));
 
-    onModal("Changing Scripting", [](QWidget* window) {
+    const auto changing = onModal("Changing Scripting", [](QWidget* window) {
         auto* form = qobject_cast<UpdateScripting*>(window);
         EXPECT_EQ(form->currentPage(), "Keys");
         form->actionRadio("If Time Elapsed...")->click();
@@ -307,7 +309,7 @@ TEST_F(ScriptEditingUiTest, CancelledAddLeavesNothingAndChangesAreStoredByEdit) 
 TEST_F(ScriptEditingUiTest, AnItemChangedByAnotherStationWhileEditedIsShownNotOverwritten) {
     addItems({"a"});
     BrowseScript browse(task, services);
-    onModal("Changing Scripting", [this](QWidget* window) {
+    const auto changing = onModal("Changing Scripting", [this](QWidget* window) {
         auto* form = qobject_cast<UpdateScripting*>(window);
         ASSERT_EQ(test::runOtherStation([this] {
                       Store other;
@@ -404,7 +406,7 @@ TEST_F(ScriptEditingUiTest, TitleListsOfferTheOpenWindowsAndTheButtonsOpenTheirD
     titles->refill();
     EXPECT_EQ(titles->count(), 3);
 
-    onModal("Advanced Settings", [](QWidget* dialog) {
+    const auto advanced = onModal("Advanced Settings", [](QWidget* dialog) {
         dialog->findChild<QLineEdit*>()->setText("Save");
         qobject_cast<QDialog*>(dialog)->accept();
     });
@@ -413,13 +415,13 @@ TEST_F(ScriptEditingUiTest, TitleListsOfferTheOpenWindowsAndTheButtonsOpenTheirD
 
     form.actionRadio("Start Program")->click();
     bool optionsShown = false;
-    QTimer::singleShot(20, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    {
+        const auto options = test::whenModal<QDialog>([&](QDialog* modal) {
             optionsShown = modal->inherits("qv::ScriptingStartProgramAdvanced");
-            qobject_cast<QDialog*>(modal)->reject();
-        }
-    });
-    form.pageButton("&Advanced")->click();
+            modal->reject();
+        });
+        form.pageButton("&Advanced")->click();
+    }
     EXPECT_TRUE(optionsShown);
 
     QFile keys(tempFile("KEYCODES.TXT"));
@@ -428,8 +430,9 @@ TEST_F(ScriptEditingUiTest, TitleListsOfferTheOpenWindowsAndTheButtonsOpenTheirD
     keys.close();
     services.keysPath = keys.fileName();
     form.actionRadio("Send Keystrokes")->click();
-    onModal("List of Key Abbreviations",
-            [](QWidget* viewer) { qobject_cast<QDialog*>(viewer)->accept(); });
+    const auto abbreviations = onModal("List of Key Abbreviations", [](QWidget* viewer) {
+        qobject_cast<QDialog*>(viewer)->accept();
+    });
     form.pageButton("View List of Abbreviations")->click();
 }
 
@@ -460,7 +463,7 @@ TEST_F(ScriptEditingUiTest, ACopySavedLandsBehindItsOriginal) {
     addItems({"a", "b", "c"});
     BrowseScript browse(task, services);
     browse.highlight(1);
-    onModal("Adding Scripting", [](QWidget* window) {
+    const auto adding = onModal("Adding Scripting", [](QWidget* window) {
         auto* form = qobject_cast<UpdateScripting*>(window);
         setField(*form, F::Keystrokes, "a2");
         form->ok();
@@ -469,7 +472,8 @@ TEST_F(ScriptEditingUiTest, ACopySavedLandsBehindItsOriginal) {
     EXPECT_EQ(order(), (Order{"1:a", "2:a2", "3:b", "4:c"}));
     EXPECT_EQ(browse.highlightedSequence(), 2);
     // A copy cancelled in its form is removed again.
-    onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
+    const auto cancelling =
+        onModal("Adding Scripting", [](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
     browse.button("Cop&y")->click();
     EXPECT_EQ(order(), (Order{"1:a", "2:a2", "3:b", "4:c"}));
 }

@@ -2,7 +2,6 @@
 // window, gives it the focus, types into it, tests it with "If Window...", closes it and waits
 // for it to go, through the real X11 desktop, process launcher, store and event log.
 #include <QCoreApplication>
-#include <QThread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,6 +26,7 @@
 #include "scripted_prompter.h"
 #include "store/table.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -129,18 +129,17 @@ TEST_F(ScriptRunnerDesktopTest, ATaskScriptDrivesTheTargetProgramAndLogsEachStep
 
     CapturedStdout captured(folder.file("target.out"));
     scripts.LoadTaskScript(kTaskId);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (!scripts.isEmpty() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        scripts.RunnerTick();
-        QThread::msleep(100);
-    }
-    // Let the closed target finish writing what it received.
-    for (int i = 0;
-         i < 20 && readFile(folder.file("target.out")).find("text:") == std::string::npos; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-    }
+    // The runner is ticked as the frame's timer would tick it.
+    test::waitFor(
+        [&] {
+            scripts.RunnerTick();
+            return scripts.isEmpty();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(100));
+    // The closed target writes what it received as it ends.
+    test::waitFor(
+        [&] { return readFile(folder.file("target.out")).find("text:") != std::string::npos; },
+        std::chrono::seconds(20), std::chrono::milliseconds(100));
     captured.restore();
 
     ASSERT_TRUE(scripts.isEmpty()) << "the script did not end";

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/pictures.h"
+#include "modal_driver.h"
 #include "script/ui/window_lookup_windows.h"
 #include "scripted_prompter.h"
 #include "store/store.h"
@@ -47,17 +48,17 @@ class WindowLookupUiTest : public ::testing::Test {
     }
 
     // Answers the next form: sets each title in turn and presses Ok (a refused Ok leaves the
-    // form open for the next title).
-    static void fillNextForm(QStringList titlesToTry, QString* caption = nullptr) {
-        QTimer::singleShot(0, [titlesToTry, caption] {
-            auto* form = qobject_cast<UpdateWindowLookup*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            if (caption) *caption = form->windowTitle();
-            for (const QString& title : titlesToTry) {
-                form->titleEntry()->setText(title);
-                form->ok();
-            }
-        });
+    // form open for the next title). The test fails at once when no form comes while the
+    // answer is held.
+    static test::ModalAnswer fillNextForm(QStringList titlesToTry, QString* caption = nullptr) {
+        return test::whenModal<UpdateWindowLookup>(
+            [titlesToTry, caption](UpdateWindowLookup* form) {
+                if (caption) *caption = form->windowTitle();
+                for (const QString& title : titlesToTry) {
+                    form->titleEntry()->setText(title);
+                    form->ok();
+                }
+            });
     }
 
     test::TempFolder folder;
@@ -86,8 +87,10 @@ TEST_F(WindowLookupUiTest, AddRefusesADuplicateTitleThenStoresTheNewOne) {
     auto browse = openList();
     prompter.expect(kButtonOk, "Duplicate Key Error");
     QString caption;
-    fillNextForm({"Calculator", "Terminal"}, &caption);
-    browse->button("&Add")->click();
+    {
+        const auto filled = fillNextForm({"Calculator", "Terminal"}, &caption);
+        browse->button("&Add")->click();
+    }
     EXPECT_EQ(caption, "Update the WindowLookup File");
     EXPECT_TRUE(prompter.allAnswersUsed());
     EXPECT_EQ(titles(*browse), (QStringList{"Calculator", "Terminal", "Untitled - Notepad"}));
@@ -102,8 +105,10 @@ TEST_F(WindowLookupUiTest, EditChangesAndDeleteAsksFirst) {
     auto browse = openList();
     browse->view()->selectRow(1);
     QString caption;
-    fillNextForm({"Untitled - Editor"}, &caption);
-    browse->button("&Edit")->click();
+    {
+        const auto filled = fillNextForm({"Untitled - Editor"}, &caption);
+        browse->button("&Edit")->click();
+    }
     EXPECT_EQ(caption, "Changing a WindowLookup Record");
     EXPECT_EQ(titles(*browse), (QStringList{"Calculator", "Untitled - Editor"}));
 

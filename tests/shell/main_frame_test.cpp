@@ -124,9 +124,9 @@ TEST_F(MainFrameTest, ABoxOpenedFromATickHoldsTheMonitor) {
     });
     frame.setTimerInterval(1);
     frame.startTimer();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nestedEntries != -1 && entries > 1; }))
+        << "ticks go on once the box is closed";
     EXPECT_EQ(nestedEntries, 1) << "the tick ran again underneath the open box";
-    EXPECT_GT(entries, 1) << "ticks go on once the box is closed";
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsPostTheirMenuCommands) {
@@ -212,7 +212,8 @@ TEST_F(MainFrameTest, MinimisingWithoutATrayLeavesTheFrameInTheTaskBar) {
         settings.NoTray = noTray;
         frame.show();
         frame.showMinimized();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isMinimized(); }));
+        QCoreApplication::processEvents();  // what the minimising posted
         if (!QSystemTrayIcon::isSystemTrayAvailable() || noTray) {
             EXPECT_FALSE(frame.isInTray()) << "NoTray " << noTray;
             EXPECT_TRUE(frame.isVisible());

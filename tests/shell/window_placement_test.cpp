@@ -41,7 +41,7 @@ TEST_F(PlacementTest, AMaximisedWindowReopensMaximisedWithItsNormalSizeKept) {
         w.show();
         w.setGeometry(150, 160, 400, 300);
         w.showMaximized();
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }));
         savePlacement(&w, "BrowseSchedule", ini);
     }
     const IniFile file(ini);
@@ -52,8 +52,8 @@ TEST_F(PlacementTest, AMaximisedWindowReopensMaximisedWithItsNormalSizeKept) {
     again.show();
     EXPECT_TRUE(again.isMaximized());
     again.showNormal();
-    QTest::qWait(10);
-    EXPECT_EQ(again.size(), QSize(400, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.size() == QSize(400, 300); }))
+        << again.width() << "x" << again.height();
 }
 
 TEST_F(PlacementTest, AMinimisedWindowKeepsThePlacementSavedBefore) {
@@ -63,7 +63,7 @@ TEST_F(PlacementTest, AMinimisedWindowKeepsThePlacementSavedBefore) {
     w.show();
     w.setGeometry(500, 500, 100, 100);
     w.showMinimized();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }));
     savePlacement(&w, "ViewLog", ini);
     EXPECT_EQ(file.readInt("ViewLog", "XPosit", 0), 10);
     EXPECT_EQ(file.readInt("ViewLog", "Width", 0), 300);
@@ -109,6 +109,40 @@ TEST_F(PlacementTest, AChildWindowOfTheFrameIsPlacedThroughItsSubWindow) {
     sub->setGeometry(5, 5, 100, 100);
     restorePlacement(inner, "ViewLog", ini);
     EXPECT_EQ(sub->geometry(), QRect(30, 40, 300, 200));
+}
+
+// Where the desktop keeps window positions to itself (Wayland): sizes come and go, the saved
+// position is neither needed nor overwritten.
+TEST_F(PlacementTest, WithoutPositionsOnlyTheSizeIsSavedAndRestored) {
+    IniFile file(ini);
+    savePlacementTo(file, "Report", {false, false, 150, 160, 400, 300});
+    savePlacementTo(file, "Report", {false, false, 0, 0, 500, 350}, false);
+    EXPECT_EQ(file.readInt("Report", "XPosit", 0), 150);
+    EXPECT_EQ(file.readInt("Report", "YPosit", 0), 160);
+    EXPECT_EQ(file.readInt("Report", "Width", 0), 500);
+    savePlacementTo(file, "Fresh", {true, false, 0, 0, 640, 480}, false);
+    struct Case {
+        const char* section;
+        bool alreadyMaximized, resizable;
+        bool resize, maximize;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Report", false, true, true, false, 500, 350},
+        {"Fresh", false, true, true, true, 640, 480},  // no position saved at all
+        {"Fresh", true, true, false, true, 0, 0},
+        {"Report", false, false, false, false, 0, 0},  // a fixed-size window keeps its size
+        {"NoSuchWindow", false, true, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PlacementRestore r =
+            readPlacementFrom(file, c.section, c.alreadyMaximized, c.resizable, false);
+        EXPECT_FALSE(r.move) << c.section;
+        EXPECT_EQ(r.resize, c.resize) << c.section;
+        EXPECT_EQ(r.maximize, c.maximize) << c.section;
+        EXPECT_EQ(r.width, c.width) << c.section;
+        EXPECT_EQ(r.height, c.height) << c.section;
+    }
 }
 
 TEST_F(PlacementTest, ResetBlanksTheListedWindowsOnly) {

@@ -1,11 +1,12 @@
 // Waiting until another program's window shows a text, read over the accessibility bus. The
 // program must expose its widgets: start it with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. Tests
-// using it link qv_platform_atspi.
+// using it link qv_test_accessible.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "accessible_state.h"
 #include "desktop_keys.h"
 #include "platform/atspi/accessible_texts.h"
 #include "wait_for.h"
@@ -44,6 +45,13 @@ inline bool waitForWidget(std::int64_t pid, const std::string& title, const std:
 inline bool waitForText(std::int64_t pid, const std::string& title, const std::string& text,
                         std::chrono::milliseconds timeout = kDesktopTimeout) {
     return waitFor([&] { return showsText(pid, title, text); }, timeout,
+                   std::chrono::milliseconds(100));
+}
+
+inline bool waitUntilChecked(std::int64_t pid, const std::string& title, const std::string& role,
+                             const std::string& name,
+                             std::chrono::milliseconds timeout = kDesktopTimeout) {
+    return waitFor([&] { return accessibleChecked(pid, title, role, name); }, timeout,
                    std::chrono::milliseconds(100));
 }
 

@@ -1,15 +1,20 @@
 // PortalDesktop: the session is started at the first input; the restore token it brings is
-// written beside the program's settings and offered to the next session.
+// written beside the program's settings and offered to the next session. Each window call asks
+// KWin afresh: its list is never cached.
 #include "platform/portal/portal_desktop.h"
 
+#include "platform/atspi/accessible_texts.h"
 #include "platform/x11/virtual_keys.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+
+#include <algorithm>
 
 namespace qv::portal {
 
@@ -19,6 +24,7 @@ constexpr std::uint32_t kButtonLeft = 0x110;  // linux/input-event-codes.h BTN_L
 constexpr std::uint32_t kButtonRight = 0x111;
 constexpr std::uint32_t kButtonMiddle = 0x112;
 constexpr int kProbeTimeoutMs = 5000;
+constexpr int kActivationWaitMs = 1000;
 
 QString readToken(const std::string& path) {
     if (path.empty()) return {};
@@ -49,7 +55,101 @@ std::unique_ptr<PortalDesktop> PortalDesktop::open(PortalDesktopOptions options)
 }
 
 PortalDesktop::PortalDesktop(PortalDesktopOptions options)
-    : options_(std::move(options)), session_(QDBusConnection::sessionBus(), options_.timeouts) {}
+    : options_(std::move(options)),
+      session_(QDBusConnection::sessionBus(), options_.timeouts),
+      kwin_(KWinWindows::open(options_.timeouts.requestMs)) {}
+
+std::optional<std::vector<std::pair<WindowId, KWinWindow>>> PortalDesktop::windows(
+    KWinAction action, WindowId window) {
+    std::lock_guard guard(lock_);
+    if (!kwin_) return std::nullopt;
+    std::string target;
+    if (window) {
+        const auto known = internalIds_.find(window);
+        if (known == internalIds_.end()) return std::nullopt;
+        target = known->second;
+    }
+    auto listed = kwin_->run(action, target);
+    if (!listed) return std::nullopt;
+    std::vector<std::pair<WindowId, KWinWindow>> result;
+    for (KWinWindow& entry : *listed) {
+        auto [it, added] = ids_.try_emplace(entry.internalId, nextId_);
+        if (added) internalIds_[nextId_++] = entry.internalId;
+        result.emplace_back(it->second, std::move(entry));
+    }
+    return result;
+}
+
+bool PortalDesktop::act(KWinAction action, WindowId window) {
+    if (!kwin_) return refuse();
+    const auto before = windows(KWinAction::List);
+    if (!before || std::none_of(before->begin(), before->end(),
+                                [&](const auto& entry) { return entry.first == window; }))
+        return false;
+    return windows(action, window).has_value();
+}
+
+std::vector<TopLevelWindow> PortalDesktop::topLevelWindows() {
+    std::vector<TopLevelWindow> result;
+    if (const auto listed = windows(KWinAction::List)) {
+        for (const auto& [id, window] : *listed)
+            if (!window.caption.empty()) result.push_back({id, window.caption, 0});
+    }
+    return result;
+}
+
+std::vector<ChildText> PortalDesktop::childTexts(WindowId window) {
+    const auto listed = windows(KWinAction::List);
+    if (!listed) return {};
+    std::string title;
+    for (const auto& [id, entry] : *listed)
+        if (id == window) title = entry.caption;
+    if (title.empty()) return {};
+    // The accessibility bus is searched by title alone (no process is known here).
+    for (const auto& [id, entry] : *listed)
+        if (id != window && entry.caption == title) return {};
+    return atspi::readAccessibleTexts(0, title).value_or(std::vector<ChildText>{});
+}
+
+WindowId PortalDesktop::focusedWindow() {
+    if (const auto listed = windows(KWinAction::List)) {
+        for (const auto& [id, window] : *listed)
+            if (window.active) return id;
+    }
+    return 0;
+}
+
+bool PortalDesktop::giveFocus(WindowId window) {
+    if (!act(KWinAction::Activate, window)) return false;
+    const QDeadlineTimer deadline(kActivationWaitMs);
+    do {
+        if (focusedWindow() == window) return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+bool PortalDesktop::requestClose(WindowId window) {
+    return act(KWinAction::Close, window);
+}
+
+bool PortalDesktop::iconify(WindowId window) {
+    return act(KWinAction::Minimize, window);
+}
+
+bool PortalDesktop::maximize(WindowId window) {
+    return act(KWinAction::Maximize, window);
+}
+
+bool PortalDesktop::showWithoutFocus(WindowId window, WindowId previous) {
+    if (!kwin_) return refuse();
+    const auto listed = windows(KWinAction::List);
+    if (!listed) return false;
+    auto listedHere = [&](WindowId id) {
+        return std::any_of(listed->begin(), listed->end(),
+                           [id](const auto& entry) { return entry.first == id; });
+    };
+    return listedHere(window) && listedHere(previous) && giveFocus(previous);
+}
 
 void PortalDesktop::log(std::string_view text) {
     if (options_.log) options_.log->LogEvent("Script", text);
@@ -61,7 +161,14 @@ bool PortalDesktop::refuse() {
 }
 
 std::string PortalDesktop::focusedWindowTitle() {
-    refuse();
+    if (!kwin_) {
+        refuse();
+        return {};
+    }
+    if (const auto listed = windows(KWinAction::List)) {
+        for (const auto& [id, window] : *listed)
+            if (window.active) return window.caption;
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 // The Qt side of window placement: reads a widget's state and applies a stored one.
 #include "platform/qt/window_placement_qt.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <utility>
@@ -16,6 +17,12 @@ QWidget* placedWidget(QWidget* window) {
 
 bool isResizable(const QWidget* w) {
     return w->minimumSize() != w->maximumSize();
+}
+
+// Wayland neither tells a client where its top-level windows are nor lets it place them; a
+// sub-window inside the frame is placed by the frame itself.
+bool positionsKnown(const QWidget* w) {
+    return !(w->isWindow() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
 }
 
 std::string& programPlacementFile() {
@@ -60,15 +67,18 @@ WindowPlacement placementOf(QWidget* window) {
 void savePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
     if (iniPath.empty()) return;
     IniFile ini(iniPath);
-    savePlacementTo(ini, section, placementOf(window));
+    savePlacementTo(ini, section, placementOf(window), positionsKnown(placedWidget(window)));
 }
 
 void restorePlacement(QWidget* window, std::string_view section, const std::string& iniPath) {
     if (iniPath.empty()) return;
     QWidget* w = placedWidget(window);
     const IniFile ini(iniPath);
-    const PlacementRestore r = readPlacementFrom(ini, section, w->isMaximized(), isResizable(w));
-    if (r.resize) {
+    const PlacementRestore r =
+        readPlacementFrom(ini, section, w->isMaximized(), isResizable(w), positionsKnown(w));
+    if (r.resize && !r.move) {
+        w->resize(r.width, r.height);
+    } else if (r.resize) {
         w->setGeometry(r.x, r.y, r.width, r.height);
     } else if (r.move) {
         w->setGeometry(r.x, r.y, w->width(), w->height());

@@ -2,6 +2,8 @@
 // Request objects as xdg-desktop-portal does: what it receives, the restore token kept between
 // sessions, a refused permission and a portal that never answers.
 #include "platform/portal/portal_desktop.h"
+#include "platform/null_desktop.h"
+#include "platform/session/session_desktop.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -180,6 +182,116 @@ TEST_F(PortalDesktopTest, APortalThatNeverAnswersTimesOut) {
 TEST_F(PortalDesktopTest, NoPortalOnTheBusOpensNoDesktop) {
     EXPECT_EQ(open(), nullptr);
 }
+
+// A GNOME Wayland session, whose compositor offers none of the wlroots protocols: the program
+// takes the portal, says so in the log, and keeps the token beside its settings.
+TEST_F(PortalDesktopTest, AGnomeSessionIsServedByThePortal) {
+    startPortal({"--token", "gnome"});
+    ::setenv("WAYLAND_DISPLAY", folder.file("no-compositor").c_str(), 1);
+    ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    std::unique_ptr<Desktop> desktop = openDesktopOrNull(&log);
+    EXPECT_EQ(desktop->backendName(), "Wayland (RemoteDesktop portal)");
+    EXPECT_EQ(log.data("Desktop"),
+              std::vector<std::string>{"window access through Wayland (RemoteDesktop portal)"});
+    ASSERT_TRUE(desktop->typeText("a"));
+    EXPECT_EQ(remoteDesktopTokenPath(), folder.file("config") + "/quillvane/remote-desktop.token");
+    QFile token(QString::fromStdString(remoteDesktopTokenPath()));
+    ASSERT_TRUE(token.open(QIODevice::ReadOnly));
+    EXPECT_EQ(token.readAll().trimmed(), "gnome-1");
+}
+
+// KDE Plasma: the window list through KWin's scripting, its scripts run by a JavaScript engine
+// over a set of windows, for KWin 5's API and KWin 6's.
+class KWinWindowListTest : public PortalDesktopTest,
+                           public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        PortalDesktopTest::SetUp();
+        if (IsSkipped()) return;
+        QFile state(QString::fromStdString(stateFile));
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        // Bottom to top; the panel is no normal window.
+        state.write(R"({"active": "{b}", "windows": [
+            {"internalId": "{p}", "caption": "Panel", "resourceClass": "plasmashell",
+             "normalWindow": false},
+            {"internalId": "{a}", "caption": "Report – Editor", "resourceClass": "kate"},
+            {"internalId": "{b}", "caption": "Konsole", "resourceClass": "konsole"}]})");
+        state.close();
+        kwin_.setProgram(QV_KWIN_SCRIPTING);
+        kwin_.setArguments({QString::fromStdString(stateFile), kwinRecord(), GetParam()});
+        kwin_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kwin_.start();
+        ASSERT_TRUE(kwin_.waitForReadyRead(10000)) << "KWin's scripting did not start";
+        ASSERT_EQ(kwin_.readLine().trimmed(), "ready");
+        startPortal({});
+    }
+    void TearDown() override {
+        PortalDesktopTest::TearDown();
+        kwin_.terminate();
+        if (!kwin_.waitForFinished(5000)) kwin_.kill();
+        kwin_.waitForFinished(5000);
+    }
+    QString kwinRecord() const { return QString::fromStdString(folder.file("kwin")); }
+    QStringList kwinCalls() const {
+        QFile file(kwinRecord());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    static std::vector<std::string> titles(Desktop& desktop) {
+        std::vector<std::string> result;
+        for (const TopLevelWindow& window : desktop.topLevelWindows())
+            result.push_back(window.title);
+        return result;
+    }
+    static WindowId idOf(Desktop& desktop, const std::string& title) {
+        for (const TopLevelWindow& window : desktop.topLevelWindows())
+            if (window.title == title) return window.id;
+        return 0;
+    }
+
+    std::string stateFile = folder.file("windows.json");
+    QProcess kwin_;
+};
+
+TEST_P(KWinWindowListTest, WindowsAreListedFocusedAndClosedByTheirKWinIdentity) {
+    auto other = open();  // the program opens more than one desktop
+    auto desktop = open();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(other->hasWindowList());
+    EXPECT_TRUE(desktop->hasWindowList());
+    EXPECT_EQ(desktop->backendName(), "Wayland (RemoteDesktop portal, KWin window list)");
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Konsole", "Report – Editor"}));
+    EXPECT_EQ(desktop->focusedWindowTitle(), "Konsole");
+
+    const WindowId report = idOf(*desktop, "Report – Editor");
+    const WindowId konsole = idOf(*desktop, "Konsole");
+    ASSERT_NE(report, 0u);
+    EXPECT_EQ(idOf(*desktop, "Report – Editor"), report) << "a window keeps its id";
+    ASSERT_TRUE(desktop->giveFocus(report));
+    EXPECT_EQ(desktop->focusedWindow(), report);
+    EXPECT_EQ(desktop->focusedWindowTitle(), "Report – Editor");
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Report – Editor", "Konsole"}));
+
+    ASSERT_TRUE(desktop->requestClose(konsole));
+    EXPECT_EQ(titles(*desktop), (std::vector<std::string>{"Report – Editor"}));
+    EXPECT_FALSE(desktop->giveFocus(konsole)) << "a closed window";
+    EXPECT_FALSE(desktop->requestClose(konsole));
+    EXPECT_TRUE(log.lines.empty());
+
+    // Every script KWin was given was taken out again.
+    const QStringList calls = kwinCalls();
+    EXPECT_FALSE(calls.filter(QRegularExpression("^loadScript ")).isEmpty());
+    EXPECT_EQ(calls.filter(QRegularExpression("^loadScript ")).size(),
+              calls.filter(QRegularExpression("^unloadScript ")).size());
+    EXPECT_TRUE(calls.filter(QRegularExpression("^failed ")).isEmpty())
+        << calls.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(KWinVersions, KWinWindowListTest, ::testing::Values("5", "6"),
+                         [](const auto& info) { return std::string("KWin") + info.param; });
 
 }  // namespace
 }  // namespace qv::portal

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "wait_for.h"
 
 namespace qv::test {
 
@@ -19,14 +20,15 @@ struct ProbeRecord {
 };
 
 // Waits up to `limitMs` for the probe's record file and reads it.
-inline ProbeRecord readProbeRecord(const std::string& file, int limitMs = 5000) {
+inline ProbeRecord readProbeRecord(const std::string& file, int limitMs = 20000) {
     ProbeRecord record;
     std::ifstream in;
-    for (int waited = 0; waited <= limitMs; waited += 10) {
-        in.open(file, std::ios::binary);
-        if (in) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitFor(
+        [&] {
+            in.open(file, std::ios::binary);
+            return static_cast<bool>(in);
+        },
+        std::chrono::milliseconds(limitMs), std::chrono::milliseconds(10));
     if (!in) return record;
     std::stringstream all;
     all << in.rdbuf();

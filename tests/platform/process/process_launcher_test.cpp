@@ -16,6 +16,7 @@
 #include "platform/process/process_launcher.h"
 #include "probe_record.h"
 #include "temp_folder.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -28,13 +29,11 @@ std::string probePath() {
 }
 
 // Waits until the most recent start has ended; returns its status.
-ProcessStatus waitForEnd(ProcessLauncher& launcher, int limitMs = 5000) {
+ProcessStatus waitForEnd(ProcessLauncher& launcher) {
     ProcessStatus status;
-    for (int waited = 0; waited <= limitMs; waited += 10) {
-        status = launcher.lastProcessStatus();
-        if (status.state != ProcessState::Running) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    test::waitFor(
+        [&] { return (status = launcher.lastProcessStatus()).state != ProcessState::Running; },
+        std::chrono::seconds(20), std::chrono::milliseconds(10));
     return status;
 }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <cstdlib>
 
 #include "platform/process/process_launcher.h"
+#include "wait_for.h"
 
 namespace qv {
 namespace {
@@ -16,11 +16,8 @@ namespace {
 // have the window manager act on a request; the waits end as soon as their condition holds.
 constexpr int kWaitMs = 30000;
 
-void spinUntil(const std::function<bool()>& done, int limitMs = kWaitMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+bool spinUntil(const std::function<bool()>& done) {
+    return test::waitFor(done, std::chrono::milliseconds(kWaitMs));
 }
 
 // The window's _NET_WM_STATE atoms as xprop prints them.

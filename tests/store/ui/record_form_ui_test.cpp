@@ -175,7 +175,7 @@ TEST_F(RecordFormTest, LeavingADateFieldWithNoDateSaysSoAndReturnsToIt) {
     form.date->edit()->setText("2/28/27");
     form.date->edit()->setModified(true);
     QTest::keyClick(form.date->edit(), Qt::Key_Tab);
-    QTest::qWait(50);
+    QTest::qWait(50);  // what is tested is that no box comes meanwhile
     EXPECT_EQ(prompter.boxes().size(), 1u);
 }
 
