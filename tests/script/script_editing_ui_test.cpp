@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -181,6 +182,25 @@ TEST_F(ScriptEditingUiTest, EveryActionShowsItsPageFieldsAndHelp) {
         EXPECT_EQ(form.currentPage().toStdString(), page.page);
         if (!page.help.empty()) lastHelp = QString::fromUtf8(page.help.data(), page.help.size());
         EXPECT_EQ(form.helpText(), lastHelp) << page.action;
+        // The page shows each row of its table: the label, the box of a radio pair, the
+        // buttons.
+        const auto* shown = form.findChild<QGroupBox*>(form.currentPage());
+        ASSERT_NE(shown, nullptr) << page.action;
+        const auto qs = [](std::string_view text) {
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        for (const PageRow& row : page.rows) {
+            if (!row.buttonText.empty()) {
+                EXPECT_NE(form.pageButton(qs(row.buttonText)), nullptr) << row.buttonText;
+            }
+            if (row.label.empty()) continue;
+            bool labelled = false;
+            for (const QLabel* label : shown->findChildren<QLabel*>())
+                labelled = labelled || label->text() == qs(row.label);
+            for (const QGroupBox* box : shown->findChildren<QGroupBox*>())
+                labelled = labelled || box->title() == qs(row.label);
+            EXPECT_TRUE(labelled) << page.action << ": " << row.label;
+        }
         // Only the action's own fields are on show.
         for (const ScriptActionPage& other : scriptActionPages())
             for (const F field : other.fields())
