@@ -35,18 +35,9 @@ namespace {
 
 using F = ItemField;
 
-// Runs `action` on the next modal window once it is up, which must be titled `title`; the test
-// fails at once when another comes in its place, or none while the answer is held.
+// The test fails at once when another window comes in place of the one answered.
 test::ModalAnswer onModal(const QString& title, std::function<void(QWidget*)> action) {
-    return test::whenModal<QWidget>([title, action](QWidget* modal) {
-        if (modal->windowTitle() != title) {
-            ADD_FAILURE() << "\"" << modal->windowTitle().toStdString() << "\" came up, not \""
-                          << title.toStdString() << "\"";
-            test::closeModalWindows(modal);
-            return;
-        }
-        action(modal);
-    });
+    return test::whenModalTitled(title, std::move(action));
 }
 
 void setField(UpdateScripting& form, F field, const QString& text) {
