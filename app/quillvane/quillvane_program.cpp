@@ -42,6 +42,7 @@
 #include "store/open_table.h"
 #include "store/store_attachment.h"
 #include "store/store_check.h"
+#include "store/store_pg_notifier.h"
 #include "task_windows.h"
 
 namespace qv {
@@ -198,7 +199,8 @@ void QuillvaneProgram::openStartupWindows() {
 }
 
 void QuillvaneProgram::wireMonitor() {
-    storeChanges_ = std::make_unique<StoreFileNotifier>(store_);
+    // A watch on the store file, or a listener on the store's server.
+    storeChanges_ = makeStoreChangeNotifier(store_, store_.location());
     monitor_ = MonitorWiring::create(store_, settings_, clock_, prompter_, *log_, *frame_,
                                      storeChanges_.get());
     if (!monitor_ || !monitor_->open()) {
