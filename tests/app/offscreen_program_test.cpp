@@ -165,9 +165,3 @@ TEST(OffscreenProgram, AFolderOthersCanReadIsWarnedOfOnceAndEveryFileInItIsOwner
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

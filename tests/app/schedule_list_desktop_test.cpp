@@ -97,9 +97,3 @@ TEST_F(ScheduleListProgram, BrowseMenuOpensItWithTheKeyboard) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -153,9 +153,3 @@ TEST_F(ScheduleSearchProgram, ATagThatCannotBeStoredEndsTheProgramWithAFailure) 
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -722,9 +722,3 @@ TEST(TranslateBodyTest, BracketedNamesAndUnterminatedBrackets) {
 
 }  // namespace
 }  // namespace qv::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

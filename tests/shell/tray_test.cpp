@@ -126,9 +126,3 @@ TEST_F(TrayTest, WithNoTrayTheFrameStaysInTheTaskBar) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -25,6 +25,7 @@
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/search_dialogs.h"
 #include "schedule/ui/task_field_texts.h"
+#include "store/store_attachment.h"
 #include "store/table_catalog.h"
 #include "store/ui/form/record_fields.h"
 #include "store/warnings.h"
@@ -87,6 +88,20 @@ SearchScheduleWindow::SearchScheduleWindow(ScheduleWindows& windows, TagFailureH
     close->setAutoDefault(false);
 }
 
+namespace {
+
+// The search's own connection goes where the lists' store is; a store on a server takes the
+// password the data folder keeps for that server, when it keeps one.
+StoreLocation scanLocation(const ScheduleWindowParts& parts) {
+    StoreLocation location = parts.store.location();
+    if (!location.onServer()) return location;
+    const StoreLocation kept = storeLocationOf(parts.dataFolder, parts.secrets);
+    if (kept.server == location.server) location.password = kept.password;
+    return location;
+}
+
+}  // namespace
+
 SearchScheduleWindow::~SearchScheduleWindow() = default;
 
 bool SearchScheduleWindow::openTables() {
@@ -97,7 +112,7 @@ bool SearchScheduleWindow::openTables() {
         StoreWarnings(parts.prompter, &tagStore_).Warning(WarningKind::DiskError, path);
         return false;
     }
-    if (scanStore_.open(parts.store.location(), StoreFileKind::Main) != StoreCode::Ok ||
+    if (scanStore_.open(scanLocation(parts), StoreFileKind::Main) != StoreCode::Ok ||
         tasks_.open() != StoreCode::Ok) {
         StoreWarnings(parts.prompter, &parts.store).Warning(WarningKind::DiskError, "Schedule");
         return false;
