@@ -16,21 +16,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../store/other_station.h"
 #include "pg_test_database.h"
 #include "platform/clock.h"
 #include "schedule_test_support.h"
+#include "store/store_connection.h"
 #include "store/store_location.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
 
-enum class Backend { SQLite, PostgreSQL };
-
-std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+std::string backendName(const ::testing::TestParamInfo<StoreBackend>& info) {
+    return info.param == StoreBackend::Sqlite ? "Sqlite" : "Postgres";
 }
 
 // Starting a task's program runs `sh -c 'echo COMMAND >> FILE'` without waiting for it, as
@@ -38,9 +39,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 class AppendingPrograms final : public ProgramStart {
   public:
     explicit AppendingPrograms(std::string file) : file_(std::move(file)) {}
-    ~AppendingPrograms() override {
-        for (pid_t pid : started_) ::waitpid(pid, nullptr, 0);
-    }
+    ~AppendingPrograms() override { waitAll(); }
     bool RunProgram(std::string_view command, std::string_view, std::string_view,
                     std::int32_t) override {
         const std::string line = "echo " + std::string(command) + " >> '" + file_ + "'";
@@ -53,6 +52,11 @@ class AppendingPrograms final : public ProgramStart {
         return true;
     }
     std::size_t starts() const { return started_.size(); }
+    // Waits until every program started so far has ended (its line is written).
+    void waitAll() {
+        for (pid_t& pid : started_)
+            if (pid > 0) ::waitpid(std::exchange(pid, 0), nullptr, 0);
+    }
 
   private:
     std::string file_;
@@ -104,18 +108,22 @@ struct Station {
         monitor.MonitorTick();
         clock.advance(100);
     }
-    // Ticks until `lines` programs have been started by all stations together and nothing is
-    // due, within `ticks` ticks that started nothing. While it performs tasks the station
-    // ticks back to back, as a station working off a backlog does.
-    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int ticks = 100000) {
+    // Ticks until nothing is due, then waits until `lines` programs started by all stations
+    // together have written their lines. While it performs tasks the station ticks back to
+    // back, as a station working off a backlog does; false after `idleTicks` ticks that
+    // started nothing while a task was still due (a task that never ran).
+    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int idleTicks = 10000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (ticks > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::size_t started = programs.starts();
             tick();
             if (programs.starts() != started) continue;
-            --ticks;
-            if (linesOf(programsFile).size() >= lines && nothingDue(tasks, clock.moment()))
-                return true;
+            if (nothingDue(tasks, clock.moment())) {
+                programs.waitAll();
+                return waitFor([&] { return linesOf(programsFile).size() >= lines; },
+                               std::chrono::minutes(1));
+            }
+            if (--idleTicks == 0) return false;
         }
         return false;
     }
@@ -160,14 +168,14 @@ class PrivatePgServer {
     std::string folder_;
 };
 
-class TaskMonitorStationsTest : public ::testing::TestWithParam<Backend> {
+class TaskMonitorStationsTest : public ::testing::TestWithParam<StoreBackend> {
   protected:
     void TearDown() override { setTaskScriptItems(nullptr); }
 
     // Opens the store the stations share: a file in the test's folder, or a database of the
     // test's own on the run's server (or, with `privateServer`, on a server of its own).
     void openSharedStore(bool privateServer = false, StoreOptions options = {}) {
-        if (GetParam() == Backend::SQLite) {
+        if (GetParam() == StoreBackend::Sqlite) {
             location.file = mainStorePath(folder.path());
         } else if (privateServer) {
             server = std::make_unique<PrivatePgServer>();
@@ -178,11 +186,8 @@ class TaskMonitorStationsTest : public ::testing::TestWithParam<Backend> {
             ASSERT_TRUE(database->ok()) << database->error();
             location.server = database->connection();
         }
-        const StoreCode opened = store.open(location, StoreFileKind::Main, options);
-        if (opened != StoreCode::Ok && location.onServer() &&
-            store.lastError().text.find("no database server support") != std::string::npos)
-            GTEST_SKIP() << store.lastError().text;
-        ASSERT_EQ(opened, StoreCode::Ok) << store.lastError().describe();
+        ASSERT_EQ(store.open(location, StoreFileKind::Main, options), StoreCode::Ok)
+            << store.lastError().describe();
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         setTaskScriptItems(&scriptPasses);
     }
@@ -247,7 +252,7 @@ int runStation(const StoreLocation& location, const std::string& programsFile, i
 
 TEST_P(TaskMonitorStationsTest, TwoMonitorsPerformEachOfFiftyTasksDueInOneMinuteOnce) {
     openSharedStore();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     const std::vector<std::int32_t> ids = addDueTasks(50);
 
     int signal[2];
@@ -269,24 +274,24 @@ TEST_P(TaskMonitorStationsTest, TwoMonitorsPerformEachOfFiftyTasksDueInOneMinute
 // holds, or the database server stopped and started again.
 class StoreGoesAway {
   public:
-    StoreGoesAway(Backend backend, const StoreLocation& location, PrivatePgServer* server)
+    StoreGoesAway(StoreBackend backend, const StoreLocation& location, PrivatePgServer* server)
         : backend_(backend), location_(location), server_(server) {}
     void begin() {
-        if (backend_ == Backend::SQLite)
+        if (backend_ == StoreBackend::Sqlite)
             lock_ = std::make_unique<LockingStation>(location_.file);
         else
             server_->stop();
     }
-    bool began() const { return backend_ != Backend::SQLite || (lock_ && lock_->holding()); }
+    bool began() const { return backend_ != StoreBackend::Sqlite || (lock_ && lock_->holding()); }
     void end() {
-        if (backend_ == Backend::SQLite)
+        if (backend_ == StoreBackend::Sqlite)
             lock_.reset();
         else
             server_->start();
     }
 
   private:
-    Backend backend_;
+    StoreBackend backend_;
     StoreLocation location_;
     PrivatePgServer* server_;
     std::unique_ptr<LockingStation> lock_;
@@ -297,7 +302,7 @@ TEST_P(TaskMonitorStationsTest, AMonitorWaitsOutTheStoreGoingAwayAndResumesWithN
     StoreOptions shortWaits;
     shortWaits.busyWaitMs = 50;
     openSharedStore(true, shortWaits);
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     const std::vector<std::int32_t> ids = addDueTasks(50);
     Station station(store, programsFile(), {today, hm(9, 1)});
     ASSERT_TRUE(station.open());
@@ -320,7 +325,8 @@ TEST_P(TaskMonitorStationsTest, AMonitorWaitsOutTheStoreGoingAwayAndResumesWithN
     expectEachPerformedOnce(ids);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, TaskMonitorStationsTest, ::testing::Values(Backend::SQLite),
+INSTANTIATE_TEST_SUITE_P(Backends, TaskMonitorStationsTest,
+                         ::testing::Values(StoreBackend::Sqlite, StoreBackend::Postgres),
                          backendName);
 
 }  // namespace

@@ -78,13 +78,13 @@ TEST_P(EntryFormTest, TaskChangedByAnotherStationShowsUpdateOperationError) {
     EXPECT_EQ(form.record().Command, "");
 }
 
-TEST_P(EntryFormOnSqlite, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheFormOpen) {
+TEST_P(EntryFormTest, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheFormOpen) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     ASSERT_EQ(tasks.add(task(3, 80000, 1, "Mine")), StoreCode::Ok);
     EntryForm<ScheduleRecord> form(tasks, rules);
     ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
-    LockingStation lock(store.path());
+    LockingStation lock(location());
     ASSERT_TRUE(lock.holding());
 
     form.record().Command = "edited here";
@@ -95,7 +95,7 @@ TEST_P(EntryFormOnSqlite, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheF
     EXPECT_EQ(form.record().Command, "edited here") << "the user's change stays in the form";
     lock.release();
     Store reader;
-    ASSERT_EQ(reader.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(reader.open(location(), StoreFileKind::Main), StoreCode::Ok);
     Table<ScheduleRecord> stored(reader);
     ASSERT_EQ(stored.open(), StoreCode::Ok);
     ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
