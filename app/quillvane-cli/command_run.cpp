@@ -177,6 +177,8 @@ int runRun(CliContext& context) {
     } else {
         log = std::make_unique<NoLog>();
     }
+    // The RemoteDesktop portal (GNOME, KDE Plasma) is reached once the application exists.
+    if (!desktop) desktop = openSystemDesktop(log.get());
     if (!desktop) desktop = std::make_unique<NullDesktop>(log.get());
     ValueList values(clock, settings.DateFormat,
                      [&desktop] { return desktop->focusedWindowTitle(); });

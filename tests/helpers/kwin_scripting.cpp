@@ -36,16 +36,15 @@ void record(const Config& config, const QString& line) {
     if (file.open(QIODevice::Append)) file.write((line + "\n").toUtf8());
 }
 
-// Makes a callDBus call the script asked for: strings stay strings, arrays become string lists.
+// Makes a callDBus call the script asked for, converting as KWin does: strings stay strings,
+// numbers become integers, arrays lists of variants ("av").
 void makeCall(const QJsonObject& call) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(call["service"].toString(), call["path"].toString(),
                                        call["interface"].toString(), call["method"].toString());
     for (const QJsonValue& arg : call["args"].toArray()) {
         if (arg.isArray()) {
-            QStringList list;
-            for (const QJsonValue& item : arg.toArray()) list << item.toString();
-            message << list;
+            message << arg.toArray().toVariantList();
         } else if (arg.isDouble()) {
             message << arg.toInt();
         } else {

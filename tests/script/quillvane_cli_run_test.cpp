@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,11 +45,13 @@ class CliRunTest : public ::testing::Test {
     void writeSettings(const std::string& text) {
         std::ofstream(folder.file("config/quillvane/qv98.INI")) << text;
     }
-    CliRun run(const std::vector<std::string>& args, bool withDisplay) {
+    CliRun run(const std::vector<std::string>& args, bool withDisplay,
+               const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.file("config")));
         if (!withDisplay) env.remove("DISPLAY");
+        if (adjust) adjust(env);
         process.setProcessEnvironment(env);
         QStringList arguments{"--data", QString::fromStdString(data)};
         for (const auto& arg : args) arguments << QString::fromStdString(arg);
@@ -132,6 +135,40 @@ TEST_F(CliRunTest, FailedItemsAreReportedWithTheirLineAndTheStatusIsThree) {
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("Set Value\tB = 2\n"), std::string::npos) << result.out;
+}
+
+// A GNOME Wayland session: no X11 display and no wlroots compositor, only the RemoteDesktop
+// portal: keystrokes go through it, steps that need the window list fail saying so.
+TEST_F(CliRunTest, OnGnomeTheRunTypesThroughThePortal) {
+    if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop's session bus";
+    writeSettings("[Settings]\nLogEvents=1\n");
+    const std::string received = folder.file("portal");
+    QProcess portal;
+    portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    portal.start(QV_REMOTE_DESKTOP_PORTAL, {QString::fromStdString(received)});
+    ASSERT_TRUE(portal.waitForReadyRead(10000));
+    ASSERT_EQ(portal.readLine().trimmed(), "ready");
+    const std::string script = writeScript({
+        R"("Set Focus","Some Editor","","","","")",
+        R"("Send Keystrokes","äb[Enter]","","","","")",
+    });
+    const CliRun result = run({"run", script}, false, [&](QProcessEnvironment& env) {
+        env.insert("WAYLAND_DISPLAY", QString::fromStdString(folder.file("no-compositor")));
+        env.insert("XDG_SESSION_TYPE", "wayland");
+        env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    });
+    portal.terminate();
+    portal.waitForFinished(5000);
+    EXPECT_NE(result.out.find("FAILED (line 1): Set Focus: " + std::string(kNoWindowList) + "\n"),
+              std::string::npos)
+        << result.out << result.err;
+    std::ifstream in(received, std::ios::binary);
+    std::stringstream keys;
+    keys << in.rdbuf();
+    EXPECT_NE(keys.str().find("Start\nkeysym 0xe4 1\nkeysym 0xe4 0\nkeysym 0x62 1\nkeysym 0x62 0\n"
+                              "keysym 0xff0d 1\nkeysym 0xff0d 0\n"),
+              std::string::npos)
+        << keys.str();
 }
 
 TEST_F(CliRunTest, AFileThatCannotBeReadIsAClearError) {

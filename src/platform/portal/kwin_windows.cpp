@@ -65,7 +65,9 @@ function allWindows() {
 function activeWindow() {
     return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;
 }
-function clean(text) { return String(text === undefined || text === null ? "" : text).replace(/[\t\n]/g, " "); }
+function clean(text) {
+    return String(text === undefined || text === null ? "" : text).replace(/[\t\r\n]/g, " ");
+}
 var windows = allWindows();
 for (var i = 0; i < windows.length; ++i) {
     var w = windows[i];
@@ -91,7 +93,7 @@ for (var j = windows.length - 1; j >= 0; --j) {
     rows.push([String(v.internalId), v === active ? "1" : "0", v.minimized ? "1" : "0",
                clean(v.resourceClass), clean(v.caption)].join("\t"));
 }
-callDBus(SERVICE, PATH, INTERFACE, "Windows", TOKEN, rows);
+callDBus(SERVICE, PATH, INTERFACE, "Windows", TOKEN, rows.join("\n"));
 )JS";
 
 }  // namespace
@@ -141,9 +143,9 @@ KWinWindows::~KWinWindows() {
     bus_.unregisterObject(reportPath_);
 }
 
-void KWinWindows::Windows(const QString& token, const QStringList& rows) {
+void KWinWindows::Windows(const QString& token, const QString& rows) {
     std::lock_guard guard(lock_);
-    reports_[token] = rows;
+    reports_[token] = rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString KWinWindows::script(KWinAction action, const QString& internalId,

@@ -41,9 +41,10 @@ class KWinWindows final : public QObject {
     std::optional<std::vector<KWinWindow>> run(KWinAction action, const std::string& internalId);
 
   public slots:
-    // Called by the scripts: one row per window, "internalId TAB active TAB minimized TAB
-    // resourceClass TAB caption" (active and minimized "1" or "0").
-    Q_SCRIPTABLE void Windows(const QString& token, const QStringList& rows);
+    // Called by the scripts: one line per window, "internalId TAB active TAB minimized TAB
+    // resourceClass TAB caption" (active and minimized "1" or "0"). Plain strings, as KWin
+    // passes a script's arrays as lists of variants.
+    Q_SCRIPTABLE void Windows(const QString& token, const QString& rows);
 
   private:
     explicit KWinWindows(int timeoutMs);

@@ -6,6 +6,7 @@
 #include "platform/atspi/accessible_texts.h"
 #include "platform/x11/virtual_keys.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,6 +50,8 @@ void writeToken(const std::string& path, const QString& token) {
 }  // namespace
 
 std::unique_ptr<PortalDesktop> PortalDesktop::open(PortalDesktopOptions options) {
+    // The portal's answers are signals, delivered by the application's event loop.
+    if (!QCoreApplication::instance()) return nullptr;
     if (!RemoteDesktopSession::available(QDBusConnection::sessionBus(), kProbeTimeoutMs))
         return nullptr;
     return std::unique_ptr<PortalDesktop>(new PortalDesktop(std::move(options)));

@@ -35,8 +35,8 @@ inline constexpr std::string_view kInputFailed = "the desktop's input portal fai
 
 class PortalDesktop final : public Desktop {
   public:
-    // nullptr when the session bus has no RemoteDesktop portal. Nothing is asked of the user
-    // until the first input.
+    // nullptr when the session bus has no RemoteDesktop portal, or before the application
+    // object exists. Nothing is asked of the user until the first input.
     static std::unique_ptr<PortalDesktop> open(PortalDesktopOptions options);
 
     // With KWin's window list (KDE Plasma); without it (GNOME) the window calls fail and log

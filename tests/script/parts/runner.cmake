@@ -27,8 +27,9 @@ qv_add_test(quillvane_cli_run_test LABEL desktop
     LIBS qv_platform_session Qt6::Core GTest::gtest_main)
 target_compile_definitions(quillvane_cli_run_test PRIVATE
     QUILLVANE_CLI_PATH="$<TARGET_FILE:quillvane-cli>"
-    QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>")
-add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window)
+    QV_TARGET_WINDOW_PATH="$<TARGET_FILE:qv_target_window>"
+    QV_REMOTE_DESKTOP_PORTAL="$<TARGET_FILE:qv_remote_desktop_portal>")
+add_dependencies(quillvane_cli_run_test quillvane-cli qv_target_window qv_remote_desktop_portal)
 qv_add_test(load_task_script_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/load_task_script_test.cpp
     LIBS qv_script GTest::gtest_main)
@@ -43,3 +44,8 @@ qv_add_test(wayland_task_desktop_test LABEL desktop
 qv_add_test(script_action_table_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table_test.cpp
     LIBS qv_script qv_exchange GTest::gtest_main)
+# Each action's runner step, by the trace it leaves on recording fakes.
+qv_add_test(script_action_steps_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_steps_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/runner_fakes.h
+    LIBS qv_script GTest::gtest_main)
