@@ -14,7 +14,7 @@
 #include "store/open_table.h"
 #include "store/records.h"
 #include "store/store.h"
-#include "store/store_file_notifier.h"
+#include "store/store_change_notifier.h"
 #include "store/table.h"
 
 namespace qv {
@@ -74,7 +74,10 @@ class QuillvaneProgram : public QObject {
     QtPrompter prompter_;
     Store store_;
     // Writes to the store by any process, for the monitor and every open list.
-    std::unique_ptr<StoreFileNotifier> storeChanges_;
+    // Where the store was opened, with its server's password: the change listener's own
+    // connection needs it.
+    StoreLocation storeLocation_;
+    std::unique_ptr<StoreChangeNotifier> storeChanges_;
     std::unique_ptr<StoreSettingsStorage> storage_;
     std::unique_ptr<EventLogFile> log_;
     std::unique_ptr<MainFrame> frame_;

@@ -2,6 +2,7 @@
 #include "schedule_list_windows.h"
 
 #include "monitor_wiring.h"
+#include "platform/keychain/keychain_secret_store.h"
 #include "platform/qt/window_placement_qt.h"
 #include "schedule/ui/schedule_windows.h"
 #include "shell/ui/main_frame.h"
@@ -15,6 +16,9 @@ ScheduleWindows* wireScheduleWindows(MainFrame& frame, Store& store, Prompter& p
     ScheduleWindowParts parts{store,           prompter,   settings,
                               clock,           dataFolder, frame.childArea(),
                               placementFile(), nullptr,    changes};
+    // The search's own connection to a store on a server may need the password kept there.
+    static KeychainSecretStore secrets("Quillvane");
+    parts.secrets = &secrets;
     if (monitor)
         parts.runTaskNow = [monitor](const ScheduleRecord& task) { monitor->RunTaskNow(task); };
     auto* windows = new ScheduleWindows(std::move(parts), &frame);

@@ -194,6 +194,14 @@ ConnectionString parseKeywords(std::string_view text) {
 
 }  // namespace
 
+std::string withConnectTimeout(const ConnectionString& connection, int seconds) {
+    if (!connection.valid || connection.values.count("connect_timeout")) return connection.text;
+    const std::string setting = "connect_timeout=" + std::to_string(seconds);
+    if (uriScheme(connection.text).empty()) return connection.text + " " + setting;
+    const char separator = connection.text.find('?') == std::string::npos ? '?' : '&';
+    return connection.text + separator + setting;
+}
+
 bool looksLikeConnectionString(std::string_view text) {
     return !uriScheme(text).empty() || text.find('=') != std::string_view::npos;
 }

@@ -29,5 +29,9 @@ struct ConnectionString {
 // "postgresql" or "postgres" scheme, or keywords (the text holds "=").
 bool looksLikeConnectionString(std::string_view text);
 ConnectionString parseConnectionString(std::string_view text);
+// The connection string (without password) with libpq's connect_timeout set to `seconds`
+// when it sets none itself, in its own form: a check whether a server answers then gives up
+// on a host that never does, instead of waiting out the network's own timeout.
+std::string withConnectTimeout(const ConnectionString& connection, int seconds);
 
 }  // namespace qv

@@ -26,14 +26,23 @@ std::string firstWord(const std::string& sql) {
     return word;
 }
 
-// Whether SQL changes what the store holds (and so must be announced).
+// Whether SQL (one statement, or several separated by ';') changes what the store holds, and
+// so must be announced.
 bool writes(const std::string& sql) {
-    static const char* const kReading[] = {"SELECT",    "BEGIN",   "COMMIT", "ROLLBACK",
-                                           "SAVEPOINT", "RELEASE", "SET",    "SHOW",
-                                           "LISTEN",    "NOTIFY",  "END",    "EXPLAIN"};
-    const std::string word = firstWord(sql);
-    return std::none_of(std::begin(kReading), std::end(kReading),
-                        [&](const char* reading) { return word == reading; });
+    static const char* const kReading[] = {"",          "SELECT",  "BEGIN",  "COMMIT", "ROLLBACK",
+                                           "SAVEPOINT", "RELEASE", "SET",    "SHOW",   "LISTEN",
+                                           "NOTIFY",    "END",     "EXPLAIN"};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = sql.find(';', start);
+        const std::string word = firstWord(
+            sql.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (std::none_of(std::begin(kReading), std::end(kReading),
+                         [&](const char* reading) { return word == reading; }))
+            return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
 }
 
 std::string trimmed(std::string text) {
@@ -94,17 +103,42 @@ std::unique_ptr<PgConnection> PgConnection::open(const StoreLocation& location, 
                                                  StoreError& error) {
     pg_conn* conn = connect(location, error);
     if (!conn) return nullptr;
-    std::unique_ptr<PgConnection> connection(new PgConnection(conn));
-    if (connection->raw("SET lock_timeout = " + std::to_string(std::max(busyWaitMs, 1)) +
-                        "; SET client_min_messages = warning") != StoreCode::Ok) {
+    std::unique_ptr<PgConnection> connection(new PgConnection(conn, busyWaitMs));
+    if (connection->setUpSession() != StoreCode::Ok) {
         error = connection->failure();
         return nullptr;
     }
-    PGresult* pid = PQexec(conn, "SELECT pg_backend_pid()");
-    if (PQresultStatus(pid) == PGRES_TUPLES_OK && PQntuples(pid) == 1)
-        connection->backendPid_ = std::atoll(PQgetvalue(pid, 0, 0));
-    PQclear(pid);
     return connection;
+}
+
+StoreCode PgConnection::setUpSession() {
+    const StoreCode code = raw("SET lock_timeout = " + std::to_string(std::max(busyWaitMs_, 1)) +
+                               "; SET client_min_messages = warning");
+    if (code != StoreCode::Ok) return code;
+    PGresult* pid = PQexec(conn_, "SELECT pg_backend_pid()");
+    if (PQresultStatus(pid) == PGRES_TUPLES_OK && PQntuples(pid) == 1)
+        backendPid_ = std::atoll(PQgetvalue(pid, 0, 0));
+    PQclear(pid);
+    return StoreCode::Ok;
+}
+
+bool PgConnection::reconnectIfLost() {
+    if (PQstatus(conn_) != CONNECTION_BAD) return false;
+    // libpq connects again with the parameters (and password) the connection was made with.
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        (void)failWith(pgError(nullptr, PQerrorMessage(conn_)));  // kept in failure_
+        return false;
+    }
+    PQsetNoticeProcessor(conn_, quiet, nullptr);
+    PQsetClientEncoding(conn_, "UTF8");
+    statementSavepoint_ = false;
+    wroteInTransaction_ = false;
+    // Other stations' writes while the server was away: a new signature tells of them.
+    ++ownWrites_;
+    // A new session either way: the statements of the old one are gone. A session that
+    // cannot be set up is no connection to go on with (failure_ tells why).
+    return setUpSession() == StoreCode::Ok;
 }
 
 PgConnection::~PgConnection() {
@@ -183,7 +217,8 @@ pg_result* PgConnection::run(const std::string& name,
     PGresult* result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(texts.size()),
                                       texts.data(), nullptr, nullptr, 0);
     if (!succeeded(result)) {
-        error = failWith(resultError(conn_, result)) == StoreCode::Ok ? StoreError{} : failure_;
+        (void)failWith(resultError(conn_, result));  // kept in failure_
+        error = failure_;
         PQclear(result);
         if (writing && inside) afterFailedWrite();
         return nullptr;

@@ -61,6 +61,7 @@ class PgConnection final : public StoreConnection {
     std::string lockHost() const override;
     std::int64_t lockHolder() override { return backendPid_; }
     bool lockHolderGone(const std::string& host, std::int64_t holder) override;
+    bool reconnectIfLost() override;
 
     // Runs a prepared statement of this connection with its values (null: a missing value);
     // the result, or nullptr with `error` set.
@@ -68,8 +69,10 @@ class PgConnection final : public StoreConnection {
                    bool writes, StoreError& error);
 
   private:
-    explicit PgConnection(pg_conn* conn) : conn_(conn) {}
+    PgConnection(pg_conn* conn, int busyWaitMs) : conn_(conn), busyWaitMs_(busyWaitMs) {}
     bool inTransaction() const;
+    // What every session of the store's connection starts with.
+    StoreCode setUpSession();
     // Runs SQL as it is; Ok, or the failure.
     StoreCode raw(const std::string& sql);
     // Opens the savepoint a write inside a transaction runs under, and undoes it on failure.
@@ -85,6 +88,7 @@ class PgConnection final : public StoreConnection {
     bool statementSavepoint_ = false;
     int statements_ = 0;
     std::int64_t backendPid_ = 0;
+    int busyWaitMs_;
 };
 
 }  // namespace qv

@@ -240,11 +240,17 @@ StoreCode Store::checkOwner(const std::string& password) {
     return checkOwner(password);
 }
 
+void Store::restoreLostConnection() {
+    if (!connection_ || transaction_ || streaming_ || reading_) return;
+    if (connection_->reconnectIfLost()) finalizeStatements();
+}
+
 StoreStatement* Store::statement(const std::string& sql) {
     if (!connection_) {
         (void)fail(StoreCode::NotOpen);  // the caller finds the error in lastError()
         return nullptr;
     }
+    restoreLostConnection();
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second.get();
     std::unique_ptr<StoreStatement> made = connection_->prepare(sql);
@@ -276,6 +282,7 @@ std::int64_t Store::changedRows() const {
 
 StoreCode Store::exec(const std::string& sql) {
     if (!connection_) return fail(StoreCode::NotOpen);
+    restoreLostConnection();
     if (connection_->exec(sql) != StoreCode::Ok) return failConnection();
     return StoreCode::Ok;
 }
@@ -291,6 +298,7 @@ StoreCode Store::failConnection() {
 }
 
 std::int64_t Store::changeSignature() {
+    restoreLostConnection();
     return connection_ ? connection_->changeSignature() : 0;
 }
 

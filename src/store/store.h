@@ -183,6 +183,9 @@ class Store {
     std::uint64_t generation() const { return generation_; }
     // Takes the connection's (or the statement's) last failure as the store's error.
     StoreCode failConnection();
+    // Outside a transaction, a stream and a read snapshot: makes a connection the database
+    // dropped again, releasing the statements of the lost session.
+    void restoreLostConnection();
     StoreCode failStatement(const StoreStatement& statement) {
         lastError_ = statement.failure();
         return lastError_.code;

@@ -15,6 +15,8 @@ constexpr const char* kSection = "Store";
 constexpr const char* kServerKey = "Server";
 constexpr const char* kPasswordKey = "PasswordKept";
 constexpr const char* kInSecretStore = "secret store";
+// How long attach and status wait for a server that does not answer.
+constexpr int kCheckTimeoutSeconds = 10;
 
 AttachmentOutcome failure(std::string message) {
     return {false, std::move(message)};
@@ -68,7 +70,7 @@ AttachmentOutcome attachDataFolder(const std::string& dataFolder, const std::str
             "without it");
     }
     StoreLocation location;
-    location.server = parsed.text;
+    location.server = withConnectTimeout(parsed, kCheckTimeoutSeconds);
     location.password = parsed.password;
     {
         Store store;
@@ -128,10 +130,14 @@ StoreStatusReport storeStatusOf(const std::string& dataFolder, SecretStore* secr
             return report;
         }
     }
+    StoreLocation checked = location;
+    if (report.onServer)
+        checked.server =
+            withConnectTimeout(parseConnectionString(location.server), kCheckTimeoutSeconds);
     Store store;
     StoreOptions options;
     options.readOnly = true;
-    report.reachable = store.open(location, StoreFileKind::Main, options) == StoreCode::Ok;
+    report.reachable = store.open(checked, StoreFileKind::Main, options) == StoreCode::Ok;
     if (!report.reachable) report.error = store.lastError().describe();
     return report;
 }

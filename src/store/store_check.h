@@ -1,6 +1,8 @@
 // A store file damaged in the middle (pages overwritten by a disk fault or another program):
 // SQLite's quick check at open, bounded in time, and the salvage of whatever can still be read
-// into a new file, leaving the damaged one as it is.
+// into a new file, leaving the damaged one as it is. SQLite files only: a store on a server
+// has neither, its server keeps its own pages whole (write-ahead log, recovery), so its
+// opener does not run them.
 #pragma once
 
 #include <string>

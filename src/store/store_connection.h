@@ -49,6 +49,12 @@ class StoreConnection {
     // Whether the holder of a lock has ended (so the lock is stale). False when unsure.
     virtual bool lockHolderGone(const std::string& host, std::int64_t holder) = 0;
 
+    // A connection the database dropped (a server restarted, a network gone) is made again
+    // with the same parameters. True when a new session has replaced the lost one: its
+    // prepared statements are gone with the old session. False while the connection stands,
+    // and while it cannot be made again (failure() tells why).
+    virtual bool reconnectIfLost() { return false; }
+
     // The last failure of this connection or one of its statements.
     const StoreError& failure() const { return failure_; }
 

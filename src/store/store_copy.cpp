@@ -7,6 +7,7 @@
 #include "store/store_scopes.h"
 #include "store/table_catalog.h"
 #include "store/table_cursor.h"
+#include "store/uid_side_table.h"
 
 namespace qv {
 
@@ -87,6 +88,44 @@ std::string copyTable(Store& from, Store& to, const TableDescriptor& table) {
     return {};
 }
 
+constexpr const char* kSideTable = "qv_ical_uid";
+
+std::string sideTableFailure(const std::string& what, const Store& store) {
+    return what + " " + kSideTable + ": " + store.lastError().describe();
+}
+
+// The outside identities paired with records, and the store's own mark, row for row.
+std::string copySideTable(Store& from, Store& to) {
+    UidSideTable source(from), target(to);
+    if (!source.exists() && !target.exists()) return {};
+    std::vector<UidSideTable::Row> rows;
+    if (source.readAll(rows) != StoreCode::Ok)
+        return sideTableFailure("cannot read the source's", from);
+    Transaction transaction(to, {}, 30000);
+    if (transaction.code() != StoreCode::Ok || target.replaceAll(rows) != StoreCode::Ok ||
+        transaction.commit() != StoreCode::Ok)
+        return sideTableFailure("cannot write the target's", to);
+    return {};
+}
+
+StoreCode digestSideTable(Store& store, TableDigest& digest) {
+    digest = {};
+    UidSideTable table(store);
+    digest.present = table.exists();
+    std::vector<UidSideTable::Row> rows;
+    if (StoreCode code = table.readAll(rows); code != StoreCode::Ok) return code;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const UidSideTable::Row& row : rows) {
+        addPart(hash, row.uid);
+        addPart(hash, row.kind);
+        addPart(hash, std::to_string(row.record));
+        addPart(hash, row.text);
+    }
+    digest.records = static_cast<std::int64_t>(rows.size());
+    digest.digest = hash.result().toHex().toStdString();
+    return StoreCode::Ok;
+}
+
 }  // namespace
 
 StoreCode digestTable(Store& store, const TableDescriptor& table, TableDigest& digest) {
@@ -125,6 +164,14 @@ std::vector<TableComparison> compareStores(Store& from, Store& to, std::string& 
         }
         out.push_back(std::move(comparison));
     }
+    if (!error.empty()) return out;
+    TableComparison side{kSideTable, {}, {}};
+    if (digestSideTable(from, side.source) != StoreCode::Ok)
+        error = sideTableFailure("cannot read the source's", from);
+    else if (digestSideTable(to, side.target) != StoreCode::Ok)
+        error = sideTableFailure("cannot read the target's", to);
+    else
+        out.push_back(std::move(side));
     return out;
 }
 
@@ -153,6 +200,10 @@ StoreCopyOutcome copyStore(Store& from, Store& to, bool replace) {
                 outcome.error = std::move(error);
                 return outcome;
             }
+        }
+        if (std::string error = copySideTable(from, to); !error.empty()) {
+            outcome.error = std::move(error);
+            return outcome;
         }
     }
     outcome.tables = compareStores(from, to, outcome.error);

@@ -40,11 +40,13 @@ struct StoreCopyOutcome {
     std::vector<TableComparison> tables;
 };
 
-// Copies every table of the main store `from` into `to`. A target that holds records is
+// Copies every table of the main store `from` into `to`, its side table of outside
+// identities included. A target that holds records is
 // refused unless `replace`; then its tables are emptied first. Each table is copied in one
 // transaction, then both stores' tables are compared.
 StoreCopyOutcome copyStore(Store& from, Store& to, bool replace);
-// Compares every main table of the two stores.
+// Compares every main table of the two stores, and their side table of outside identities
+// (qv_ical_uid: the UIDs paired with records and the store's own mark).
 std::vector<TableComparison> compareStores(Store& from, Store& to, std::string& error);
 
 }  // namespace qv

@@ -211,6 +211,7 @@ StoreCode Store::beginTransaction(const std::vector<const TableDescriptor*>& tab
     (void)tables;  // Both backends frame the whole store; the list names what the caller touches.
     if (!connection_) return fail(StoreCode::NotOpen);
     if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
+    restoreLostConnection();
     if (connection_->beginWrite(waitMs, options_.busyWaitMs) != StoreCode::Ok)
         return failConnection();
     transaction_ = true;
@@ -242,6 +243,7 @@ StoreCode Store::stream() {
     if (!connection_) return fail(StoreCode::NotOpen);
     if (streaming_) return StoreCode::Ok;
     if (transaction_ || reading_) return fail(StoreCode::InTransaction);
+    restoreLostConnection();
     if (connection_->beginWrite(options_.busyWaitMs, options_.busyWaitMs) != StoreCode::Ok)
         return failConnection();
     streaming_ = true;
@@ -263,6 +265,7 @@ StoreCode Store::flush() {
 StoreCode Store::beginRead() {
     if (!connection_) return fail(StoreCode::NotOpen);
     if (transaction_ || streaming_ || reading_) return fail(StoreCode::InTransaction);
+    restoreLostConnection();
     if (connection_->beginRead() != StoreCode::Ok) return failConnection();
     reading_ = true;
     return StoreCode::Ok;

@@ -40,6 +40,7 @@ void bindValue(StoreStatement* st, int index, const FieldDescriptor& field, cons
 template <class Build>
 StoreStatement* TableCursor::prepared(std::uint64_t id, Build build) {
     CachedStatement& c = statements_[id];
+    store_.restoreLostConnection();
     if (c.statement && c.generation == store_.generation()) return c.statement;
     if (c.sql.empty()) c.sql = build();
     c.statement = store_.statement(c.sql);

@@ -75,8 +75,10 @@ StoreCode Store::upgradeTable(const TableDescriptor& table) {
     if (server) script += "DROP INDEX IF EXISTS " + sql::quote(sql::rowIndexName(table)) + ";";
     script += "ALTER TABLE " + sql::tableName(table) + " RENAME TO " + old + ";";
     script += sql::createTable(table, b) + ";" + sql::createRowIndexScript(table, b);
-    script += "INSERT INTO " + sql::tableName(table) + " (" + row + ", " + columns + ") SELECT " +
-              row + ", " + values + " FROM " + old + ";";
+    // Rows keep their identities (a table on the server made outside the store has none).
+    const std::string carriedRow = !server || stored.count("qv_row") ? row + ", " : "";
+    script += "INSERT INTO " + sql::tableName(table) + " (" + carriedRow + columns + ") SELECT " +
+              carriedRow + values + " FROM " + old + ";";
     // New rows follow the carried ones.
     if (server)
         script += "SELECT setval(pg_get_serial_sequence(" + sql::literal(sql::tableName(table)) +

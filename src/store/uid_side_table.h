@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/store.h"
 
@@ -15,6 +16,13 @@ namespace qv {
 class UidSideTable {
   public:
     struct Entry {
+        std::int64_t record = 0;
+        std::string text;
+    };
+    // One row as stored, the mark among them: what a whole-store copy carries.
+    struct Row {
+        std::string uid;
+        std::string kind;
         std::int64_t record = 0;
         std::string text;
     };
@@ -32,7 +40,17 @@ class UidSideTable {
     StoreCode remember(const std::string& uid, const std::string& kind, std::int64_t record,
                        const std::string& text);
 
+    // Whether the store holds the side table.
+    bool exists();
+    // Every row in the order of kind and UID; none when the table is missing.
+    StoreCode readAll(std::vector<Row>& rows);
+    // Makes the table hold exactly `rows` (creating it when missing), inside the running
+    // transaction.
+    StoreCode replaceAll(const std::vector<Row>& rows);
+
   private:
+    StoreCode create();
+
     Store& store_;
 };
 

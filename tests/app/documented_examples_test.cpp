@@ -195,9 +195,3 @@ TEST_F(DocumentedExamples, EveryReadmeExampleRunsAgainstTheRunningProgram) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -163,9 +163,3 @@ TEST(InstalledDataFile, BesideTheProgramThenUnderShare) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

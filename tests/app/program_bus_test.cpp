@@ -414,9 +414,3 @@ TEST_F(ProgramBus, ShowMessageStopsAtTheMostOpenWindowsAndAHugeValueIsNotEchoed)
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

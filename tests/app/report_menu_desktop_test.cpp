@@ -108,9 +108,3 @@ TEST_F(ReportMenuProgram, EveryScheduleAndCategoryReportOpensItsPreview) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -196,9 +196,3 @@ TEST(ProgramBusName, OneValidNamePerFolderWhateverItsPath) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

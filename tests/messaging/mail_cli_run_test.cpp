@@ -116,9 +116,3 @@ TEST_F(MailCliRun, AMessageThatIsNotSentIsAFailedItemWithItsReason) {
 
 }  // namespace
 }  // namespace qv::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

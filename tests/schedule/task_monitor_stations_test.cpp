@@ -9,28 +9,29 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../store/other_station.h"
+#include "pg_private_server.h"
 #include "pg_test_database.h"
 #include "platform/clock.h"
 #include "schedule_test_support.h"
+#include "store/store_connection.h"
 #include "store/store_location.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
 
-enum class Backend { SQLite, PostgreSQL };
-
-std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+std::string backendName(const ::testing::TestParamInfo<StoreBackend>& info) {
+    return info.param == StoreBackend::Sqlite ? "Sqlite" : "Postgres";
 }
 
 // Starting a task's program runs `sh -c 'echo COMMAND >> FILE'` without waiting for it, as
@@ -38,9 +39,7 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 class AppendingPrograms final : public ProgramStart {
   public:
     explicit AppendingPrograms(std::string file) : file_(std::move(file)) {}
-    ~AppendingPrograms() override {
-        for (pid_t pid : started_) ::waitpid(pid, nullptr, 0);
-    }
+    ~AppendingPrograms() override { waitAll(); }
     bool RunProgram(std::string_view command, std::string_view, std::string_view,
                     std::int32_t) override {
         const std::string line = "echo " + std::string(command) + " >> '" + file_ + "'";
@@ -53,6 +52,11 @@ class AppendingPrograms final : public ProgramStart {
         return true;
     }
     std::size_t starts() const { return started_.size(); }
+    // Waits until every program started so far has ended (its line is written).
+    void waitAll() {
+        for (pid_t& pid : started_)
+            if (pid > 0) ::waitpid(std::exchange(pid, 0), nullptr, 0);
+    }
 
   private:
     std::string file_;
@@ -104,73 +108,38 @@ struct Station {
         monitor.MonitorTick();
         clock.advance(100);
     }
-    // Ticks until `lines` programs have been started by all stations together and nothing is
-    // due, within `ticks` ticks that started nothing. While it performs tasks the station
-    // ticks back to back, as a station working off a backlog does.
-    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int ticks = 100000) {
+    // Ticks until nothing is due, then waits until `lines` programs started by all stations
+    // together have written their lines. While it performs tasks the station ticks back to
+    // back, as a station working off a backlog does; false after `idleTicks` ticks that
+    // started nothing while a task was still due (a task that never ran).
+    bool tickUntilDone(const std::string& programsFile, std::size_t lines, int idleTicks = 10000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (ticks > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::size_t started = programs.starts();
             tick();
             if (programs.starts() != started) continue;
-            --ticks;
-            if (linesOf(programsFile).size() >= lines && nothingDue(tasks, clock.moment()))
-                return true;
+            if (nothingDue(tasks, clock.moment())) {
+                programs.waitAll();
+                return waitFor([&] { return linesOf(programsFile).size() >= lines; },
+                               std::chrono::minutes(1));
+            }
+            if (--idleTicks == 0) return false;
         }
         return false;
     }
 };
 
-// A PostgreSQL server of the test's own (scripts/pg-server), which the test may stop and
-// start again without disturbing the other tests on the run's shared server. Its folder is
-// outside the test's temporary folder: the server's own user must reach it.
-class PrivatePgServer {
-  public:
-    PrivatePgServer() {
-        char folder[] = "/tmp/qv-pg-test-XXXXXX";
-        if (::mkdtemp(folder) != nullptr) folder_ = folder;
-    }
-    ~PrivatePgServer() {
-        if (!folder_.empty()) run("remove");
-    }
-    // Starts it (creating its cluster the first time); the connection string, or empty.
-    std::string start() {
-        const std::string output = run("start");
-        const std::string prefix = "QV_TEST_PG=";
-        const std::size_t found = output.find(prefix);
-        if (found == std::string::npos) return {};
-        std::string connection = output.substr(found + prefix.size());
-        connection = connection.substr(0, connection.find('\n'));
-        return connection;
-    }
-    void stop() { run("stop"); }
-
-  private:
-    std::string run(const std::string& command) {
-        std::string output;
-        const std::string line =
-            std::string(QV_PG_SERVER_SCRIPT) + " " + command + " '" + folder_ + "' 2>&1";
-        if (FILE* pipe = ::popen(line.c_str(), "r")) {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-            ::pclose(pipe);
-        }
-        return output;
-    }
-    std::string folder_;
-};
-
-class TaskMonitorStationsTest : public ::testing::TestWithParam<Backend> {
+class TaskMonitorStationsTest : public ::testing::TestWithParam<StoreBackend> {
   protected:
     void TearDown() override { setTaskScriptItems(nullptr); }
 
     // Opens the store the stations share: a file in the test's folder, or a database of the
     // test's own on the run's server (or, with `privateServer`, on a server of its own).
     void openSharedStore(bool privateServer = false, StoreOptions options = {}) {
-        if (GetParam() == Backend::SQLite) {
+        if (GetParam() == StoreBackend::Sqlite) {
             location.file = mainStorePath(folder.path());
         } else if (privateServer) {
-            server = std::make_unique<PrivatePgServer>();
+            server = std::make_unique<PgPrivateServer>();
             location.server = server->start();
             ASSERT_FALSE(location.server.empty()) << "the private server did not start";
         } else {
@@ -178,11 +147,8 @@ class TaskMonitorStationsTest : public ::testing::TestWithParam<Backend> {
             ASSERT_TRUE(database->ok()) << database->error();
             location.server = database->connection();
         }
-        const StoreCode opened = store.open(location, StoreFileKind::Main, options);
-        if (opened != StoreCode::Ok && location.onServer() &&
-            store.lastError().text.find("no database server support") != std::string::npos)
-            GTEST_SKIP() << store.lastError().text;
-        ASSERT_EQ(opened, StoreCode::Ok) << store.lastError().describe();
+        ASSERT_EQ(store.open(location, StoreFileKind::Main, options), StoreCode::Ok)
+            << store.lastError().describe();
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
         setTaskScriptItems(&scriptPasses);
     }
@@ -223,7 +189,7 @@ class TaskMonitorStationsTest : public ::testing::TestWithParam<Backend> {
     const Date today = ymd(2026, 12, 14);
     TempFolder folder;
     std::unique_ptr<PgTestDatabase> database;
-    std::unique_ptr<PrivatePgServer> server;
+    std::unique_ptr<PgPrivateServer> server;
     StoreLocation location;
     ScriptFileTaskItems scriptPasses;
     Store store;
@@ -247,7 +213,7 @@ int runStation(const StoreLocation& location, const std::string& programsFile, i
 
 TEST_P(TaskMonitorStationsTest, TwoMonitorsPerformEachOfFiftyTasksDueInOneMinuteOnce) {
     openSharedStore();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     const std::vector<std::int32_t> ids = addDueTasks(50);
 
     int signal[2];
@@ -269,26 +235,26 @@ TEST_P(TaskMonitorStationsTest, TwoMonitorsPerformEachOfFiftyTasksDueInOneMinute
 // holds, or the database server stopped and started again.
 class StoreGoesAway {
   public:
-    StoreGoesAway(Backend backend, const StoreLocation& location, PrivatePgServer* server)
+    StoreGoesAway(StoreBackend backend, const StoreLocation& location, PgPrivateServer* server)
         : backend_(backend), location_(location), server_(server) {}
     void begin() {
-        if (backend_ == Backend::SQLite)
+        if (backend_ == StoreBackend::Sqlite)
             lock_ = std::make_unique<LockingStation>(location_.file);
         else
             server_->stop();
     }
-    bool began() const { return backend_ != Backend::SQLite || (lock_ && lock_->holding()); }
+    bool began() const { return backend_ != StoreBackend::Sqlite || (lock_ && lock_->holding()); }
     void end() {
-        if (backend_ == Backend::SQLite)
+        if (backend_ == StoreBackend::Sqlite)
             lock_.reset();
         else
             server_->start();
     }
 
   private:
-    Backend backend_;
+    StoreBackend backend_;
     StoreLocation location_;
-    PrivatePgServer* server_;
+    PgPrivateServer* server_;
     std::unique_ptr<LockingStation> lock_;
 };
 
@@ -297,7 +263,7 @@ TEST_P(TaskMonitorStationsTest, AMonitorWaitsOutTheStoreGoingAwayAndResumesWithN
     StoreOptions shortWaits;
     shortWaits.busyWaitMs = 50;
     openSharedStore(true, shortWaits);
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (HasFatalFailure()) return;
     const std::vector<std::int32_t> ids = addDueTasks(50);
     Station station(store, programsFile(), {today, hm(9, 1)});
     ASSERT_TRUE(station.open());
@@ -320,7 +286,8 @@ TEST_P(TaskMonitorStationsTest, AMonitorWaitsOutTheStoreGoingAwayAndResumesWithN
     expectEachPerformedOnce(ids);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, TaskMonitorStationsTest, ::testing::Values(Backend::SQLite),
+INSTANTIATE_TEST_SUITE_P(Backends, TaskMonitorStationsTest,
+                         ::testing::Values(StoreBackend::Sqlite, StoreBackend::Postgres),
                          backendName);
 
 }  // namespace

@@ -80,9 +80,3 @@ TEST_F(CloseFrontWindowTest, ThisProgramsOwnWindowIsNeverClosed) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

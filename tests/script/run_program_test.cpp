@@ -318,9 +318,3 @@ TEST(StartOptionsText, ReadsAndWritesTheThreeCharacters) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -21,6 +21,7 @@
 #include "../schedule/schedule_test_support.h"
 #include "captured_stdout.h"
 #include "messaging/event_log_file.h"
+#include "modal_driver.h"
 #include "platform/dbus/session_bus.h"
 #include "platform/process/process_launcher.h"
 #include "schedule/task_monitor.h"
@@ -39,23 +40,10 @@ namespace {
 constexpr const char* kTitle = "Scripting E2E Target";
 constexpr const char* kKeys = "typed through the form[Tab]";
 
-void onModal(const QString& title, std::function<void(QWidget*)> action, int tries = 1000) {
-    QTimer::singleShot(10, [title, action, tries] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->windowTitle() == title) {
-            action(modal);
-        } else if (tries > 0) {
-            onModal(title, action, tries - 1);
-        } else {
-            ADD_FAILURE() << "no window " << title.toStdString();
-        }
-    });
-}
-
 // Adds one item through "&Add" of the open script list.
 void addThroughForm(BrowseScript& list, const char* action,
                     std::function<void(UpdateScripting&)> fill) {
-    onModal("Adding Scripting", [action, fill](QWidget* window) {
+    const auto adding = whenModalTitled("Adding Scripting", [action, fill](QWidget* window) {
         auto* form = qobject_cast<UpdateScripting*>(window);
         form->actionRadio(action)->click();
         fill(*form);
@@ -112,7 +100,7 @@ TEST_F(ScriptEditingDesktopTest, ATaskFromTheFormRunsItsScriptAndTheTargetReceiv
         ScheduleRecord task;
         task.ID = taskId;
         BrowseScript list(task, services);
-        onModal("Scripting", [](QWidget* window) {
+        const auto listed = whenModalTitled("Scripting", [](QWidget* window) {
             auto* list = window->findChild<BrowseScript*>();
             ASSERT_NE(list, nullptr);
             const std::string command = std::string("\"") + QV_TARGET_WINDOW_PATH +

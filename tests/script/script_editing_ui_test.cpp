@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,18 +36,9 @@ namespace {
 
 using F = ItemField;
 
-// Runs `action` on the next modal window once it is up, which must be titled `title`; the test
-// fails at once when another comes in its place, or none while the answer is held.
+// The test fails at once when another window comes in place of the one answered.
 test::ModalAnswer onModal(const QString& title, std::function<void(QWidget*)> action) {
-    return test::whenModal<QWidget>([title, action](QWidget* modal) {
-        if (modal->windowTitle() != title) {
-            ADD_FAILURE() << "\"" << modal->windowTitle().toStdString() << "\" came up, not \""
-                          << title.toStdString() << "\"";
-            test::closeModalWindows(modal);
-            return;
-        }
-        action(modal);
-    });
+    return test::whenModalTitled(title, std::move(action));
 }
 
 void setField(UpdateScripting& form, F field, const QString& text) {
@@ -182,11 +174,43 @@ TEST_F(ScriptEditingUiTest, EveryActionShowsItsPageFieldsAndHelp) {
         EXPECT_EQ(form.currentPage().toStdString(), page.page);
         if (!page.help.empty()) lastHelp = QString::fromUtf8(page.help.data(), page.help.size());
         EXPECT_EQ(form.helpText(), lastHelp) << page.action;
+        // The page shows each row of its table: the label, the box of a radio pair, the
+        // buttons.
+        const auto* shown = form.findChild<QGroupBox*>(form.currentPage());
+        ASSERT_NE(shown, nullptr) << page.action;
+        const auto qs = [](std::string_view text) {
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        for (const PageRow& row : page.rows) {
+            if (!row.buttonText.empty()) {
+                EXPECT_NE(form.pageButton(qs(row.buttonText)), nullptr) << row.buttonText;
+            }
+            if (row.label.empty()) continue;
+            bool labelled = false;
+            for (const QLabel* label : shown->findChildren<QLabel*>())
+                labelled = labelled || label->text() == qs(row.label);
+            for (const QGroupBox* box : shown->findChildren<QGroupBox*>())
+                labelled = labelled || box->title() == qs(row.label);
+            EXPECT_TRUE(labelled) << page.action << ": " << row.label;
+        }
         // Only the action's own fields are on show.
         for (const ScriptActionPage& other : scriptActionPages())
             for (const F field : other.fields())
                 EXPECT_EQ(form.fieldWidget(field)->isVisibleTo(&form), &other == &page)
                     << page.action << " " << other.action;
+    }
+}
+
+// A text entry takes no more characters than the item field it ends in holds.
+TEST_F(ScriptEditingUiTest, TextEntriesHoldAsManyCharactersAsTheirItemFields) {
+    UpdateScripting form(newScriptItemDefaults(task.ID), true, services);
+    const std::pair<F, int> widths[] = {{F::Keystrokes, 255},     {F::Message, 80},
+                                        {F::MessageTitle, 80},    {F::DdeCommand, 80},
+                                        {F::ProgramCommand, 255}, {F::SetValueName, 255}};
+    for (const auto& [field, width] : widths) {
+        auto* entry = qobject_cast<QLineEdit*>(form.fieldWidget(field));
+        ASSERT_NE(entry, nullptr) << static_cast<int>(field);
+        EXPECT_EQ(entry->maxLength(), width) << static_cast<int>(field);
     }
 }
 

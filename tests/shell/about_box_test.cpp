@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modal_driver.h"
 #include "shell/startup_options.h"
 
 namespace qv {
@@ -17,9 +18,7 @@ namespace {
 // The texts of the box's labels, read while it is open; the box is closed afterwards.
 QString aboutText(const std::string& windowAccess) {
     QString text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    const auto read = test::whenModal<QDialog>([&](QDialog* box) {
         for (auto* label : box->findChildren<QLabel*>()) text += label->text();
         box->accept();
     });

@@ -1,6 +1,10 @@
 // quillvane-cli's "store" command run as a program on real data folders: attach, detach,
 // copy with its check, status.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,7 +62,7 @@ class CliStoreTest : public ::testing::Test {
 TEST_F(CliStoreTest, CopyToAnotherFolderChecksEveryTable) {
     const CliResult copied = runCli(source.path(), {"store", "copy", "--to", target.path()});
     ASSERT_EQ(copied.exitCode, 0) << copied.err;
-    EXPECT_EQ(countOf(copied.out, "\tsame\n"), static_cast<int>(mainStoreTables().size()))
+    EXPECT_EQ(countOf(copied.out, "\tsame\n"), static_cast<int>(mainStoreTables().size()) + 1)
         << copied.out;
     EXPECT_NE(copied.out.find("Schedule\t3\t3\t"), std::string::npos) << copied.out;
     EXPECT_EQ(runCli(target.path(), {"tasks", "--all"}).out,
@@ -112,6 +116,26 @@ TEST_F(CliStoreTest, AttachToAnUnreachableServerChangesNothing) {
 
     EXPECT_EQ(runCli(source.path(), {"store", "attach", "not a connection"}).exitCode, 1);
     EXPECT_EQ(runCli(source.path(), {"store", "attach"}).exitCode, 2);
+}
+
+// A server that takes the connection and never answers: attach gives up on its own.
+TEST_F(CliStoreTest, AttachGivesUpOnAServerThatNeverAnswers) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string server =
+        "postgresql://ann@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/schedule";
+    const CliResult attached = runCli(source.path(), {"store", "attach", server});
+    ::close(listener);
+    EXPECT_EQ(attached.exitCode, 1);
+    EXPECT_NE(attached.err.find("timeout"), std::string::npos) << attached.err;
+    EXPECT_FALSE(std::filesystem::exists(storeSettingsPath(source.path())));
 }
 
 TEST_F(CliStoreTest, StatusAndDetach) {

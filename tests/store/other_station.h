@@ -35,14 +35,16 @@ inline int runOtherStation(const std::function<int()>& work) {
 // every write of other connections fails once its wait is over; reads go on.
 class LockingStation {
   public:
-    explicit LockingStation(const std::string& path) {
+    explicit LockingStation(const std::string& path)
+        : LockingStation(StoreLocation{path, {}, {}}) {}
+    explicit LockingStation(const StoreLocation& location) {
         int locked[2];
         if (::pipe(locked) != 0 || ::pipe(release_) != 0) return;
         pid_ = startOtherStation([&] {
             ::close(locked[0]);
             ::close(release_[1]);
             Store store;
-            if (store.open(path, StoreFileKind::Main) != StoreCode::Ok ||
+            if (store.open(location, StoreFileKind::Main) != StoreCode::Ok ||
                 store.beginTransaction({&scheduleTable()}) != StoreCode::Ok)
                 return 1;
             const char held = 1;

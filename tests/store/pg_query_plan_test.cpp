@@ -74,8 +74,7 @@ TEST_P(PgQueryPlan, KeysetReadsOfCaseInsensitiveAndByteOrderedKeysUseTheirIndexe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, PgQueryPlan, ::testing::Values(StoreBackend::Postgres),
-                         backendName);
+QV_ON_SERVER(PgQueryPlan);
 
 }  // namespace
 }  // namespace qv::test

@@ -74,6 +74,24 @@ TEST(ConnectionString, PasswordsAreTakenOutOfBothForms) {
     }
 }
 
+TEST(ConnectionString, AConnectTimeoutIsAddedInTheStringsOwnForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://ann@db/sched", "postgresql://ann@db/sched?connect_timeout=10"},
+        {"postgresql://ann@db/sched?sslmode=require",
+         "postgresql://ann@db/sched?sslmode=require&connect_timeout=10"},
+        {"postgresql://ann@db/sched?connect_timeout=3",
+         "postgresql://ann@db/sched?connect_timeout=3"},
+        {"host=db dbname=sched", "host=db dbname=sched connect_timeout=10"},
+        {"host=db connect_timeout=2", "host=db connect_timeout=2"},
+        {"postgresql://ann:pw@db/sched", "postgresql://ann@db/sched?connect_timeout=10"},
+    };
+    for (const auto& [given, checked] : cases) {
+        const ConnectionString parsed = parseConnectionString(given);
+        EXPECT_EQ(withConnectTimeout(parsed, 10), checked) << given;
+        EXPECT_TRUE(parseConnectionString(withConnectTimeout(parsed, 10)).valid);
+    }
+}
+
 TEST(ConnectionString, TellsConnectionsFromFolders) {
     EXPECT_TRUE(looksLikeConnectionString("postgresql://db/x"));
     EXPECT_TRUE(looksLikeConnectionString("postgres://db/x"));

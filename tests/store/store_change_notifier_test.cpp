@@ -1,5 +1,6 @@
-// The store-change notifier of a store file, asked by hand (no event loop): what it tells its
-// subscribers of writes by another process, and how subscriptions end.
+// The store-change notifier of a store file or of a store on a server, asked by hand (no
+// event loop): what it tells its subscribers of writes by another process, and how
+// subscriptions end.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,23 +9,24 @@
 #include "other_station.h"
 #include "platform/file_watch.h"
 #include "store/store_file_notifier.h"
+#include "store/store_pg_notifier.h"
 #include "store_fixture.h"
 
 namespace qv::test {
 namespace {
 
-class StoreChangeNotifierTest : public StoreFixture {
+class StoreChangeNotifierTest : public BackendStoreFixture {
   protected:
     void SetUp() override {
-        StoreFixture::SetUp();
+        BackendStoreFixture::SetUp();
         Table<ScheduleRecord> tasks(store);
         ASSERT_EQ(tasks.open(), StoreCode::Ok);
     }
     void addElsewhere(std::int32_t id) {
-        const std::string path = store.path();
+        const StoreLocation where = location();
         ASSERT_EQ(runOtherStation([&] {
                       Store other;
-                      if (other.open(path, StoreFileKind::Main) != StoreCode::Ok) return 1;
+                      if (other.open(where, StoreFileKind::Main) != StoreCode::Ok) return 1;
                       Table<ScheduleRecord> table(other);
                       if (table.open() != StoreCode::Ok) return 2;
                       return table.add(task(id, 80000, 100, "Elsewhere")) == StoreCode::Ok ? 0 : 3;
@@ -33,8 +35,9 @@ class StoreChangeNotifierTest : public StoreFixture {
     }
 };
 
-TEST_F(StoreChangeNotifierTest, TellsEverySubscriberOfAnotherProcesssWriteOnce) {
-    StoreFileNotifier changes(store);
+TEST_P(StoreChangeNotifierTest, TellsEverySubscriberOfAnotherProcesssWriteOnce) {
+    std::unique_ptr<StoreChangeNotifier> notifier = makeStoreChangeNotifier(store, location());
+    StoreChangeNotifier& changes = *notifier;
     ASSERT_TRUE(changes.watching());
     int first = 0;
     int second = 0;
@@ -56,8 +59,9 @@ TEST_F(StoreChangeNotifierTest, TellsEverySubscriberOfAnotherProcesssWriteOnce) 
     EXPECT_EQ(second, 1) << "an ended subscription is not called";
 }
 
-TEST_F(StoreChangeNotifierTest, ASubscriberMayEndAnotherWhileBeingTold) {
-    StoreFileNotifier changes(store);
+TEST_P(StoreChangeNotifierTest, ASubscriberMayEndAnotherWhileBeingTold) {
+    std::unique_ptr<StoreChangeNotifier> notifier = makeStoreChangeNotifier(store, location());
+    StoreChangeNotifier& changes = *notifier;
     int later = 0;
     std::optional<StoreChangeNotifier::Subscription> second;
     auto first = changes.subscribe([&] { second.reset(); });
@@ -67,8 +71,8 @@ TEST_F(StoreChangeNotifierTest, ASubscriberMayEndAnotherWhileBeingTold) {
     EXPECT_EQ(later, 0);
 }
 
-TEST_F(StoreChangeNotifierTest, ASubscriptionOutlivingItsNotifierEndsQuietly) {
-    auto changes = std::make_unique<StoreFileNotifier>(store);
+TEST_P(StoreChangeNotifierTest, ASubscriptionOutlivingItsNotifierEndsQuietly) {
+    auto changes = makeStoreChangeNotifier(store, location());
     StoreChangeNotifier::Subscription kept = changes->subscribe([] {});
     EXPECT_TRUE(kept.active());
     changes.reset();
@@ -83,7 +87,10 @@ class BlindWatch final : public FileWatch {
     bool watching() const override { return false; }
 };
 
-TEST_F(StoreChangeNotifierTest, WithoutAWatchItTellsOnlyWhatTheSignatureShows) {
+// A store file's watch.
+class StoreFileNotifierTest : public StoreChangeNotifierTest {};
+
+TEST_P(StoreFileNotifierTest, WithoutAWatchItTellsOnlyWhatTheSignatureShows) {
     StoreFileNotifier changes(store, std::make_unique<BlindWatch>());
     EXPECT_FALSE(changes.watching());
     int told = 0;
@@ -96,6 +103,30 @@ TEST_F(StoreChangeNotifierTest, WithoutAWatchItTellsOnlyWhatTheSignatureShows) {
     changes.check();
     EXPECT_EQ(told, 1);
 }
+
+// A server's listener.
+class StorePgNotifierTest : public StoreChangeNotifierTest {};
+
+// A server that cannot be listened to: the notifier compares the store's change signature.
+TEST_P(StorePgNotifierTest, WithoutItsListenerItTellsOnlyWhatTheSignatureShows) {
+    StoreLocation refused = location();
+    refused.server += " user=nobody_here";
+    StorePgNotifier changes(store, refused);
+    EXPECT_FALSE(changes.watching());
+    int told = 0;
+    auto subscription = changes.subscribe([&] { ++told; });
+    changes.check();
+    EXPECT_EQ(told, 0);
+    addElsewhere(1);
+    changes.check();
+    EXPECT_EQ(told, 1);
+    changes.check();
+    EXPECT_EQ(told, 1);
+}
+
+QV_ON_EVERY_BACKEND(StoreChangeNotifierTest);
+QV_ON_SQLITE(StoreFileNotifierTest);
+QV_ON_SERVER(StorePgNotifierTest);
 
 }  // namespace
 }  // namespace qv::test

@@ -7,6 +7,7 @@
 #include "store/store_copy.h"
 #include "store/table.h"
 #include "store/table_catalog.h"
+#include "store/uid_side_table.h"
 #include "store_fixture.h"
 #include "store_sql.h"
 
@@ -53,7 +54,8 @@ class StoreCopyTest : public StoreFixture {
 TEST_F(StoreCopyTest, EveryTableArrivesWithEqualCountsAndDigests) {
     const StoreCopyOutcome outcome = copyStore(store, target, false);
     ASSERT_TRUE(outcome.ok) << outcome.error;
-    ASSERT_EQ(outcome.tables.size(), mainStoreTables().size());
+    // Every main table and the side table of outside identities.
+    ASSERT_EQ(outcome.tables.size(), mainStoreTables().size() + 1);
     for (const TableComparison& table : outcome.tables) {
         EXPECT_TRUE(table.same()) << table.table;
         EXPECT_EQ(table.source.digest.size(), 64u);
@@ -68,6 +70,29 @@ TEST_F(StoreCopyTest, EveryTableArrivesWithEqualCountsAndDigests) {
     ASSERT_EQ(copied.get(ScheduleKey::KeyID, {std::int64_t{17}}), StoreCode::Ok);
     EXPECT_EQ(copied.record().Description, "Task 17");
     EXPECT_EQ(copied.record().Message, "Memo of 17");
+}
+
+TEST_F(StoreCopyTest, OutsideIdentitiesAndTheStoresMarkComeAlong) {
+    UidSideTable source(store);
+    std::string mark;
+    ASSERT_EQ(source.prepare("source-mark", mark), StoreCode::Ok);
+    ASSERT_EQ(source.remember("uid-1@example", "task", 17, "Task 17"), StoreCode::Ok);
+    const StoreCopyOutcome outcome = copyStore(store, target, false);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(comparisonOf(outcome.tables, "qv_ical_uid").target.records, 2);
+
+    UidSideTable copied(target);
+    std::string copiedMark;
+    ASSERT_EQ(copied.prepare("another-mark", copiedMark), StoreCode::Ok);
+    EXPECT_EQ(copiedMark, "source-mark");
+    const auto found = copied.find("uid-1@example", "task");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->record, 17);
+    EXPECT_EQ(found->text, "Task 17");
+
+    ASSERT_EQ(copied.remember("uid-2@example", "task", 18, "Task 18"), StoreCode::Ok);
+    std::string error;
+    EXPECT_FALSE(comparisonOf(compareStores(store, target, error), "qv_ical_uid").same());
 }
 
 TEST_F(StoreCopyTest, ATargetHoldingRecordsIsRefusedUnlessReplaced) {

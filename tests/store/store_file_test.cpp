@@ -1,5 +1,6 @@
-// Store files: the open-table algorithm and its warnings, converting an older structure,
-// the owner password, table locks and the Configuration settings with their INI fallback.
+// Stores (files, and databases on a server): the open-table algorithm and its warnings,
+// converting an older structure, the owner password, table locks and the Configuration
+// settings with their INI fallback.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,14 +17,17 @@
 #include "store/open_table.h"
 #include "store_fixture.h"
 #include "store_sql.h"
+#include "wait_for.h"
 
 namespace qv::test {
 namespace {
 
-class StoreFile : public StoreFixture {
+class StoreFile : public BackendStoreFixture {
   protected:
     ScriptedPrompter prompter;
 };
+// What is about SQLite files themselves, or staged with SQLite's own SQL.
+class StoreFileOnSqlite : public StoreFile {};
 
 // Holidays as a structure-1 store kept them: no "Annual", a longer name, a field since dropped.
 void writeOldHolidays(Store& store, const char* rows) {
@@ -36,7 +40,7 @@ void writeOldHolidays(Store& store, const char* rows) {
         << store.lastError().describe();
 }
 
-TEST_F(StoreFile, OlderStructureIsConvertedFieldByFieldOnOpen) {
+TEST_P(StoreFile, OlderStructureIsConvertedFieldByFieldOnOpen) {
     writeOldHolidays(store,
                      "INSERT INTO \"Hol\" VALUES (80000, 'A very long holiday name indeed', 'x');"
                      "INSERT INTO \"Hol\" VALUES (80100, 'Spring', 'y');");
@@ -52,7 +56,7 @@ TEST_F(StoreFile, OlderStructureIsConvertedFieldByFieldOnOpen) {
     EXPECT_EQ(holidays.put(), StoreCode::Ok);
 }
 
-TEST_F(StoreFile, ConversionThatCannotSucceedEndsWithTheUpgradeMessage) {
+TEST_P(StoreFile, ConversionThatCannotSucceedEndsWithTheUpgradeMessage) {
     // Two rows on one date cannot live under the unique HOL:KeyHolidayDate.
     writeOldHolidays(store,
                      "INSERT INTO \"Hol\" VALUES (80000, 'One', '');"
@@ -68,7 +72,7 @@ TEST_F(StoreFile, ConversionThatCannotSucceedEndsWithTheUpgradeMessage) {
     EXPECT_EQ(store.storedVersion(holidaysTable()), 1) << "the old table is left as it was";
 }
 
-TEST_F(StoreFile, NewerStructureEndsWithDiskError) {
+TEST_P(StoreFile, NewerStructureEndsWithDiskError) {
     ASSERT_EQ(Table<HolidaysRecord>(store).open(), StoreCode::Ok);
     ASSERT_EQ(execSql(store, "UPDATE qv_tables SET version = 9 WHERE name = 'Hol'"), StoreCode::Ok);
     Table<HolidaysRecord> holidays(store);
@@ -81,7 +85,7 @@ TEST_F(StoreFile, NewerStructureEndsWithDiskError) {
                   "!Hol) could not be opened.  Error: Structure Newer Than This Program (49).");
 }
 
-TEST_F(StoreFile, MissingTablesAreCreatedWithoutAQuestion) {
+TEST_P(StoreFile, MissingTablesAreCreatedWithoutAQuestion) {
     for (const TableDescriptor* t : mainStoreTables()) {
         std::shared_ptr<void> buffer = t->newRecord();
         TableCursor cursor(store, *t, buffer.get());
@@ -90,7 +94,7 @@ TEST_F(StoreFile, MissingTablesAreCreatedWithoutAQuestion) {
     EXPECT_TRUE(prompter.boxes().empty());
 }
 
-TEST_F(StoreFile, InvalidKeyAsksToRebuildAndNoEndsTheProgram) {
+TEST_P(StoreFile, InvalidKeyAsksToRebuildAndNoEndsTheProgram) {
     ASSERT_EQ(Table<ScheduleRecord>(store).open(), StoreCode::Ok);
     ASSERT_EQ(execSql(store, "DROP INDEX \"s!SCH:KeyDate\""), StoreCode::Ok);
     {
@@ -111,7 +115,7 @@ TEST_F(StoreFile, InvalidKeyAsksToRebuildAndNoEndsTheProgram) {
     EXPECT_EQ(tasks.get(ScheduleKey::KeyDate, {80000, 5}), StoreCode::Ok);
 }
 
-TEST_F(StoreFile, WrongOwnerPasswordIsRefusedAsAnInvalidFile) {
+TEST_P(StoreFileOnSqlite, WrongOwnerPasswordIsRefusedAsAnInvalidFile) {
     const std::string path = folder.file("other.SYN");
     {
         Store sync;
@@ -133,24 +137,24 @@ TEST_F(StoreFile, WrongOwnerPasswordIsRefusedAsAnInvalidFile) {
     EXPECT_TRUE(OpenStore(sync, path, StoreFileKind::Sync, prompter, {"first-one", 1000}).ok());
 }
 
-TEST_F(StoreFile, OwnerPasswordComesFromTheEnvironmentWhenSet) {
+TEST_P(StoreFile, OwnerPasswordComesFromTheEnvironmentWhenSet) {
     const std::string built = defaultOwnerPassword();
     EXPECT_EQ(built.size(), 9u);
     setenv("QUILLVANE_OWNER_PASSWORD", "from-the-environment", 1);
     EXPECT_EQ(defaultOwnerPassword(), "from-the-environment");
     Store other;
-    EXPECT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::InvalidOwner);
+    EXPECT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::InvalidOwner);
     unsetenv("QUILLVANE_OWNER_PASSWORD");
-    EXPECT_EQ(other.open(store.path(), StoreFileKind::Main), StoreCode::Ok);
+    EXPECT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
 }
 
-TEST_F(StoreFile, TableLockedByALiveProcessIsRefusedAndAStaleLockIsBroken) {
+TEST_P(StoreFile, TableLockedByALiveProcessIsRefusedAndAStaleLockIsBroken) {
     ASSERT_EQ(Table<ClipboardRecord>(store).open(), StoreCode::Ok);
     auto lockFromChild = [&](bool stayAlive, int signalFd) {
         return startOtherStation([&, stayAlive, signalFd] {
             Store other;
             Table<ClipboardRecord> clips(other);
-            if (other.open(store.path(), StoreFileKind::Main) != StoreCode::Ok ||
+            if (other.open(location(), StoreFileKind::Main) != StoreCode::Ok ||
                 clips.open() != StoreCode::Ok || clips.lock() != StoreCode::Ok)
                 return 1;
             char byte = 1;
@@ -168,13 +172,15 @@ TEST_F(StoreFile, TableLockedByALiveProcessIsRefusedAndAStaleLockIsBroken) {
     EXPECT_EQ(clips.cursor().openExisting(), StoreCode::TableLocked);
     kill(holder, SIGTERM);
     finishOtherStation(holder);
-    // The holder has ended: its lock is stale and goes.
-    EXPECT_EQ(clips.cursor().openExisting(), StoreCode::Ok);
+    // The holder has ended: its lock is stale and goes (on a server, once the server has seen
+    // the holder's session end).
+    EXPECT_TRUE(waitFor([&] { return clips.cursor().openExisting() == StoreCode::Ok; }))
+        << clips.lastError().describe();
     EXPECT_EQ(clips.lock(), StoreCode::Ok);
     EXPECT_EQ(clips.unlock(), StoreCode::Ok);
 }
 
-TEST_F(StoreFile, SettingFoundOnlyInTheIniFileIsCopiedWhenNotBlank) {
+TEST_P(StoreFile, SettingFoundOnlyInTheIniFileIsCopiedWhenNotBlank) {
     const std::string ini = folder.file("qv98.INI");
     std::ofstream(ini) << "[Settings]\nDateFormat=d6\nUserID=   \n";
     EXPECT_EQ(readSetting(store, prompter, "DateFormat", "d1", ini), "d6");
@@ -199,7 +205,7 @@ TEST_F(StoreFile, SettingFoundOnlyInTheIniFileIsCopiedWhenNotBlank) {
     EXPECT_TRUE(prompter.boxes().empty());
 }
 
-TEST_F(StoreFile, SettingErrorsShowTheirExactTexts) {
+TEST_P(StoreFileOnSqlite, SettingErrorsShowTheirExactTexts) {
     Table<ConfigurationRecord> cf(store);
     ASSERT_EQ(cf.open(), StoreCode::Ok);
     ASSERT_EQ(execSql(store,
@@ -218,7 +224,7 @@ TEST_F(StoreFile, SettingErrorsShowTheirExactTexts) {
               "Error retrieving configuration information code Alarm - no such table: CF");
 }
 
-TEST_F(StoreFile, StoreThatCannotBeOpenedEndsWithDiskError) {
+TEST_P(StoreFileOnSqlite, StoreThatCannotBeOpenedEndsWithDiskError) {
     Store other;
     const std::string path = folder.file("missing/folder/QV97");
     prompter.expect(kButtonOk, "File Access Error");
@@ -229,7 +235,7 @@ TEST_F(StoreFile, StoreThatCannotBeOpenedEndsWithDiskError) {
               "File (" + path + ") could not be opened.  Error: Access Denied (5).");
 }
 
-TEST_F(StoreFile, EmptyingATableAndRemovingTheWholeFile) {
+TEST_P(StoreFileOnSqlite, EmptyingATableAndRemovingTheWholeFile) {
     Table<TodoRecord> todo(store);
     ASSERT_EQ(todo.open(), StoreCode::Ok);
     ASSERT_EQ(todo.add(TodoRecord{}), StoreCode::Ok);
@@ -245,7 +251,7 @@ TEST_F(StoreFile, EmptyingATableAndRemovingTheWholeFile) {
 
 // Creating a table inside a running transaction joins it: the caller's writes stay in its
 // transaction whether the creation succeeds or fails.
-TEST_F(StoreFile, TableCreatedInsideATransactionJoinsIt) {
+TEST_P(StoreFileOnSqlite, TableCreatedInsideATransactionJoinsIt) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     // An index already holding the name of one of Todo's keys makes creating Todo fail.
@@ -274,7 +280,7 @@ TEST_F(StoreFile, TableCreatedInsideATransactionJoinsIt) {
     EXPECT_EQ(seenLinks.count(), 1);
 }
 
-TEST_F(StoreFile, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
+TEST_P(StoreFileOnSqlite, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
     Table<ScheduleRecord> tasks(store);
     ASSERT_EQ(tasks.open(), StoreCode::Ok);
     ASSERT_EQ(tasks.add(task(1, 80000, 1, "before")), StoreCode::Ok);
@@ -310,6 +316,9 @@ TEST_F(StoreFile, ProcessKilledInTheMiddleOfABatchLeavesAnIntactStore) {
     seen.record() = task(0, 80000, 1);
     EXPECT_EQ(addWithNextIdentity(seen), StoreCode::Ok) << "and the file takes writes again";
 }
+
+QV_ON_EVERY_BACKEND(StoreFile);
+QV_ON_SQLITE(StoreFileOnSqlite);
 
 TEST(ChangeStamps, SavingStampsUserTimeAndTheFirstIdentity) {
     ManualClock clock(80000, 4500);

@@ -2,7 +2,8 @@
 // BackendStoreFixture, for the store's contract: the same on each backend, a SQLite file or a
 // database of its own on the test run's PostgreSQL server (scripts/test-desktop; a test on
 // PostgreSQL fails without it). Its suites run on both with QV_ON_EVERY_BACKEND(Suite), or
-// on SQLite alone (what stages faults with SQLite's own SQL) with QV_ON_SQLITE(Suite).
+// on SQLite alone (what stages faults with SQLite's own SQL) with QV_ON_SQLITE(Suite), or on
+// the server alone with QV_ON_SERVER(Suite).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +75,9 @@ inline std::string backendName(const ::testing::TestParamInfo<StoreBackend>& inf
         Backends, Suite,                                                             \
         ::testing::Values(::qv::StoreBackend::Sqlite, ::qv::StoreBackend::Postgres), \
         ::qv::test::backendName)
+#define QV_ON_SERVER(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Server, Suite, ::testing::Values(::qv::StoreBackend::Postgres), \
+                             ::qv::test::backendName)
 #define QV_ON_SQLITE(Suite)                                                                \
     INSTANTIATE_TEST_SUITE_P(Sqlite, Suite, ::testing::Values(::qv::StoreBackend::Sqlite), \
                              ::qv::test::backendName)

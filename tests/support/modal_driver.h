@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -125,6 +126,24 @@ ModalAnswer whenModal(std::type_identity_t<std::function<void(W*)>> answer,
         });
     raw->timer->start();
     return ModalAnswer(std::move(state));
+}
+
+// Runs `answer` on the next modal window, which must be titled `title`: a window of another
+// title coming in its place fails the test at once and is closed.
+inline ModalAnswer whenModalTitled(const QString& title, std::function<void(QWidget*)> answer,
+                                   ModalOrder order = ModalOrder::First,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+    return whenModal<QWidget>(
+        [title, answer](QWidget* modal) {
+            if (modal->windowTitle() != title) {
+                ADD_FAILURE() << "\"" << modal->windowTitle().toStdString() << "\" came up, not \""
+                              << title.toStdString() << "\"";
+                closeModalWindows(modal);
+                return;
+            }
+            answer(modal);
+        },
+        order, timeout);
 }
 
 }  // namespace qv::test

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt/window_placement_qt.h"
+#include "platform/secret_store.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/ui/list/record_list_window.h"
@@ -63,6 +64,9 @@ struct ScheduleWindowParts {
     // Every open list follows it (writes by the monitor, other windows, other stations);
     // null: lists redisplay only after their own forms and the monitor's tick.
     StoreChangeNotifier* changes = nullptr;
+    // Where the password of a store on a server is kept, for the search's own connection;
+    // null: libpq finds it (~/.pgpass).
+    SecretStore* secrets = nullptr;
 };
 
 class ScheduleWindows : public QObject {

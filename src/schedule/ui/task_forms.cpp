@@ -158,9 +158,10 @@ bool ReplyWithFastAdd(const TaskFormParts& parts, QWidget* parent, const std::st
     // The holidays the form's exceptions are checked against are the ones it lets the user
     // define. The program's script windows work on its own store, not on this one: the reply
     // form has no "&Scripting".
-    ScheduleWindows replyLists(ScheduleWindowParts{replyStore, parts.prompter, parts.settings,
-                                                   parts.clock, folder, nullptr,
-                                                   parts.placementIni});
+    ScheduleWindowParts listParts{replyStore, parts.prompter, parts.settings,    parts.clock,
+                                  folder,     nullptr,        parts.placementIni};
+    listParts.secrets = parts.secrets;
+    ScheduleWindows replyLists(std::move(listParts));
     TaskFormParts there{replyStore,
                         parts.prompter,
                         parts.clock,

@@ -6,7 +6,6 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/run_program.cpp ${CMAKE_CURRENT_SOURCE_DIR}/run_program.h
     ${CMAKE_CURRENT_SOURCE_DIR}/program_items.cpp ${CMAKE_CURRENT_SOURCE_DIR}/program_items.h
     ${CMAKE_CURRENT_SOURCE_DIR}/task_program_starter.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/program_help_texts.h
 )
 target_sources(qv_script_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/start_program_advanced.cpp

@@ -4,6 +4,7 @@ target_sources(qv_script PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/script_list.cpp ${CMAKE_CURRENT_SOURCE_DIR}/script_list.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_action_pages.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/script_action_pages.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/script_help_texts.h
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/script_item_editor.h
 )

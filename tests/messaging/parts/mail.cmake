@@ -4,7 +4,7 @@ qv_add_test(mail_sender_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_sender_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.h
-    LIBS qv_messaging)
+    LIBS qv_test_core_main qv_messaging)
 target_include_directories(mail_sender_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(mail_sender_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers")
@@ -20,7 +20,7 @@ target_compile_definitions(mail_secrets_desktop_test PRIVATE
 qv_add_test(mail_program_desktop_test LABEL desktop
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_program_desktop_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
-    LIBS qv_core qv_store Qt6::Core)
+    LIBS qv_test_core_main qv_core qv_store Qt6::Core)
 target_include_directories(mail_program_desktop_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(mail_program_desktop_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"
@@ -38,7 +38,7 @@ target_compile_definitions(email_messages_ui_test PRIVATE
 qv_add_test(mail_cli_run_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mail_cli_run_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers/loopback_servers.cpp
-    LIBS qv_store Qt6::Core)
+    LIBS qv_test_core_main qv_store Qt6::Core)
 target_include_directories(mail_cli_run_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/mail_servers)
 target_compile_definitions(mail_cli_run_test PRIVATE
     QV_MAIL_SERVERS="${CMAKE_CURRENT_SOURCE_DIR}/mail_servers"

@@ -270,9 +270,3 @@ TEST_F(ShellOpenTest, FailuresGiveCodesBelow32) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -44,3 +44,8 @@ qv_add_test(wayland_task_desktop_test LABEL desktop
 qv_add_test(script_action_table_test LABEL unit
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_table_test.cpp
     LIBS qv_script qv_exchange GTest::gtest_main)
+# Each action's runner step, by the trace it leaves on recording fakes.
+qv_add_test(script_action_steps_test LABEL unit
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/script_action_steps_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/runner_fakes.h
+    LIBS qv_script GTest::gtest_main)

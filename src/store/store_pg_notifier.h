@@ -1,0 +1,52 @@
+// The store-change notifier of a store on a PostgreSQL server: a connection of its own that
+// LISTENs on the channel every station's commits notify (PgConnection::kChangeChannel), its
+// socket waited on by the event loop, so another station's write reaches the subscribers as
+// it is committed. check() also compares the store's change signature (the sequence each
+// commit moves), so a caller about to read learns of every write committed before the call,
+// whether or not its notification has arrived. Without its connection (refused, or lost) it
+// compares the signature every 1.5 s instead.
+#pragma once
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+
+#include "store/store.h"
+#include "store/store_change_notifier.h"
+#include "store/store_location.h"
+
+struct pg_conn;
+
+namespace qv {
+
+class StorePgNotifier final : public StoreChangeNotifier {
+  public:
+    // Listens at `location` (with its password) for writes to `store`, which must be open
+    // there and outlive the notifier.
+    StorePgNotifier(Store& store, const StoreLocation& location);
+    ~StorePgNotifier() override;
+
+    void check() override;
+    bool watching() const override { return conn_ != nullptr; }
+
+  private:
+    // Takes the notifications that have arrived; true when there was one.
+    bool takeNotifications();
+    void lose();
+    bool signatureMoved();
+
+    Store& store_;
+    pg_conn* conn_ = nullptr;
+    std::unique_ptr<QSocketNotifier> events_;
+    // A burst of commits is told once.
+    QTimer settle_;
+    QTimer poll_;
+    std::int64_t signature_ = 0;
+};
+
+// The notifier for a store opened at `location`: a watch on its file, or a listener on its
+// server.
+std::unique_ptr<StoreChangeNotifier> makeStoreChangeNotifier(Store& store,
+                                                             const StoreLocation& location);
+
+}  // namespace qv
