@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "exchange/delimited_export.h"
 #include "exchange/delimited_import.h"
 #include "exchange/sync_file.h"
@@ -21,7 +22,6 @@
 #include "store/open_table.h"
 #include "store/table_catalog.h"
 #include "store/table_sql.h"
-#include "bench_support.h"
 
 namespace {
 
@@ -255,7 +255,8 @@ void delimited(const std::string& folder, int tasks) {
         for (const auto& key : qv::scheduleTable().keys) {
             if (key.unique) continue;
             drop += "DROP INDEX " + qv::sql::indexName(qv::scheduleTable(), key) + ";\n";
-            build += qv::sql::createIndex(qv::scheduleTable(), key, qv::StoreBackend::Sqlite) + ";\n";
+            build +=
+                qv::sql::createIndex(qv::scheduleTable(), key, qv::StoreBackend::Sqlite) + ";\n";
         }
         std::ofstream(folder + "/floor.sql")
             << "DELETE FROM s;\nCREATE TEMP TABLE t(" << plain << ");\n.import --csv --skip 1 "

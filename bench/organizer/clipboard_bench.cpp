@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_support.h"
 #include "organizer/clipboard_saver.h"
 #include "store/store.h"
-#include "bench_support.h"
 
 namespace qv {
 namespace {

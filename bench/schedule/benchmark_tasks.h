@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
-#include "bench_support.h"
 
 namespace qv::bench {
 

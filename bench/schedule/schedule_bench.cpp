@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_monitor.h"
-#include "bench_support.h"
 
 namespace qv {
 namespace {

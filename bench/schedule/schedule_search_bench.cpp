@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "benchmark_tasks.h"
 #include "platform/qt/progress_window.h"
 #include "schedule/schedule_browsing.h"
 #include "schedule/schedule_search.h"
 #include "store/table.h"
-#include "bench_support.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "core/date_time.h"
 #include "store/records.h"
 #include "store/store.h"
 #include "store/table.h"
-#include "bench_support.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "store/store.h"
 #include "store/table.h"
-#include "bench_support.h"
 
 namespace {
 
