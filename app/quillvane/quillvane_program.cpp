@@ -73,6 +73,7 @@ bool QuillvaneProgram::openStore() {
     // The secret store is asked only when the folder keeps its server's password there.
     KeychainSecretStore secrets("Quillvane");
     const StoreLocation location = storeLocationOf(dataFolder_, &secrets);
+    storeLocation_ = location;
     if (location.onServer())
         return reportFatal(OpenStore(store_, location, StoreFileKind::Main, prompter_));
     const std::string& path = location.file;
@@ -199,8 +200,9 @@ void QuillvaneProgram::openStartupWindows() {
 }
 
 void QuillvaneProgram::wireMonitor() {
-    // A watch on the store file, or a listener on the store's server.
-    storeChanges_ = makeStoreChangeNotifier(store_, store_.location());
+    // A watch on the store file, or a listener on the store's server (which connects with the
+    // store's own password).
+    storeChanges_ = makeStoreChangeNotifier(store_, storeLocation_);
     monitor_ = MonitorWiring::create(store_, settings_, clock_, prompter_, *log_, *frame_,
                                      storeChanges_.get());
     if (!monitor_ || !monitor_->open()) {

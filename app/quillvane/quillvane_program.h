@@ -74,6 +74,9 @@ class QuillvaneProgram : public QObject {
     QtPrompter prompter_;
     Store store_;
     // Writes to the store by any process, for the monitor and every open list.
+    // Where the store was opened, with its server's password: the change listener's own
+    // connection needs it.
+    StoreLocation storeLocation_;
     std::unique_ptr<StoreChangeNotifier> storeChanges_;
     std::unique_ptr<StoreSettingsStorage> storage_;
     std::unique_ptr<EventLogFile> log_;

@@ -26,14 +26,23 @@ std::string firstWord(const std::string& sql) {
     return word;
 }
 
-// Whether SQL changes what the store holds (and so must be announced).
+// Whether SQL (one statement, or several separated by ';') changes what the store holds, and
+// so must be announced.
 bool writes(const std::string& sql) {
-    static const char* const kReading[] = {"SELECT",    "BEGIN",   "COMMIT", "ROLLBACK",
-                                           "SAVEPOINT", "RELEASE", "SET",    "SHOW",
-                                           "LISTEN",    "NOTIFY",  "END",    "EXPLAIN"};
-    const std::string word = firstWord(sql);
-    return std::none_of(std::begin(kReading), std::end(kReading),
-                        [&](const char* reading) { return word == reading; });
+    static const char* const kReading[] = {"",          "SELECT",  "BEGIN",  "COMMIT", "ROLLBACK",
+                                           "SAVEPOINT", "RELEASE", "SET",    "SHOW",   "LISTEN",
+                                           "NOTIFY",    "END",     "EXPLAIN"};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = sql.find(';', start);
+        const std::string word = firstWord(
+            sql.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (std::none_of(std::begin(kReading), std::end(kReading),
+                         [&](const char* reading) { return word == reading; }))
+            return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
 }
 
 std::string trimmed(std::string text) {
@@ -207,7 +216,8 @@ pg_result* PgConnection::run(const std::string& name,
     PGresult* result = PQexecPrepared(conn_, name.c_str(), static_cast<int>(texts.size()),
                                       texts.data(), nullptr, nullptr, 0);
     if (!succeeded(result)) {
-        error = failWith(resultError(conn_, result)) == StoreCode::Ok ? StoreError{} : failure_;
+        failWith(resultError(conn_, result));
+        error = failure_;
         PQclear(result);
         if (writing && inside) afterFailedWrite();
         return nullptr;

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "file_text.h"
 #include "running_program.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -27,12 +27,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -93,10 +88,8 @@ class DueTaskProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
         std::filesystem::create_directories(data());
-        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
-        ini.writeString("Settings", "LogEvents", "1");
+        program.setSetting("LogEvents", "1");
         // quillvane-cli adds to an existing store only.
         qv::Store store;
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),

@@ -15,18 +15,14 @@
 #include <string>
 
 #include "core/ini_file.h"
+#include "file_text.h"
 #include "running_program.h"
 #include "temp_folder.h"
 #include "wait_for.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 TEST(OffscreenProgram, ADueProgramTaskAddedToABrandNewFolderRunsAndIsLogged) {
     qv::test::TempFolder dir;

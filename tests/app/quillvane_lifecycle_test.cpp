@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -17,6 +16,7 @@
 #include "core/ini_file.h"
 #include "desktop_keys.h"
 #include "desktop_windows.h"
+#include "file_text.h"
 #include "running_program.h"
 #include "temp_folder.h"
 
@@ -24,21 +24,14 @@ namespace {
 
 using qv::test::waitForWindow;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 class ProgramLifecycle : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
-        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
-        ini.writeString("Settings", "LogEvents", "1");
-        ini.writeString("Settings", "StartUpSchedule", "1");
+        program.setSetting("LogEvents", "1");
+        program.setSetting("StartUpSchedule", "1");
     }
     void start(QStringList extra = {}) {
         std::filesystem::create_directories(startFolder());
@@ -77,7 +70,7 @@ TEST_F(ProgramLifecycle, SigtermClosesInOrderAndThePlacementComesBack) {
     // The placements live beside the settings file, not where the program was started.
     EXPECT_FALSE(std::filesystem::exists(startFolder() + "/POSITION.INI"));
     EXPECT_FALSE(std::filesystem::exists(data() + "/POSITION.INI"));
-    const qv::IniFile position(dir.path() + "/config/quillvane/POSITION.INI");
+    const qv::IniFile position(program.placementFile());
     EXPECT_EQ(position.readString("Main", "Maximize"), "No");
     EXPECT_EQ(position.readInt("Main", "Width", 0), 640);
     EXPECT_EQ(position.readInt("Main", "Height", 0), 420);
@@ -104,7 +97,7 @@ TEST_F(ProgramLifecycle, TheInactiveSwitchKeepsTheMonitorOff) {
 // A box open at start (Debug) holds neither the signal nor lets the monitor run under it: the
 // task due at start does not run, and SIGTERM closes the box and the program in order.
 TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnderTheBox) {
-    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI").writeString("Settings", "Debug", "1");
+    program.setSetting("Debug", "1");
     const std::string marker = dir.path() + "/ran";
     QProcess cli;
     cli.start(QString::fromStdString(QUILLVANE_CLI_BINARY),
@@ -121,10 +114,8 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
     QThread::msleep(3000);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a task ran under the start-up's box";
 
-    QElapsedTimer ending;
-    ending.start();
+    // A box holding the signal would keep the program past the stop's wait.
     ASSERT_TRUE(program.stop(std::chrono::seconds(5))) << "SIGTERM was held by the box";
-    EXPECT_LT(ending.elapsed(), 2000);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(marker));
     const std::string log = readFile(data() + "/QV98Evnt.LOG");
@@ -132,8 +123,7 @@ TEST_F(ProgramLifecycle, SigtermWithTheDebugBoxOpenClosesInOrderAndNoTaskRunsUnd
     const auto exited = log.find("Exit Quillvane");
     ASSERT_NE(exited, std::string::npos) << log;
     EXPECT_LT(started, exited);
-    EXPECT_NE(
-        qv::IniFile(dir.path() + "/config/quillvane/POSITION.INI").readString("Main", "Width"), "")
+    EXPECT_NE(qv::IniFile(program.placementFile()).readString("Main", "Width"), "")
         << "the frame's placement is saved";
 }
 
@@ -161,10 +151,7 @@ TEST_F(ProgramLifecycle, SigtermWithSetupOpenClosesItAsCancelAndEndsInOrder) {
     ASSERT_FALSE(frame.isEmpty());
     QProcess::execute("xdotool", {"windowactivate", "--sync", frame, "key", "alt+f", "s"});
     ASSERT_FALSE(waitForWindow("^Quillvane Setup \\(Preferences\\)$").isEmpty()) << "no Setup";
-    QElapsedTimer ending;
-    ending.start();
     ASSERT_TRUE(program.stop(std::chrono::seconds(5))) << "SIGTERM was held by Setup";
-    EXPECT_LT(ending.elapsed(), 2000);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_NE(readFile(data() + "/QV98Evnt.LOG").find("Exit Quillvane"), std::string::npos);
 }

@@ -27,17 +27,12 @@ class ScheduleListProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
         // The log's "Started" tells that the windows opened at start-up are up.
-        qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
-            .writeString("Settings", "LogEvents", "1");
+        program.setSetting("LogEvents", "1");
         // the list is looked for over AT-SPI
         program.environment().insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
-    void setStartUpSchedule(bool open) {
-        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
-        ini.writeString("Settings", "StartUpSchedule", open ? "0" : "1");
-    }
+    void setStartUpSchedule(bool open) { program.setSetting("StartUpSchedule", open ? "0" : "1"); }
     void start() {
         std::filesystem::remove(positionIni());  // each start shows its own placements
         ASSERT_TRUE(program.start(data()));
@@ -57,7 +52,7 @@ class ScheduleListProgram : public ::testing::Test {
         EXPECT_EQ(program.exitCode(), 0);
     }
     // Settings once stored live in the data folder's store, so each start gets its own.
-    std::string positionIni() const { return dir.path() + "/config/quillvane/POSITION.INI"; }
+    std::string positionIni() const { return program.placementFile(); }
     std::string data() const { return dir.path() + "/data" + std::to_string(run); }
     bool listWasOpen() const {
         return qv::IniFile(positionIni()).readInt("BrowseSchedule", "Width", 0) > 0;

@@ -12,7 +12,6 @@
 #include <set>
 
 #include "accessible_wait.h"
-#include "core/ini_file.h"
 #include "desktop_keys.h"
 #include "desktop_windows.h"
 #include "running_program.h"
@@ -40,10 +39,8 @@ class ScheduleSearchProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
         // View Schedule opens at start-up (the setting is stored inverted).
-        qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
-            .writeString("Settings", "StartUpSchedule", "0");
+        program.setSetting("StartUpSchedule", "0");
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
         env.remove("QT_QPA_PLATFORM");
         for (const char* description : {"Weekly report", "Back up", "Quarterly REPORT"}) {

@@ -7,6 +7,7 @@
 #include "bad_inputs.h"
 #include "exchange/delimited_export.h"
 #include "exchange/delimited_import.h"
+#include "file_text.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -17,12 +18,7 @@ namespace {
 
 using test::ScriptedPrompter;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qv::test::readFile;
 
 void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;

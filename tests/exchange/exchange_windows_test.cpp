@@ -15,6 +15,7 @@
 #include "exchange/ui/import_fields_window.h"
 #include "exchange/ui/picture_question.h"
 #include "exchange/ui/synchronize_window.h"
+#include "file_text.h"
 #include "scripted_prompter.h"
 #include "store/open_table.h"
 #include "store/table_catalog.h"
@@ -23,12 +24,7 @@
 namespace qv {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qv::test::readFile;
 
 // A chooser that hands out the queued answers.
 FileChooser queuedChooser(std::vector<QString>* answers, std::vector<QString>* titles) {

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "core/fixed_text.h"
-#include "core/ini_file.h"
 #include "desktop_windows.h"
 #include "running_program.h"
 #include "store/store.h"
@@ -31,11 +30,9 @@ class DesktopNotifications : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
         std::filesystem::create_directories(data());
-        qv::IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
-        ini.writeString("Settings", "LogEvents", "1");
-        ini.writeString("Settings", "UseDesktopNotifications", "1");
+        program.setSetting("LogEvents", "1");
+        program.setSetting("UseDesktopNotifications", "1");
         qv::Store store;
         ASSERT_EQ(store.open(qv::mainStorePath(data()), qv::StoreFileKind::Main),
                   qv::StoreCode::Ok);

@@ -153,6 +153,18 @@ TEST_F(EmailMessages, TheContactPicksFillTheRecipientAndTheGroup) {
     form->reject();
 }
 
+// A form still open when its window is destroyed (the program ending) gives the added
+// message up, as Cancel would.
+TEST_F(EmailMessages, AFormDestroyedWhileAddingLeavesNoReservedMessage) {
+    UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);
+    ASSERT_NE(form, nullptr);
+    Table<MessagesRecord> messages(store);
+    ASSERT_EQ(messages.open(), StoreCode::Ok);
+    ASSERT_EQ(messages.count(), 1);  // reserved as the form opened
+    delete form;
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(EmailMessages, TheFormLaysItselfOutByTypeAndFixesTheTypeOnceStored) {
     settings.LastNewsgroup = "local.last";
     UpdateMessagesForm* form = UpdateMessages(parts, FormRequest::Insert);

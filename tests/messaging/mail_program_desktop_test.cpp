@@ -14,6 +14,7 @@
 
 #include "core/date_time.h"
 #include "core/ini_file.h"
+#include "file_text.h"
 #include "loopback_servers.h"
 #include "running_program.h"
 #include "store/store.h"
@@ -23,13 +24,6 @@
 
 namespace qv::test {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(MailProgram, AScriptsSendEmailItemSendsThroughTheRunningProgram) {
     if (!std::getenv("QV_TEST_DESKTOP")) GTEST_SKIP() << "needs the test desktop";

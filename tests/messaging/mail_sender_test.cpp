@@ -2,6 +2,7 @@
 // login, TLS from the start) and the NNTP responder; the server's side of every exchange is
 // read back (envelope, headers, body, attachment).
 #include "messaging/mail_sender.h"
+#include "file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,6 @@ std::string fingerprintOf(const TestCertificate& certificate) {
     if (read.isEmpty()) return {};
     const QByteArray digest = read.front().digest(QCryptographicHash::Sha256);
     return fingerprintOfDigest(std::string_view(digest.constData(), digest.size()));
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class MailSender : public ::testing::Test {

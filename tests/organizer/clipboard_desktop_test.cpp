@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ini_file.h"
 #include "organizer/clipboard_saver.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "running_program.h"
@@ -204,11 +203,9 @@ class ProgramSavesCopies : public ClipboardDesktop {
     void SetUp() override {
         ClipboardDesktop::SetUp();
         if (IsSkipped()) return;
-        std::filesystem::create_directories(dir.path() + "/config/quillvane");
-        IniFile ini(dir.path() + "/config/quillvane/qv98.INI");
-        ini.writeString("Settings", "MonitorClipboard", "1");
-        ini.writeString("Settings", "MaxClipboardEntries", "3");
-        ini.writeString("Settings", "StartUpSchedule", "1");
+        program.setSetting("MonitorClipboard", "1");
+        program.setSetting("MaxClipboardEntries", "3");
+        program.setSetting("StartUpSchedule", "1");
         ASSERT_TRUE(program.start(data()));
     }
     void TearDown() override { owner.reset(); }

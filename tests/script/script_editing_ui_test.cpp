@@ -200,6 +200,19 @@ TEST_F(ScriptEditingUiTest, EveryActionShowsItsPageFieldsAndHelp) {
     }
 }
 
+// A text entry takes no more characters than the item field it ends in holds.
+TEST_F(ScriptEditingUiTest, TextEntriesHoldAsManyCharactersAsTheirItemFields) {
+    UpdateScripting form(newScriptItemDefaults(task.ID), true, services);
+    const std::pair<F, int> widths[] = {{F::Keystrokes, 255},     {F::Message, 80},
+                                        {F::MessageTitle, 80},    {F::DdeCommand, 80},
+                                        {F::ProgramCommand, 255}, {F::SetValueName, 255}};
+    for (const auto& [field, width] : widths) {
+        auto* entry = qobject_cast<QLineEdit*>(form.fieldWidget(field));
+        ASSERT_NE(entry, nullptr) << static_cast<int>(field);
+        EXPECT_EQ(entry->maxLength(), width) << static_cast<int>(field);
+    }
+}
+
 struct StoredCase {
     const char* action;
     F field;

@@ -15,6 +15,8 @@
 #include "scripted_prompter.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "store/table_catalog.h"
+#include "store_sql.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -119,6 +121,23 @@ TEST_F(WindowLookupUiTest, EditChangesAndDeleteAsksFirst) {
     prompter.expect(kButtonOk, "Confirm Delete");
     browse->button("&Delete")->click();
     EXPECT_EQ(titles(*browse), (QStringList{"Untitled - Editor"}));
+    EXPECT_TRUE(prompter.allAnswersUsed());
+}
+
+// A lookup table that cannot be opened is said as every list says it, and no list comes up.
+TEST(WindowLookupOpenFailure, TheListWarnsWithTheErrorAndDoesNotOpen) {
+    test::TempFolder folder;
+    Store store;
+    ASSERT_EQ(store.open(mainStorePath(folder.path()), StoreFileKind::Main), StoreCode::Ok);
+    ASSERT_EQ(
+        execSql(store, "CREATE VIEW \"" + windowLookupTable().containerName + "\" AS SELECT 1"),
+        StoreCode::Ok);
+    test::ScriptedPrompter prompter;
+    ManualClock clock{dateFromYmd(2026, 12, 14), 4000000};
+    prompter.expect(kButtonOk, "Record Retrieval Error");
+    BrowseWindowLookup(store, prompter, clock, nullptr);  // returns at once: no modal list
+    ASSERT_EQ(prompter.boxes().size(), 1u);
+    EXPECT_NE(prompter.boxes()[0].text.find("from the WindowLookup file"), std::string::npos);
     EXPECT_TRUE(prompter.allAnswersUsed());
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_text.h"
 #include "scripted_prompter.h"
 #include "shell/autostart.h"
 #include "shell/store_settings_storage.h"
@@ -22,12 +23,7 @@
 namespace qv {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 // The value of `key` in the entry.
 std::string entryValue(const std::string& text, const std::string& key) {

@@ -16,6 +16,7 @@
 
 #include "core/ini_file.h"
 #include "desktop_windows.h"
+#include "file_text.h"
 #include "running_program.h"
 #include "status_notifier_watcher.h"
 #include "temp_folder.h"
@@ -36,12 +37,7 @@ QString allWindows() {
     return QString::fromUtf8(p.readAllStandardOutput()).replace('\n', " | ");
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 class TrayTest : public ::testing::Test {
   protected:

@@ -83,6 +83,13 @@ TEST_F(CliStoreServerTest, AttachedFoldersShareTheServersTasks) {
     const CliResult imported = runCli(second.path(), {"import", "--ics", calendar});
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(runCli(second.path(), {"tasks", "--all"}).out, listed.out);
+    // A script run looks its messages up in the server's store.
+    const std::string script = back.file("mail.qvs");
+    std::ofstream(script) << "\"Send Email\",\"9\",\"\",\"\",\"\",\"\"\r\n";
+    const CliResult ran = runCli(first.path(), {"run", script});
+    EXPECT_EQ(ran.exitCode, 3) << ran.out << ran.err;
+    EXPECT_NE(ran.out.find("Send Email: Message 9 is not in the message list."), std::string::npos)
+        << ran.out;
 
     const CliResult status = runCli(first.path(), {"store", "status", "--json"});
     ASSERT_EQ(status.exitCode, 0) << status.err;

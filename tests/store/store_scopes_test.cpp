@@ -124,6 +124,18 @@ TEST_P(StoreScopesTest, ChangeSignatureMovesWithCommitsOfEitherConnection) {
     EXPECT_EQ(closed.changeSignature(), 0);
 }
 
+TEST_P(StoreScopesTest, ChangeSignatureMovesWithATransactionThatOnlyCreatedATable) {
+    const std::int64_t start = other.changeSignature();
+    {
+        Transaction write(store, {&todoTable()});
+        ASSERT_EQ(write.code(), StoreCode::Ok);
+        Table<TodoRecord> todo(store);
+        ASSERT_EQ(todo.open(), StoreCode::Ok);
+        ASSERT_EQ(write.commit(), StoreCode::Ok);
+    }
+    EXPECT_NE(other.changeSignature(), start);
+}
+
 QV_ON_EVERY_BACKEND(StoreScopesTest);
 
 }  // namespace

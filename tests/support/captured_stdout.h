@@ -1,14 +1,14 @@
 // Sends this process's standard output (which started programs inherit) to a file for a while,
-// and reads such a file back whole.
+// read back whole with readFile (file_text.h).
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "file_text.h"
 
 namespace qv::test {
 
@@ -35,12 +35,5 @@ class CapturedStdout {
   private:
     int saved_ = -1;
 };
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace qv::test

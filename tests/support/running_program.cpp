@@ -1,9 +1,14 @@
 #include "running_program.h"
 
+#include <filesystem>
+
+#include "core/ini_file.h"
+
 namespace qv::test {
 
 RunningProgram::RunningProgram(const std::string& binary, const std::string& configHome)
-    : binary_(QString::fromStdString(binary)),
+    : configHome_(configHome),
+      binary_(QString::fromStdString(binary)),
       environment_(QProcessEnvironment::systemEnvironment()) {
     environment_.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome));
     environment_.remove("QT_QPA_PLATFORM");
@@ -15,6 +20,11 @@ RunningProgram::~RunningProgram() {
     if (process_.waitForFinished(5000)) return;
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+void RunningProgram::setSetting(const std::string& name, const std::string& value) {
+    std::filesystem::create_directories(configHome_ + "/quillvane");
+    IniFile(settingsFile()).writeString("Settings", name, value);
 }
 
 bool RunningProgram::start(const std::string& data, const QStringList& extra) {

@@ -22,6 +22,13 @@ class RunningProgram {
     // What the program is started with; change it before start().
     QProcessEnvironment& environment() { return environment_; }
 
+    // The program's settings file and the placements file beside it.
+    std::string settingsFile() const { return configHome_ + "/quillvane/qv98.INI"; }
+    std::string placementFile() const { return configHome_ + "/quillvane/POSITION.INI"; }
+    // Writes `value` as the setting `name` (section "Settings") of the settings file, which is
+    // made when missing; call it before start().
+    void setSetting(const std::string& name, const std::string& value);
+
     // Starts the program on `data` with `extra` arguments after "--data"; false when the
     // process did not start.
     bool start(const std::string& data, const QStringList& extra = {});
@@ -38,6 +45,7 @@ class RunningProgram {
     QProcess& process() { return process_; }
 
   private:
+    std::string configHome_;
     QString binary_;
     QProcessEnvironment environment_;
     QProcess process_;

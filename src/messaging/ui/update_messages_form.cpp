@@ -128,6 +128,8 @@ UpdateMessagesForm::UpdateMessagesForm(MessageWindowsParts& parts,
 
 UpdateMessagesForm::~UpdateMessagesForm() {
     if (sending_) *sending_ = true;
+    // The entry form dies with the window's tables, before the base could end the edit.
+    abandon();
 }
 
 void UpdateMessagesForm::opened() {

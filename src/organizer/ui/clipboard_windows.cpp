@@ -61,7 +61,7 @@ class ClipboardBrowser {
     }
     void copy();
     void view();
-    void remove();
+    void remove(RecordPosition position);
     void toggleSave();
     void run();
 
@@ -105,9 +105,13 @@ RecordListWindow* ClipboardBrowser::build() {
     QAction* viewCommand =
         window_->addCommand({QStringLiteral("&View"), QStringLiteral("View the whole record"),
                              [this] { view(); }, true});
-    QAction* deleteCommand = window_->addCommand({QStringLiteral("&Delete"),
-                                                  QStringLiteral("Delete the highlighted record"),
-                                                  [this] { remove(); }, true});
+    QAction* deleteCommand =
+        window_->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
+                                  QStringLiteral("Delete the highlighted record"));
+    // The list redisplays after the delete as after every record action.
+    window_->setFormHandler(
+        RecordAction::Delete,
+        [this](RecordListWindow&, RecordPosition position) { remove(position); });
     QAction* toggleCommand = window_->addCommand(
         {QStringLiteral("&Toggle Save"), QStringLiteral("Keep or stop keeping this record"),
          [this] { toggleSave(); }, true});
@@ -138,8 +142,7 @@ void ClipboardBrowser::view() {
     if (entry) UpdateClipboard(context_, *entry, std::nullopt, window_);
 }
 
-void ClipboardBrowser::remove() {
-    const RecordPosition position = window_->highlighted();
+void ClipboardBrowser::remove(RecordPosition position) {
     if (!reread(position)) return;
     if (table_->record().ClipKeep) {
         const int answer = context_.prompter.ask(
@@ -152,7 +155,6 @@ void ClipboardBrowser::remove() {
         EntryForm<ClipboardRecord> form(*table_, *rules_);
         form.open(FormRequest::Delete);  // "Confirm Delete", then the delete rule
     }
-    window_->refresh();
 }
 
 void ClipboardBrowser::toggleSave() {

@@ -224,7 +224,7 @@ class UpdateContacts : public RecordForm {
         fillCategories();
         links->setOrder(
             {static_cast<int>(LinkKey::KeyClient), {std::int64_t{contacts_.record().ClientID}}});
-        links->open();
+        links->openOrWarn();
     }
     void recordShown() override {
         category->setCurrentText(qs(contacts_.record().ContactCategory));
@@ -308,16 +308,12 @@ QWidget* UpdateContacts::relatedTasks() {
     };
     links = new RecordListWindow(store, context_.prompter, linkTable(), std::move(columns),
                                  QStringLiteral("Related Tasks"), "UpdateContactsLinks");
-    QAction* insert = links->addRecordCommand(RecordAction::Add, QStringLiteral("&Insert"),
-                                              QStringLiteral("Relate a task to this contact"));
-    QAction* edit = links->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
-                                            QStringLiteral("Change the highlighted link"));
-    QAction* remove = links->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
-                                              QStringLiteral("Remove the highlighted link"));
-    for (QAction* command : {insert, edit, remove}) {
-        links->addButton(command);
-        links->addMenuItem(command);
-    }
+    links->addRecordCommands({{RecordAction::Add, QStringLiteral("&Insert"),
+                               QStringLiteral("Relate a task to this contact")},
+                              {RecordAction::Change, QStringLiteral("&Edit"),
+                               QStringLiteral("Change the highlighted link")},
+                              {RecordAction::Delete, QStringLiteral("&Delete"),
+                               QStringLiteral("Remove the highlighted link")}});
     links->setFormHandler(RecordAction::Add, linkForm(FormRequest::Insert));
     links->setFormHandler(RecordAction::Change, linkForm(FormRequest::Change));
     links->useStandardDelete();
@@ -479,16 +475,14 @@ RecordListWindow* BrowseContactCategories(OrganizerContext& context) {
     auto* window = new RecordListWindow(
         context.store, context.prompter, contactCategoriesTable(), contactCategoryColumns(),
         QStringLiteral("Contact Categories"), "BrowseContactCategories");
-    QAction* insert = window->addRecordCommand(RecordAction::Add, QStringLiteral("&Insert"),
-                                               QStringLiteral("Add a contact category"));
-    QAction* edit = window->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
-                                             QStringLiteral("Rename the highlighted category"));
-    QAction* remove = window->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
-                                               QStringLiteral("Delete the highlighted category"));
-    QAction* close =
-        window->closeCommand(QStringLiteral("Close"), QStringLiteral("Close this window"));
-    for (QAction* command : {insert, edit, remove, close}) window->addButton(command);
-    for (QAction* command : {insert, edit, remove}) window->addMenuItem(command);
+    window->addRecordCommands(
+        {{RecordAction::Add, QStringLiteral("&Insert"), QStringLiteral("Add a contact category")},
+         {RecordAction::Change, QStringLiteral("&Edit"),
+          QStringLiteral("Rename the highlighted category")},
+         {RecordAction::Delete, QStringLiteral("&Delete"),
+          QStringLiteral("Delete the highlighted category")}});
+    window->addButton(
+        window->closeCommand(QStringLiteral("Close"), QStringLiteral("Close this window")));
     const auto form = [](FormRequest request) {
         return recordFormHandler<ContactCategoriesRecord>(
             request == FormRequest::Insert ? FormRead::Blank : FormRead::Highlighted,

@@ -224,12 +224,12 @@ RecordListWindow* ToDoList::build() {
     for (const ToDoTabText& tab : toDoTabs())
         window_->addTab(qs(std::string(tab.caption)), orderOf(tab.tab));
 
-    QAction* add = window_->addRecordCommand(RecordAction::Add, QStringLiteral("&Add"),
-                                             QStringLiteral("Add a To Do item"));
-    QAction* edit = window_->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
-                                              QStringLiteral("Change the highlighted item"));
-    QAction* remove = window_->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
-                                                QStringLiteral("Delete the highlighted item"));
+    window_->addRecordCommands(
+        {{RecordAction::Add, QStringLiteral("&Add"), QStringLiteral("Add a To Do item")},
+         {RecordAction::Change, QStringLiteral("&Edit"),
+          QStringLiteral("Change the highlighted item")},
+         {RecordAction::Delete, QStringLiteral("&Delete"),
+          QStringLiteral("Delete the highlighted item")}});
     toggle_ = window_->addCommand({QStringLiteral("&Toggle Done Status"),
                                    QStringLiteral("Mark the highlighted item done or open"),
                                    [this] { toggle(); }, true});
@@ -238,8 +238,7 @@ RecordListWindow* ToDoList::build() {
                              [this] { pick(); }});
     QAction* close =
         window_->closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close this window"));
-    for (QAction* command : {add, edit, remove, toggle_, pick_, close}) window_->addButton(command);
-    for (QAction* command : {add, edit, remove}) window_->addMenuItem(command);
+    for (QAction* command : {toggle_, pick_, close}) window_->addButton(command);
     window_->setFormHandler(RecordAction::Add, formFor(FormRequest::Insert));
     window_->setFormHandler(RecordAction::Change, formFor(FormRequest::Change));
     window_->useStandardDelete();

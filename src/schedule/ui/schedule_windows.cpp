@@ -102,16 +102,10 @@ RecordListWindow* ScheduleWindows::BrowseSchByCategory(const std::string& catego
                                         "Browse Schedule by Category", "BrowseSch:KeyCategory");
     window->model()->setDateFormat(parts_.settings.DateFormat);
     window->setOrder({kCategoryKey, {category}});
-    QAction* add = window->addRecordCommand(RecordAction::Add, "&Add", "Add a new task (tabbed)");
-    QAction* edit =
-        window->addRecordCommand(RecordAction::Change, "&Edit", "Edit the highlighted task");
-    QAction* remove =
-        window->addRecordCommand(RecordAction::Delete, "&Delete", "Delete the highlighted task");
+    window->addRecordCommands({{RecordAction::Add, "&Add", "Add a new task (tabbed)"},
+                               {RecordAction::Change, "&Edit", "Edit the highlighted task"},
+                               {RecordAction::Delete, "&Delete", "Delete the highlighted task"}});
     QAction* close = window->closeCommand("Cl&ose", "Close this window");
-    for (QAction* a : {add, edit, remove}) {
-        window->addButton(a);
-        window->addMenuItem(a);
-    }
     window->addButtonStretch();
     window->addButton(close);
     if (forms_.updateSchedule) {
@@ -135,11 +129,10 @@ RecordListWindow* ScheduleWindows::BrowseCategories() {
         new RecordListWindow(parts_.store, parts_.prompter, categoriesTable(),
                              {{"Category", "CAT:Category"}}, "Categories", "BrowseCategories");
     window->setOrder({static_cast<int>(CategoriesKey::KeyCategory)});
-    QAction* add = window->addRecordCommand(RecordAction::Add, "&Add", "Add a new category");
-    QAction* edit =
-        window->addRecordCommand(RecordAction::Change, "&Edit", "Edit the highlighted category");
-    QAction* remove = window->addRecordCommand(RecordAction::Delete, "&Delete",
-                                               "Delete the highlighted category");
+    window->addRecordCommands(
+        {{RecordAction::Add, "&Add", "Add a new category"},
+         {RecordAction::Change, "&Edit", "Edit the highlighted category"},
+         {RecordAction::Delete, "&Delete", "Delete the highlighted category"}});
     QAction* schedule =
         window->addCommand({" &Schedule", "View the tasks of the highlighted category",
                             [this, window] {
@@ -148,10 +141,8 @@ RecordListWindow* ScheduleWindows::BrowseCategories() {
                             },
                             true});
     QAction* close = window->closeCommand("Cl&ose", "Close this window");
-    for (QAction* a : {add, edit, remove, schedule}) {
-        window->addButton(a);
-        window->addMenuItem(a);
-    }
+    window->addButton(schedule);
+    window->addMenuItem(schedule);
     window->addButtonStretch();
     window->addButton(close);
     window->setFormHandler(RecordAction::Add,
@@ -171,16 +162,10 @@ void ScheduleWindows::BrowseHolidays(QWidget* parent) {
                             "Browse Holidays", "BrowseHolidays");
     window.model()->setDateFormat(parts_.settings.DateFormat);
     window.setOrder({static_cast<int>(HolidaysKey::KeyHolidayDate)});
-    QAction* add = window.addRecordCommand(RecordAction::Add, "&Add", "Add a holiday");
-    QAction* edit =
-        window.addRecordCommand(RecordAction::Change, "&Edit", "Edit the highlighted holiday");
-    QAction* remove =
-        window.addRecordCommand(RecordAction::Delete, "&Delete", "Delete the highlighted holiday");
+    window.addRecordCommands({{RecordAction::Add, "&Add", "Add a holiday"},
+                              {RecordAction::Change, "&Edit", "Edit the highlighted holiday"},
+                              {RecordAction::Delete, "&Delete", "Delete the highlighted holiday"}});
     QAction* close = window.closeCommand("Cl&ose", "Close this window");
-    for (QAction* a : {add, edit, remove}) {
-        window.addButton(a);
-        window.addMenuItem(a);
-    }
     window.addButtonStretch();
     window.addButton(close);
     const FieldPictures pictures{parts_.settings.DateFormat, "T3"};

@@ -24,6 +24,7 @@
 #include "schedule/schedule_search.h"
 #include "schedule/ui/schedule_windows.h"
 #include "schedule/ui/search_dialogs.h"
+#include "schedule/ui/task_field_layout.h"
 #include "schedule/ui/task_field_texts.h"
 #include "store/store_attachment.h"
 #include "store/table_catalog.h"
@@ -178,9 +179,68 @@ void SearchScheduleWindow::showMark(const SearchEntry& entry) {
     entry.mark->setToolTip(entry.type == kMatchIgnore ? QString() : plainButtonText(entry.type));
 }
 
+QWidget* SearchScheduleWindow::makeOption(const char* field, const QString& title,
+                                          const QStringList& choices, QWidget* page) {
+    return marked(
+        add(field, SearchKind::Option, new OptionField(scheduleField(field), title, choices, page)),
+        page);
+}
+
+QWidget* SearchScheduleWindow::makeDropList(const char* field, QWidget* page) {
+    auto* list = new DropListField(scheduleField(field), page);
+    list->combo()->setEditable(true);  // a search may give part of a category
+    QStringList categories{QString()};
+    Table<CategoriesRecord> names(windows_.parts().store);
+    if (names.open() == StoreCode::Ok && names.set(CategoriesKey::KeyCategory) == StoreCode::Ok)
+        while (names.next() == StoreCode::Ok)
+            categories << QString::fromStdString(names.record().Category);
+    list->setItems(categories);
+    return marked(add(field, SearchKind::String, list), page);
+}
+
+QWidget* SearchScheduleWindow::makeText(const char* field, QWidget* page, int width) {
+    auto* text = new TextField(scheduleField(field), page);
+    if (width)
+        text->edit()->setMinimumWidth(text->edit()->fontMetrics().averageCharWidth() * width);
+    return marked(add(field, SearchKind::String, text), page);
+}
+
+QWidget* SearchScheduleWindow::makeMemo(const char* field, QWidget* page) {
+    const TableDescriptor& table = scheduleTable();
+    auto* memo = new MemoField(table.memos[static_cast<std::size_t>(table.memoIndex(field))], page);
+    return marked(add(field, SearchKind::Text, memo), page);
+}
+
+QWidget* SearchScheduleWindow::makeFlag(const char* field, const QString& label, QWidget* page) {
+    return marked(add(field, SearchKind::Check, new FlagField(scheduleField(field), label, page)),
+                  page);
+}
+
+QWidget* SearchScheduleWindow::makeNumber(const char* field, QWidget* page) {
+    auto* number = new NumberField(scheduleField(field), 0, 999999, page);
+    number->edit()->setMaximumWidth(number->edit()->fontMetrics().averageCharWidth() * 10);
+    return marked(add(field, SearchKind::Number, number), page);
+}
+
+QWidget* SearchScheduleWindow::makeDate(const char* field, QWidget* page) {
+    return marked(
+        add(field, SearchKind::Date, new DateField(scheduleField(field), pictures(), page, false)),
+        page);
+}
+
+QWidget* SearchScheduleWindow::makeTime(const char* field, QWidget* page) {
+    return marked(
+        add(field, SearchKind::Picture, new TimeField(scheduleField(field), pictures(), page)),
+        page);
+}
+
+FieldPictures SearchScheduleWindow::pictures() const {
+    return FieldPictures{windows_.parts().settings.DateFormat, kTimePicture};
+}
+
+// The pages of the task form (UpdateSchedule) with their fields in the same places, each
+// with its match mark; the search also finds by the date and time a task last ran.
 void SearchScheduleWindow::buildPages() {
-    const ScheduleWindowParts& parts = windows_.parts();
-    const FieldPictures pictures{parts.settings.DateFormat, kTimePicture};
     auto page = [this](const QString& title) {
         auto* w = new QWidget(tabs_);
         new QVBoxLayout(w);
@@ -188,128 +248,33 @@ void SearchScheduleWindow::buildPages() {
         return w;
     };
     auto box = [](QWidget* w) { return static_cast<QBoxLayout*>(w->layout()); };
-    auto text = [&](const char* name, QWidget* parent, int width = 0) {
-        auto* f = new TextField(scheduleField(name), parent);
-        if (width) f->edit()->setMinimumWidth(f->edit()->fontMetrics().averageCharWidth() * width);
-        return marked(add(name, SearchKind::String, f), parent);
-    };
-    auto option = [&](const char* name, const QString& title, const QStringList& choices,
-                      QWidget* parent) {
-        return marked(add(name, SearchKind::Option,
-                          new OptionField(scheduleField(name), title, choices, parent)),
-                      parent);
-    };
-    auto flag = [&](const char* name, const QString& label, QWidget* parent) {
-        return marked(
-            add(name, SearchKind::Check, new FlagField(scheduleField(name), label, parent)),
-            parent);
-    };
-    auto date = [&](const char* name, QWidget* parent) {
-        return marked(add(name, SearchKind::Date,
-                          new DateField(scheduleField(name), pictures, parent, false)),
-                      parent);
-    };
-    auto time = [&](const char* name, QWidget* parent) {
-        auto& e =
-            add(name, SearchKind::Picture, new TimeField(scheduleField(name), pictures, parent));
-        return marked(e, parent);
-    };
 
-    // Task: what it does and how it is filed.
     QWidget* task = page("&Task");
-    box(task)->addWidget(option("SCH:TaskType", "Task Type", kTaskTypes, task));
-    auto* taskForm = new QFormLayout;
-    auto* category = new DropListField(scheduleField("SCH:Category"), task);
-    category->combo()->setEditable(true);  // a search may give part of a category
-    QStringList categories{QString()};
-    {
-        Table<CategoriesRecord> list(parts.store);
-        if (list.open() == StoreCode::Ok && list.set(CategoriesKey::KeyCategory) == StoreCode::Ok)
-            while (list.next() == StoreCode::Ok)
-                categories << QString::fromStdString(list.record().Category);
-    }
-    category->setItems(categories);
-    taskForm->addRow("Cate&gory:", marked(add("SCH:Category", SearchKind::String, category), task));
-    taskForm->addRow("&Description:", text("SCH:Description", task, 42));
-    box(task)->addLayout(taskForm);
+    layTaskTypeBlock(*this, task);
+    layCategoryBlock(*this, task);
 
     QWidget* command = page("&Command");
     auto* commandForm = new QFormLayout;
-    commandForm->addRow("Comman&d:", text("SCH:Command", command, 50));
-    commandForm->addRow("Start &in:", text("SCH:Path", command));
+    commandForm->addRow("Comman&d:", makeText("SCH:Command", command, 50));
+    commandForm->addRow("Start &in:", makeText("SCH:Path", command, 0));
     box(command)->addLayout(commandForm);
 
-    QWidget* message = page("&Message");
-    const TableDescriptor& table = scheduleTable();
-    auto* memo = new MemoField(
-        table.memos[static_cast<std::size_t>(table.memoIndex("SCH:Message"))], message);
-    auto* memoLabel = new QLabel("M&essage:", message);
-    memoLabel->setBuddy(memo->edit());
-    box(message)->addWidget(memoLabel);
-    box(message)->addWidget(marked(add("SCH:Message", SearchKind::Text, memo), message));
+    layMessageBlock(*this, page("&Message"));
 
-    // When: the schedule, its "Every..." choices and the dates and times.
     QWidget* when = page("&When");
-    auto* row = new QHBoxLayout;
-    row->addWidget(option("SCH:ScheduleType", "Sc&hedule Type", kScheduleTypes, when));
-    auto* every = new QGroupBox("&Every...", when);
-    auto* grid = new QGridLayout(every);
-    int r = 0;
-    for (const FlagText& o : kOrdinals) grid->addWidget(flag(o.field, o.label, every), r++, 0);
-    grid->addWidget(flag("SCH:LastDayofMonth", "Month End", every), r, 0);
-    r = 0;
-    for (const FlagText& w : kWeekdays) grid->addWidget(flag(w.field, w.label, every), r++, 1);
-    row->addWidget(every);
-    auto* custom = new QVBoxLayout;
-    auto* everyNumber = new NumberField(scheduleField("SCH:Every"), 0, 999999, when);
-    everyNumber->edit()->setMaximumWidth(everyNumber->edit()->fontMetrics().averageCharWidth() *
-                                         10);
-    auto* everyRow = new QHBoxLayout;
-    everyRow->addWidget(new QLabel("Every:", when));
-    everyRow->addWidget(marked(add("SCH:Every", SearchKind::Number, everyNumber), when));
-    custom->addLayout(everyRow);
-    custom->addWidget(option("SCH:EveryType", "Every Type", kEveryTypes, when));
-    custom->addStretch();
-    row->addLayout(custom);
-    box(when)->addLayout(row);
-    auto* dates = new QGridLayout;
-    dates->addWidget(new QLabel("Next &Date to Perform Task:", when), 0, 0);
-    dates->addWidget(date("SCH:Date", when), 0, 1);
-    dates->addWidget(new QLabel("T&ime:", when), 0, 2);
-    dates->addWidget(time("SCH:Time", when), 0, 3);
-    dates->addWidget(new QLabel("Date Last Performed:", when), 1, 0);
-    dates->addWidget(date("SCH:LastRunDate", when), 1, 1);
-    dates->addWidget(new QLabel("Time:", when), 1, 2);
-    dates->addWidget(time("SCH:LastRunTime", when), 1, 3);
-    dates->addWidget(flag("SCH:SkipNextTime", "S&kip Next Time", when), 2, 0, 1, 2);
-    dates->addWidget(new QLabel("Ad&vance Warning Date:", when), 3, 0);
-    dates->addWidget(date("SCH:AdvanceWarnDate", when), 3, 1);
-    dates->addWidget(new QLabel("Time:", when), 3, 2);
-    dates->addWidget(time("SCH:AdvanceWarnTime", when), 3, 3);
-    // Each label names the entry beside it for its mnemonic.
-    for (int i = 0; i < dates->count(); ++i) {
-        auto* label = qobject_cast<QLabel*>(dates->itemAt(i)->widget());
-        if (!label) continue;
-        int row0 = 0, col = 0, rs = 0, cs = 0;
-        dates->getItemPosition(i, &row0, &col, &rs, &cs);
-        if (QLayoutItem* next = dates->itemAtPosition(row0, col + 1))
-            label->setBuddy(next->widget());
-    }
-    box(when)->addLayout(dates);
+    layScheduleBlock(*this, when);
+    WhenTexts texts;
+    texts.skip = "S&kip Next Time";  // "&Search Type" keeps its letter on every page
+    layWhenBlock(
+        *this, when, texts, [this](QWidget* on) { return makeDate("SCH:LastRunDate", on); },
+        [this](QWidget* on) { return makeTime("SCH:LastRunTime", on); });
 
-    QWidget* advanced = page("&Advanced");
-    box(advanced)->addWidget(flag("SCH:Alarm", "Alarm", advanced));
-    auto* soundRow = new QHBoxLayout;
-    soundRow->addWidget(new QLabel("WAV File to Play:", advanced));
-    soundRow->addWidget(text("SCH:AlarmFile", advanced), 1);
-    box(advanced)->addLayout(soundRow);
-    for (const FlagText& o : kOptions) {
-        // "&Search Type" and "&Begin Search" keep their letters on every page.
-        QString label = o.label;
-        if (label.startsWith("&S")) label = "S&k" + label.mid(3);
-        if (label.startsWith("&B")) label = "B&e" + label.mid(3);
-        box(advanced)->addWidget(flag(o.field, label, advanced));
-    }
+    // "&Search Type" and "&Begin Search" keep their letters on every page.
+    layAdvancedBlock(*this, page("&Advanced"), {}, [](const QString& label) {
+        if (label.startsWith("&S")) return "S&k" + label.mid(3);
+        if (label.startsWith("&B")) return "B&e" + label.mid(3);
+        return label;
+    });
 
     for (int i = 0; i < tabs_->count(); ++i) box(tabs_->widget(i))->addStretch();
     // A label's mnemonic names the box around a field and its mark: the field takes the focus

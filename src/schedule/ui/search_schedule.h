@@ -13,6 +13,8 @@
 #include "schedule/record_query.h"
 #include "schedule/tag_file.h"
 #include "schedule/task_tables.h"
+#include "schedule/ui/task_field_layout.h"
+#include "store/ui/form/record_fields.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,7 +27,7 @@ class BoundField;
 class DateField;
 class ScheduleWindows;
 
-class SearchScheduleWindow final : public QDialog {
+class SearchScheduleWindow final : public QDialog, private TaskFieldMaker {
     Q_OBJECT
   public:
     // `onFailure` ends the program after a store error in the tag file (its text given).
@@ -54,6 +56,17 @@ class SearchScheduleWindow final : public QDialog {
     void done(int result) override;
 
   private:
+    // The entries of the task field layout, each with its match mark.
+    QWidget* makeOption(const char* field, const QString& title, const QStringList& choices,
+                        QWidget* page) override;
+    QWidget* makeDropList(const char* field, QWidget* page) override;
+    QWidget* makeText(const char* field, QWidget* page, int width) override;
+    QWidget* makeMemo(const char* field, QWidget* page) override;
+    QWidget* makeFlag(const char* field, const QString& label, QWidget* page) override;
+    QWidget* makeNumber(const char* field, QWidget* page) override;
+    QWidget* makeDate(const char* field, QWidget* page) override;
+    QWidget* makeTime(const char* field, QWidget* page) override;
+    FieldPictures pictures() const;
     struct SearchEntry;
     SearchEntry& add(const std::string& name, SearchKind kind, BoundField* bound);
     QWidget* marked(SearchEntry& entry, QWidget* parent);

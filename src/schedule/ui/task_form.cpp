@@ -17,6 +17,7 @@
 #include "core/pictures.h"
 #include "schedule/schedule_exceptions.h"
 #include "schedule/ui/schedule_exceptions_window.h"
+#include "schedule/ui/task_field_layout.h"
 #include "schedule/ui/task_field_texts.h"
 #include "schedule/ui/task_file_dialogs.h"
 #include "store/open_table.h"
@@ -119,21 +120,53 @@ QString TaskForm::currentPageTitle() const {
 
 // --- Field blocks
 
+QWidget* TaskForm::makeOption(const char* field, const QString& title, const QStringList& choices,
+                              QWidget* page) {
+    return optionField(field, title, choices, page)->widget();
+}
+QWidget* TaskForm::makeDropList(const char* field, QWidget* page) {
+    return dropListField(field, page)->widget();
+}
+QWidget* TaskForm::makeText(const char* field, QWidget* page, int width) {
+    TextField* text = textField(field, page);
+    if (width)
+        text->edit()->setMinimumWidth(text->edit()->fontMetrics().averageCharWidth() * width);
+    return text->widget();
+}
+QWidget* TaskForm::makeMemo(const char* field, QWidget* page) {
+    return memoField(field, page)->widget();
+}
+QWidget* TaskForm::makeFlag(const char* field, const QString& label, QWidget* page) {
+    return flagField(field, label, page)->widget();
+}
+QWidget* TaskForm::makeNumber(const char* field, QWidget* page) {
+    NumberField* number = numberField(field, 0, 999999, page);
+    number->edit()->setMaximumWidth(number->edit()->fontMetrics().averageCharWidth() * 10);
+    return number->widget();
+}
+QWidget* TaskForm::makeDate(const char* field, QWidget* page) {
+    DateField* date = dateField(field, page, true);
+    date->calendarButton()->setEnabled(static_cast<bool>(parts_.calendar));
+    return date->widget();
+}
+QWidget* TaskForm::makeTime(const char* field, QWidget* page) {
+    return timeField(field, page)->widget();
+}
+
+template <class F>
+F* TaskForm::bound(const char* name) const {
+    return dynamic_cast<F*>(field(name));
+}
+
 void TaskForm::addTaskTypeBlock(QWidget* page) {
-    taskType_ = optionField("SCH:TaskType", "Task Type", kTaskTypes, page);
-    page->layout()->addWidget(taskType_->widget());
+    layTaskTypeBlock(*this, page);
+    taskType_ = bound<OptionField>("SCH:TaskType");
 }
 
 void TaskForm::addCategoryBlock(QWidget* page, const QString& hint) {
-    auto* form = new QFormLayout;
-    category_ = dropListField("SCH:Category", page);
-    description_ = textField("SCH:Description", page);
-    description_->edit()->setMinimumWidth(description_->edit()->fontMetrics().averageCharWidth() *
-                                          42);
-    if (!hint.isEmpty()) form->addRow(explanation(hint, page));
-    form->addRow("Cate&gory:", category_->widget());
-    form->addRow("&Description:", description_->widget());
-    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+    layCategoryBlock(*this, page, hint.isEmpty() ? nullptr : explanation(hint, page));
+    category_ = bound<DropListField>("SCH:Category");
+    description_ = bound<TextField>("SCH:Description");
 }
 
 void TaskForm::addCommandBlock(QWidget* page) {
@@ -162,115 +195,58 @@ void TaskForm::addCommandBlock(QWidget* page) {
 }
 
 void TaskForm::addMessageBlock(QWidget* page) {
-    message_ = memoField("SCH:Message", page);
-    auto* label = new QLabel("M&essage:", page);
-    label->setBuddy(message_->edit());
-    page->layout()->addWidget(label);
-    page->layout()->addWidget(message_->widget());
+    layMessageBlock(*this, page);
+    message_ = bound<MemoField>("SCH:Message");
 }
 
 void TaskForm::addScheduleBlock(QWidget* page) {
-    auto* row = new QHBoxLayout;
-    scheduleType_ = optionField("SCH:ScheduleType", "Sc&hedule Type", kScheduleTypes, page);
-    row->addWidget(scheduleType_->widget());
-    everyGroup_ = new QGroupBox("&Every...", page);
-    auto* grid = new QGridLayout(everyGroup_);
-    int r = 0;
-    for (const FlagText& o : kOrdinals) {
-        ordinals_.push_back(flagField(o.field, o.label, everyGroup_));
-        grid->addWidget(ordinals_.back()->widget(), r++, 0);
-    }
-    monthEnd_ = flagField("SCH:LastDayofMonth", "Month End", everyGroup_);
-    grid->addWidget(monthEnd_->widget(), r, 0);
-    r = 0;
-    for (const FlagText& w : kWeekdays) {
-        weekdays_.push_back(flagField(w.field, w.label, everyGroup_));
-        grid->addWidget(weekdays_.back()->widget(), r++, 1);
-    }
-    row->addWidget(everyGroup_);
-    auto* custom = new QVBoxLayout;
-    every_ = numberField("SCH:Every", 0, 999999, page);
-    every_->edit()->setMaximumWidth(every_->edit()->fontMetrics().averageCharWidth() * 10);
-    everyLabel_ = new QLabel("Every:", page);
-    auto* everyRow = new QHBoxLayout;
-    everyRow->addWidget(everyLabel_);
-    everyRow->addWidget(every_->widget());
-    everyRow->addStretch();
-    custom->addLayout(everyRow);
-    everyType_ = optionField("SCH:EveryType", "Every Type", kEveryTypes, page);
-    custom->addWidget(everyType_->widget());
-    except_ = new QPushButton("E&xcept", page);
-    custom->addWidget(except_);
-    custom->addStretch();
-    row->addLayout(custom);
-    static_cast<QBoxLayout*>(page->layout())->addLayout(row);
+    const ScheduleBlock block = layScheduleBlock(
+        *this, page, [this](QWidget* on) { return except_ = new QPushButton("E&xcept", on); });
+    everyGroup_ = block.every;
+    everyLabel_ = block.everyLabel;
+    scheduleType_ = bound<OptionField>("SCH:ScheduleType");
+    for (const FlagText& o : kOrdinals) ordinals_.push_back(bound<FlagField>(o.field));
+    monthEnd_ = bound<FlagField>("SCH:LastDayofMonth");
+    for (const FlagText& w : kWeekdays) weekdays_.push_back(bound<FlagField>(w.field));
+    every_ = bound<NumberField>("SCH:Every");
+    everyType_ = bound<OptionField>("SCH:EveryType");
 }
 
 void TaskForm::addWhenBlock(QWidget* page) {
     const TaskFormKind kind = rules_.kind();
     const bool wizard = isWizard(kind);
-    auto* form = new QGridLayout;
-    date_ = dateField("SCH:Date", page, true);
-    time_ = timeField("SCH:Time", page);
-    warnDate_ = dateField("SCH:AdvanceWarnDate", page, true);
-    warnTime_ = timeField("SCH:AdvanceWarnTime", page);
-    for (DateField* d : {date_, warnDate_})
-        d->calendarButton()->setEnabled(static_cast<bool>(parts_.calendar));
-    QString skipLabel = "&Skip Next Time";
-    if (wizard || kind == TaskFormKind::FastAdd) skipLabel = "&Skip First Time";
-    if (kind == TaskFormKind::SpecialEventWizard)
-        skipLabel = "Skip next regular occurance of task being copied";
-    skipNext_ = flagField("SCH:SkipNextTime", skipLabel, page);
     const bool fast = kind == TaskFormKind::FastAdd;
-    auto* dateLabel = new QLabel(fast ? "&Date:" : "Next &Date to Perform Task:", page);
-    dateLabel->setBuddy(date_->edit());
-    timeLabel_ = new QLabel("T&ime:", page);
-    timeLabel_->setBuddy(time_->edit());
-    auto* warnLabel = new QLabel(fast ? "Ad&vance Date:" : "Ad&vance Warning Date:", page);
-    warnLabel->setBuddy(warnDate_->edit());
-    int r = 0;
-    form->addWidget(dateLabel, r, 0);
-    form->addWidget(date_->widget(), r, 1);
-    form->addWidget(timeLabel_, r, 2);
-    form->addWidget(time_->widget(), r++, 3);
-    if (kind == TaskFormKind::UpdateSchedule) {
-        lastRunDate_ = new QLabel(page);
-        lastRunTime_ = new QLabel(page);
-        form->addWidget(new QLabel("Date Last Performed:", page), r, 0);
-        form->addWidget(lastRunDate_, r, 1);
-        form->addWidget(new QLabel("Time:", page), r, 2);
-        form->addWidget(lastRunTime_, r++, 3);
+    WhenTexts texts;
+    if (wizard || fast) texts.skip = "&Skip First Time";
+    if (kind == TaskFormKind::SpecialEventWizard)
+        texts.skip = "Skip next regular occurance of task being copied";
+    if (fast) {
+        texts.date = "&Date:";
+        texts.warning = "Ad&vance Date:";
     }
-    form->addWidget(skipNext_->widget(), r++, 0, 1, 4);
-    form->addWidget(warnLabel, r, 0);
-    form->addWidget(warnDate_->widget(), r, 1);
-    form->addWidget(new QLabel("Time:", page), r, 2);
-    form->addWidget(warnTime_->widget(), r++, 3);
-    if (wizard)
-        form->addWidget(explanation("Leave blank for no warning that this task will occur.", page),
-                        r++, 1, 1, 3);
-    static_cast<QBoxLayout*>(page->layout())->addLayout(form);
+    MakeWidget lastRunDate, lastRunTime;
+    if (kind == TaskFormKind::UpdateSchedule) {
+        lastRunDate = [this](QWidget* on) { return lastRunDate_ = new QLabel(on); };
+        lastRunTime = [this](QWidget* on) { return lastRunTime_ = new QLabel(on); };
+    }
+    QWidget* note = wizard
+                        ? explanation("Leave blank for no warning that this task will occur.", page)
+                        : nullptr;
+    timeLabel_ = layWhenBlock(*this, page, texts, lastRunDate, lastRunTime, note).timeLabel;
+    date_ = bound<DateField>("SCH:Date");
+    time_ = bound<TimeField>("SCH:Time");
+    warnDate_ = bound<DateField>("SCH:AdvanceWarnDate");
+    warnTime_ = bound<TimeField>("SCH:AdvanceWarnTime");
+    skipNext_ = bound<FlagField>("SCH:SkipNextTime");
 }
 
 void TaskForm::addAdvancedBlock(QWidget* page) {
-    auto* box = static_cast<QBoxLayout*>(page->layout());
-    alarm_ = flagField("SCH:Alarm", "Alarm", page);
-    alarmFile_ = textField("SCH:AlarmFile", page);
-    browseSound_ = new QPushButton("Brows&e", page);
-    play_ = new QPushButton("&Play", page);
-    box->addWidget(alarm_->widget());
-    auto* soundRow = new QHBoxLayout;
-    auto* soundLabel = new QLabel("WAV File to Play:", page);
-    soundLabel->setBuddy(alarmFile_->edit());
-    soundRow->addWidget(soundLabel);
-    soundRow->addWidget(alarmFile_->widget(), 1);
-    soundRow->addWidget(browseSound_);
-    soundRow->addWidget(play_);
-    box->addLayout(soundRow);
-    for (const FlagText& o : kOptions) {
-        options_.push_back(flagField(o.field, o.label, page));
-        box->addWidget(options_.back()->widget());
-    }
+    layAdvancedBlock(*this, page,
+                     {[this](QWidget* on) { return browseSound_ = new QPushButton("Brows&e", on); },
+                      [this](QWidget* on) { return play_ = new QPushButton("&Play", on); }});
+    alarm_ = bound<FlagField>("SCH:Alarm");
+    alarmFile_ = bound<TextField>("SCH:AlarmFile");
+    for (const FlagText& o : kOptions) options_.push_back(bound<FlagField>(o.field));
 }
 
 // --- Layouts

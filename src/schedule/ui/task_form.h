@@ -9,6 +9,7 @@
 
 #include "schedule/task_form_rules.h"
 #include "schedule/task_tables.h"
+#include "schedule/ui/task_field_layout.h"
 #include "schedule/ui/task_forms.h"
 #include "store/relation_rules.h"
 #include "store/ui/form/record_form.h"
@@ -54,7 +55,7 @@ class HeldBoxes final : public Prompter {
     std::vector<MessageBoxRequest> held_;
 };
 
-class TaskForm : public RecordForm {
+class TaskForm : public RecordForm, private TaskFieldMaker {
     Q_OBJECT
   public:
     TaskForm(TaskFormKind kind, TaskFormParts& parts, std::unique_ptr<TaskFormTables> tables);
@@ -122,6 +123,18 @@ class TaskForm : public RecordForm {
     void completeEnded() override;
 
   private:
+    // The entries of the shared task field layout, bound to the record.
+    QWidget* makeOption(const char* field, const QString& title, const QStringList& choices,
+                        QWidget* page) override;
+    QWidget* makeDropList(const char* field, QWidget* page) override;
+    QWidget* makeText(const char* field, QWidget* page, int width) override;
+    QWidget* makeMemo(const char* field, QWidget* page) override;
+    QWidget* makeFlag(const char* field, const QString& label, QWidget* page) override;
+    QWidget* makeNumber(const char* field, QWidget* page) override;
+    QWidget* makeDate(const char* field, QWidget* page) override;
+    QWidget* makeTime(const char* field, QWidget* page) override;
+    template <class F>
+    F* bound(const char* name) const;
     // Field blocks, each laid into the page given.
     void addTaskTypeBlock(QWidget* page);
     void addCategoryBlock(QWidget* page, const QString& hint = {});

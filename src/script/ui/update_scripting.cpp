@@ -46,20 +46,9 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A text entry takes as many characters as the item field it ends in holds.
 int widthOf(F field) {
-    switch (field) {
-        case F::MessageTitle:
-        case F::Message:
-        case F::DdeApplication:
-        case F::DdeTopic:
-        case F::DdeCommand:
-            return 80;
-        case F::SecondsToWait:
-        case F::TimeSeconds:
-            return 7;
-        default:
-            return 255;
-    }
+    return static_cast<int>(storedMemberOf(field).width);
 }
 
 QLineEdit* numberEntry(QWidget* parent) {

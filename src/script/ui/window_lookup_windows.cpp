@@ -81,19 +81,14 @@ std::unique_ptr<RecordListWindow> WindowLookupList(Store& store, Prompter& promp
         QStringLiteral("Browse the Window Lookup File"), "BrowseWindowLookup");
     list->addTab(QStringLiteral("Title"), {static_cast<int>(WindowLookupKey::KeyTitle)});
     list->addTab(QStringLiteral("By Date"), {static_cast<int>(WindowLookupKey::KeyDate)});
-    QAction* add = list->addRecordCommand(RecordAction::Add, QStringLiteral("&Add"),
-                                          QStringLiteral("Add a window title"));
-    QAction* edit = list->addRecordCommand(RecordAction::Change, QStringLiteral("&Edit"),
-                                           QStringLiteral("Change the highlighted title"));
-    QAction* remove = list->addRecordCommand(RecordAction::Delete, QStringLiteral("&Delete"),
-                                             QStringLiteral("Delete the highlighted title"));
-    QAction* close =
-        list->closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close this window"));
-    for (QAction* command : {add, edit, remove}) {
-        list->addButton(command);
-        list->addMenuItem(command);
-    }
-    list->addButton(close);
+    list->addRecordCommands(
+        {{RecordAction::Add, QStringLiteral("&Add"), QStringLiteral("Add a window title")},
+         {RecordAction::Change, QStringLiteral("&Edit"),
+          QStringLiteral("Change the highlighted title")},
+         {RecordAction::Delete, QStringLiteral("&Delete"),
+          QStringLiteral("Delete the highlighted title")}});
+    list->addButton(
+        list->closeCommand(QStringLiteral("Cl&ose"), QStringLiteral("Close this window")));
     list->setFormHandler(RecordAction::Add, lookupForm(FormRequest::Insert, clock));
     list->setFormHandler(RecordAction::Change, lookupForm(FormRequest::Change, clock));
     list->useStandardDelete();

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -479,6 +481,33 @@ TEST_F(RecordListFailures, PickReturnsTheChosenRecordFromThePresetPlace) {
     QTimer::singleShot(0, [&] { window.button("Cancel")->click(); });
     EXPECT_FALSE(pickRecord<ScheduleRecord>(window, nullptr));
     EXPECT_TRUE(prompter.boxes().empty());
+}
+
+// Every list appears by one rule: its own size inside the frame's child area, never larger
+// than the area; a small list keeps its size.
+TEST_F(RecordList, AListShownInTheFrameTakesItsSizeWithinTheChildArea) {
+    ScriptedPrompter prompter;
+    QMdiArea area;
+    area.resize(500, 320);
+    area.show();
+    int shown = 0;
+    const auto show = [&](QSize size) {
+        // A section of its own: no placement saved by another test wins.
+        auto* window = new RecordListWindow(store, prompter, scheduleTable(), scheduleColumns(),
+                                            "Tasks", "TestSized" + std::to_string(++shown));
+        window->setOrder({kDateKey});
+        window->resize(size);
+        EXPECT_EQ(ShowListWindow(window, {&area}), window);
+        return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    };
+    QMdiSubWindow* large = show({900, 700});
+    ASSERT_NE(large, nullptr);
+    EXPECT_LE(large->width(), area.viewport()->width());
+    EXPECT_LE(large->height(), area.viewport()->height());
+    QMdiSubWindow* small = show({200, 150});
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->widget()->size(), QSize(200, 150));
+    area.closeAllSubWindows();
 }
 
 TEST_F(RecordList, AWindowKeepsItsControllerUntilItIsDestroyed) {

@@ -139,6 +139,14 @@ QAction* RecordListWindow::addRecordCommand(RecordAction action, const QString& 
     return command;
 }
 
+void RecordListWindow::addRecordCommands(std::initializer_list<RecordCommandText> commands) {
+    for (const RecordCommandText& c : commands) {
+        QAction* command = addRecordCommand(c.action, c.caption, c.help);
+        addButton(command);
+        addMenuItem(command);
+    }
+}
+
 QAction* RecordListWindow::recordCommand(RecordAction action) const {
     return recordActions_[slot(action)];
 }
@@ -285,8 +293,12 @@ RecordListWindow* ShowListWindow(RecordListWindow* window, const ListPlace& plac
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();
-    // The list's own size is its first placement inside the frame; a saved one wins.
-    if (sub) sub->resize(wanted + (sub->size() - sub->contentsRect().size()));
+    // The list's own size, within the child area, is its first placement inside the frame; a
+    // saved one wins.
+    if (sub) {
+        const QSize framed = wanted + (sub->size() - sub->contentsRect().size());
+        sub->resize(framed.boundedTo(place.area->viewport()->size()));
+    }
     restorePlacement(window, window->placementSection());
     return window;
 }

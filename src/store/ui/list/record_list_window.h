@@ -106,6 +106,13 @@ class RecordListWindow : public QWidget {
     QAction* addCommand(ListCommand command);
     QAction* addRecordCommand(RecordAction action, const QString& caption, const QString& help);
     QAction* recordCommand(RecordAction action) const;
+    // Record commands that are both a button and a right-click menu item, in this order.
+    struct RecordCommandText {
+        RecordAction action;
+        QString caption;
+        QString help;
+    };
+    void addRecordCommands(std::initializer_list<RecordCommandText> commands);
     QAction* closeCommand(const QString& caption, const QString& help);
     void addButton(QAction* command);
     void addButtonStretch();
@@ -196,8 +203,8 @@ struct ListPlace {
 
 // The one way a list window appears: opens it (openOrWarn: a table that cannot be read is
 // warned about, the window deleted and null returned), follows the store's changes, puts it
-// into the child area and shows it. Its size is the one it was given (resize()) until a saved
-// placement says otherwise. The window deletes itself when closed.
+// into the child area and shows it. Its size is the one it was given (resize()), within the
+// child area, until a saved placement says otherwise. The window deletes itself when closed.
 RecordListWindow* ShowListWindow(RecordListWindow* window, const ListPlace& place);
 
 // A list whose window a controller builds (`controller->build()`): the window adopts the
