@@ -1,19 +1,23 @@
 // Figures of the schedule rules and the task monitor: the cost of one idle monitor tick with
-// 100 and with 100,000 tasks, and ComputeNextRun per call for each schedule type beside
-// libical's icalrecur_iterator_next on the equivalent RFC 5545 rule.
+// 100, 10,000 and 100,000 tasks (on SQLite, and on PostgreSQL beside it when a server is given),
+// and ComputeNextRun per call for each schedule type beside libical's icalrecur_iterator_next on
+// the equivalent RFC 5545 rule.
 #include <libical/ical.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_backends.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "schedule/schedule_rules.h"
 #include "schedule/task_monitor.h"
+#include "store/store_pg_notifier.h"
 
 namespace qv {
 namespace {
@@ -109,17 +113,13 @@ void fillStore(Store& store, int count) {
     store.flush();
 }
 
-double idleTickMicroseconds(int taskCount) {
-    // mkdtemp replaces the six trailing capitals with a unique name.
-    std::string pattern = "/tmp/qv-schedule-bench-" + std::string(6, 'X');
-    std::vector<char> folder(pattern.begin(), pattern.end());
-    folder.push_back('\0');
-    if (mkdtemp(folder.data()) == nullptr) return -1;
-    const std::string path = std::string(folder.data()) + "/QV97";
+// With `watched` the monitor follows the store's change notifier as the program wires it, and
+// keeps its reads while no write is told; without it every tick reads.
+double idleTickMicroseconds(int taskCount, const bench::BenchStore& where, bool watched) {
     double result = -1;
     {
         Store store;
-        if (store.open(path, StoreFileKind::Main) != StoreCode::Ok) return -1;
+        if (where.open(store) != StoreCode::Ok) return -1;
         fillStore(store, taskCount);
         Settings settings;
         settings.HistoryExpires = 30;
@@ -134,6 +134,11 @@ double idleTickMicroseconds(int taskCount) {
         NoLog log;
         TaskMonitor monitor(store, settings, clock, prompter,
                             {frame, messages, programs, scripts, clipboard, sound, log, nullptr});
+        std::unique_ptr<StoreChangeNotifier> changes;
+        if (watched) {
+            changes = makeStoreChangeNotifier(store, where.location());
+            monitor.setStoreChanges(changes.get());
+        }
         monitor.open();
         monitor.MonitorTick();  // the day's history removal happens on the first tick
         constexpr int kTicks = 20000;
@@ -144,8 +149,6 @@ double idleTickMicroseconds(int taskCount) {
         }
         result = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kTicks;
     }
-    Store::removeFile(path);
-    rmdir(folder.data());
     return result;
 }
 
@@ -245,13 +248,42 @@ double libicalNanoseconds(const char* rule) {
 }  // namespace
 }  // namespace qv
 
-// With an argument "tick" or "rules" only that part runs.
+// A fresh folder under /tmp for one SQLite store (removed with its BenchStore).
+std::string temporaryFolder() {
+    // mkdtemp replaces the six trailing capitals with a unique name.
+    std::string pattern = "/tmp/qv-schedule-bench-" + std::string(6, 'X');
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    return folder.data();
+}
+
+// With an argument "tick" or "rules" only that part runs; "--server CONNECTION" (or QV_TEST_PG)
+// measures the tick on PostgreSQL beside SQLite.
 int main(int argc, char** argv) {
+    qv::bench::takeServerArgument(argc, argv);
     const std::string part = argc > 1 ? argv[1] : "";
     if (part.empty() || part == "tick") {
-        std::printf("Idle monitor tick (target under 100 us, flat in the table's size)\n");
-        for (int count : {100, 100000})
-            std::printf("  %7d tasks: %8.2f us per tick\n", count, qv::idleTickMicroseconds(count));
+        std::printf(
+            "Idle monitor tick (target under 100 us, flat in the table's size; PostgreSQL within "
+            "3 x SQLite)\n");
+        for (int count : {100, 10000, 100000}) {
+            for (bool watched : {false, true}) {
+                const std::string label =
+                    "  " + std::to_string(count) + " tasks, per tick, " +
+                    (watched ? "with the store's change notifier" : "reading on every tick");
+                const double lite = qv::idleTickMicroseconds(
+                    count, *qv::bench::BenchStore::sqlite(temporaryFolder()), watched);
+                double pg = -1;
+                if (qv::bench::serverGiven()) {
+                    if (auto server = qv::bench::BenchStore::postgres())
+                        pg = qv::idleTickMicroseconds(count, *server, watched);
+                }
+                qv::bench::printPair(
+                    label.c_str(), lite, pg, "us",
+                    count == 10000 ? "PostgreSQL within 3 x SQLite" : "figure only");
+            }
+        }
     }
     if (part.empty() || part == "rules") {
         std::printf("\nNext occurrence per call: ComputeNextRun beside icalrecur_iterator_next\n");

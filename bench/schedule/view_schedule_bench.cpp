@@ -3,7 +3,11 @@
 // time to scroll to the last row and back, a jump to the middle, and the memory the list added.
 // With "history" as second argument all but one task in a hundred are completed (history
 // records) and the list shows active tasks only: the filter then reads past the hidden rows.
-//   schedule_bench_view_schedule [TASKS [history]]      (QT_QPA_PLATFORM=offscreen works)
+// The same on PostgreSQL afterwards when a server is given ("--server CONNECTION" or
+// QV_TEST_PG), with the two first-screen figures side by side.
+//   schedule_bench_view_schedule [--server CONNECTION] [TASKS [history]]
+//   (QT_QPA_PLATFORM=offscreen works)
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_backends.h"
 #include "bench_support.h"
 #include "benchmark_tasks.h"
 #include "platform/clock.h"
@@ -31,22 +36,20 @@ void press(QWidget* target, int key) {
     QApplication::sendEvent(target, &event);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const bool history = argc > 2 && std::string(argv[2]) == "history";
-    const std::string folder = "/tmp/qv-bench-view-schedule";
+// Fills the store, opens the list, prints the figures under the backend's name and returns the
+// time to the first screen in ms (negative when the store could not be filled).
+double measure(const qv::bench::BenchStore& where, int count, bool history) {
+    const std::string folder = "/tmp/qv-bench-view-schedule-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     qv::Store store;
-    if (store.open(qv::mainStorePath(folder), qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
+    if (where.open(store) != qv::StoreCode::Ok ||
         !qv::bench::fillBenchmarkTasks(store, count, history)) {
-        std::fprintf(stderr, "cannot fill the store in %s\n", folder.c_str());
-        return 1;
+        std::fprintf(stderr, "cannot fill the %s store\n", where.name());
+        return -1;
     }
-    std::printf("tasks: %d%s\n", count, history ? ", 99% history, active only" : "");
+    std::printf("%s, tasks: %d%s\n", where.name(), count,
+                history ? ", 99% history, active only" : "");
 
     qv::Settings settings;
     settings.FullSchedule = true;
@@ -55,21 +58,21 @@ int main(int argc, char** argv) {
     DefaultAnswers prompter;
     qv::ScheduleWindows windows(
         {store, prompter, settings, clock, folder, nullptr, folder + "/POSITION.INI", nullptr});
-    app.processEvents();
+    QApplication::processEvents();
     const long before = residentKb();
 
     QElapsedTimer timer;
     timer.start();
     qv::BrowseScheduleWindow* list = windows.BrowseSchedule();
-    if (!list) return 1;
-    app.processEvents();
+    if (!list) return -1;
+    QApplication::processEvents();
     const double opened = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const int rows = list->model()->rows();
 
     QTableView* table = list->view()->table();
     timer.restart();
     press(table, Qt::Key_End);
-    app.processEvents();
+    QApplication::processEvents();
     const double toLast = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const auto* lastRecord = list->highlightedRecord<qv::ScheduleRecord>();
     const int last = lastRecord ? lastRecord->ID : 0;
@@ -77,17 +80,17 @@ int main(int argc, char** argv) {
 
     timer.restart();
     press(table, Qt::Key_Home);
-    app.processEvents();
+    QApplication::processEvents();
     const double toFirst = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
     timer.restart();
     list->model()->moveToFraction(0.5);
-    app.processEvents();
+    QApplication::processEvents();
     const double toMiddle = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
     timer.restart();
     for (int i = 0; i < 100; ++i) press(table, Qt::Key_PageDown);
-    app.processEvents();
+    QApplication::processEvents();
     const double pages = static_cast<double>(timer.nsecsElapsed()) / 1e6 / 100;
     const long after = residentKb();
 
@@ -99,5 +102,24 @@ int main(int argc, char** argv) {
     std::printf("memory growth: %.1f MB\n", static_cast<double>(after - before) / 1024.0);
     delete list;
     std::filesystem::remove_all(folder);
+    return opened;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qv::bench::takeServerArgument(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool history = argc > 2 && std::string(argv[2]) == "history";
+    const std::string folder = "/tmp/qv-bench-view-schedule-store-" + std::to_string(getpid());
+    const double lite = measure(*qv::bench::BenchStore::sqlite(folder), count, history);
+    if (lite < 0) return 1;
+    double pg = -1;
+    if (qv::bench::serverGiven()) {
+        auto server = qv::bench::BenchStore::postgres();
+        if (server && (pg = measure(*server, count, history)) < 0) return 1;
+    }
+    qv::bench::printPair("first screen of \"All by Date\"", lite, pg, "ms", "under 300 ms");
     return 0;
 }

@@ -1,6 +1,9 @@
 // Prints how fast the store is at what the task monitor does on every tick (first record of
 // SCH:KeyDateEnabled and SCH:KeyAdvanced), at adding tasks one by one and batched, and at
-// opening the store, for 1,000 and 100,000 tasks. Figures only; nothing passes or fails.
+// opening the store, for 1,000 and 100,000 tasks, on SQLite and, with a server ("--server
+// CONNECTION" or QV_TEST_PG), on PostgreSQL in the same run, with the ratio of the two.
+// Figures only; nothing passes or fails.
+//   store_bench [--server CONNECTION] [FOLDER]
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench_backends.h"
 #include "store/store.h"
 #include "store/table.h"
 
@@ -56,14 +60,18 @@ double firstReadMicros(qv::Table<qv::ScheduleRecord>& tasks, qv::ScheduleKey key
     return secondsSince(start) * 1e6 / kRounds;
 }
 
-void run(int taskCount, const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    const std::string path = qv::mainStorePath(folder);
+struct Figures {
+    double enabledMicros = -1, advancedMicros = -1;
+    double batchedPerSecond = -1, batchedSeconds = -1, batchedCpu = -1;
+    double singlePerSecond = -1, openMillis = -1;
+};
+
+Figures measure(int taskCount, const qv::bench::BenchStore& where) {
     std::mt19937 random(42);
-    double batchedSeconds = 0, batchedCpu = 0, singlePerSecond = 0;
+    Figures f;
     {
         qv::Store store;
-        if (store.open(path, qv::StoreFileKind::Main) != qv::StoreCode::Ok) std::abort();
+        if (where.open(store) != qv::StoreCode::Ok) std::abort();
         qv::Table<qv::ScheduleRecord> tasks(store);
         if (tasks.open() != qv::StoreCode::Ok) std::abort();
         auto start = Clock::now();
@@ -72,14 +80,15 @@ void run(int taskCount, const std::string& folder) {
         for (int id = 1; id <= taskCount; ++id)
             if (tasks.add(makeTask(id, random)) != qv::StoreCode::Ok) std::abort();
         store.flush();
-        batchedSeconds = secondsSince(start);
-        batchedCpu = cpuSeconds() - cpuStart;
+        f.batchedSeconds = secondsSince(start);
+        f.batchedCpu = cpuSeconds() - cpuStart;
+        f.batchedPerSecond = taskCount / f.batchedSeconds;
 
         constexpr int kSingles = 2000;
         start = Clock::now();
         for (int id = taskCount + 1; id <= taskCount + kSingles; ++id)
             if (tasks.add(makeTask(id, random)) != qv::StoreCode::Ok) std::abort();
-        singlePerSecond = kSingles / secondsSince(start);
+        f.singlePerSecond = kSingles / secondsSince(start);
     }
 
     constexpr int kOpens = 50;
@@ -87,31 +96,49 @@ void run(int taskCount, const std::string& folder) {
     for (int i = 0; i < kOpens; ++i) {
         qv::Store store;
         qv::Table<qv::ScheduleRecord> tasks(store);
-        if (store.open(path, qv::StoreFileKind::Main) != qv::StoreCode::Ok ||
-            tasks.open() != qv::StoreCode::Ok)
+        if (where.open(store) != qv::StoreCode::Ok || tasks.open() != qv::StoreCode::Ok)
             std::abort();
     }
-    double openMillis = secondsSince(start) * 1e3 / kOpens;
+    f.openMillis = secondsSince(start) * 1e3 / kOpens;
 
     qv::Store store;
-    store.open(path, qv::StoreFileKind::Main);
+    where.open(store);
     qv::Table<qv::ScheduleRecord> tasks(store);
     tasks.open();
-    double enabled = firstReadMicros(tasks, qv::ScheduleKey::KeyDateEnabled);
-    double advanced = firstReadMicros(tasks, qv::ScheduleKey::KeyAdvanced);
+    f.enabledMicros = firstReadMicros(tasks, qv::ScheduleKey::KeyDateEnabled);
+    f.advancedMicros = firstReadMicros(tasks, qv::ScheduleKey::KeyAdvanced);
+    return f;
+}
 
-    std::printf("%7d tasks: first read SCH:KeyDateEnabled %6.2f us, SCH:KeyAdvanced %6.2f us\n",
-                taskCount, enabled, advanced);
-    std::printf(
-        "%7d tasks: batched adds %9.0f /s (%.2f s for all, %.2f s processor), single adds %7.0f "
-        "/s\n",
-        taskCount, taskCount / batchedSeconds, batchedSeconds, batchedCpu, singlePerSecond);
-    std::printf("%7d tasks: open store and Schedule %.2f ms\n", taskCount, openMillis);
+void run(int taskCount, const std::string& folder) {
+    using qv::bench::printPair;
+    const Figures lite = measure(taskCount, *qv::bench::BenchStore::sqlite(folder));
+    Figures pg;
+    if (qv::bench::serverGiven()) {
+        if (auto server = qv::bench::BenchStore::postgres()) pg = measure(taskCount, *server);
+    }
+    const std::string n = std::to_string(taskCount) + " tasks: ";
+    printPair((n + "first read SCH:KeyDateEnabled").c_str(), lite.enabledMicros, pg.enabledMicros,
+              "us", "PostgreSQL within 3 x SQLite");
+    printPair((n + "first read SCH:KeyAdvanced").c_str(), lite.advancedMicros, pg.advancedMicros,
+              "us", "PostgreSQL within 3 x SQLite");
+    printPair((n + "batched adds").c_str(), lite.batchedPerSecond, pg.batchedPerSecond, "/s",
+              "figure only");
+    std::printf("%sbatched adds took SQLite %.2f s (%.2f s processor)", n.c_str(),
+                lite.batchedSeconds, lite.batchedCpu);
+    if (pg.batchedSeconds >= 0)
+        std::printf(", PostgreSQL %.2f s (%.2f s processor)", pg.batchedSeconds, pg.batchedCpu);
+    std::printf("\n");
+    printPair((n + "single adds").c_str(), lite.singlePerSecond, pg.singlePerSecond, "/s",
+              "figure only");
+    printPair((n + "open store and Schedule").c_str(), lite.openMillis, pg.openMillis, "ms",
+              "figure only");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    qv::bench::takeServerArgument(argc, argv);
     std::string base = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
     base += "/qv-store-bench-" + std::to_string(getpid());
     for (int count : {1000, 100000}) run(count, base + "/" + std::to_string(count));

@@ -112,6 +112,7 @@ std::unique_ptr<PgConnection> PgConnection::open(const StoreLocation& location, 
 }
 
 StoreCode PgConnection::setUpSession() {
+    signaturePrepared_ = false;  // a new session holds none of the old one's statements
     const StoreCode code = raw("SET lock_timeout = " + std::to_string(std::max(busyWaitMs_, 1)) +
                                "; SET client_min_messages = warning");
     if (code != StoreCode::Ok) return code;
@@ -303,7 +304,18 @@ StoreCode PgConnection::rollback() {
 }
 
 std::int64_t PgConnection::changeSignature() {
-    PGresult* result = PQexec(conn_, "SELECT last_value FROM qv_change");
+    // Asked on every tick of the monitor: prepared once per session, which spares the server
+    // parsing and planning it each time. Prepared outside a transaction only, so that a store
+    // without its sequence yet (being created) cannot spoil one.
+    static constexpr const char* kSignature = "SELECT last_value FROM qv_change";
+    if (!signaturePrepared_ && !inTransaction()) {
+        PGresult* prepared = PQprepare(conn_, "qv_signature", kSignature, 0, nullptr);
+        signaturePrepared_ = succeeded(prepared);
+        PQclear(prepared);
+    }
+    PGresult* result = signaturePrepared_
+                           ? PQexecPrepared(conn_, "qv_signature", 0, nullptr, nullptr, nullptr, 0)
+                           : PQexec(conn_, kSignature);
     std::int64_t value = 0;
     if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
         value = std::atoll(PQgetvalue(result, 0, 0));

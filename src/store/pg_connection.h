@@ -86,6 +86,8 @@ class PgConnection final : public StoreConnection {
     std::int64_t ownWrites_ = 0;
     bool wroteInTransaction_ = false;
     bool statementSavepoint_ = false;
+    // Whether this session holds the prepared read of the change signature.
+    bool signaturePrepared_ = false;
     int statements_ = 0;
     std::int64_t backendPid_ = 0;
     int busyWaitMs_;

@@ -44,10 +44,12 @@ std::string storeCodeText(StoreCode code) {
 }
 
 std::string StoreError::describe() const {
-    // A store-specific failure the store itself describes (no SQLite code behind it) says its
-    // own text.
-    if (code == StoreCode::StoreSpecific && (storeCode != 0 || !storeText.empty()))
+    // A store-specific failure says the backend's own text, with the backend's number when it
+    // has one (SQLite's code; a server's message, such as a refused connection, has none).
+    if (code == StoreCode::StoreSpecific && storeCode != 0)
         return storeText + " (" + std::to_string(storeCode) + ")";
+    if (code == StoreCode::StoreSpecific && !storeText.empty())
+        return storeText + " (" + std::to_string(static_cast<int>(code)) + ")";
     return (text.empty() ? storeCodeText(code) : text) + " (" +
            std::to_string(static_cast<int>(code)) + ")";
 }

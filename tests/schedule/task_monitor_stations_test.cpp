@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "../store/other_station.h"
+#include "pg_private_server.h"
 #include "pg_test_database.h"
 #include "platform/clock.h"
 #include "schedule_test_support.h"
@@ -129,45 +129,6 @@ struct Station {
     }
 };
 
-// A PostgreSQL server of the test's own (scripts/pg-server), which the test may stop and
-// start again without disturbing the other tests on the run's shared server. Its folder is
-// outside the test's temporary folder: the server's own user must reach it.
-class PrivatePgServer {
-  public:
-    PrivatePgServer() {
-        char folder[] = "/tmp/qv-pg-test-XXXXXX";
-        if (::mkdtemp(folder) != nullptr) folder_ = folder;
-    }
-    ~PrivatePgServer() {
-        if (!folder_.empty()) run("remove");
-    }
-    // Starts it (creating its cluster the first time); the connection string, or empty.
-    std::string start() {
-        const std::string output = run("start");
-        const std::string prefix = "QV_TEST_PG=";
-        const std::size_t found = output.find(prefix);
-        if (found == std::string::npos) return {};
-        std::string connection = output.substr(found + prefix.size());
-        connection = connection.substr(0, connection.find('\n'));
-        return connection;
-    }
-    void stop() { run("stop"); }
-
-  private:
-    std::string run(const std::string& command) {
-        std::string output;
-        const std::string line =
-            std::string(QV_PG_SERVER_SCRIPT) + " " + command + " '" + folder_ + "' 2>&1";
-        if (FILE* pipe = ::popen(line.c_str(), "r")) {
-            char buffer[512];
-            while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-            ::pclose(pipe);
-        }
-        return output;
-    }
-    std::string folder_;
-};
-
 class TaskMonitorStationsTest : public ::testing::TestWithParam<StoreBackend> {
   protected:
     void TearDown() override { setTaskScriptItems(nullptr); }
@@ -178,7 +139,7 @@ class TaskMonitorStationsTest : public ::testing::TestWithParam<StoreBackend> {
         if (GetParam() == StoreBackend::Sqlite) {
             location.file = mainStorePath(folder.path());
         } else if (privateServer) {
-            server = std::make_unique<PrivatePgServer>();
+            server = std::make_unique<PgPrivateServer>();
             location.server = server->start();
             ASSERT_FALSE(location.server.empty()) << "the private server did not start";
         } else {
@@ -228,7 +189,7 @@ class TaskMonitorStationsTest : public ::testing::TestWithParam<StoreBackend> {
     const Date today = ymd(2026, 12, 14);
     TempFolder folder;
     std::unique_ptr<PgTestDatabase> database;
-    std::unique_ptr<PrivatePgServer> server;
+    std::unique_ptr<PgPrivateServer> server;
     StoreLocation location;
     ScriptFileTaskItems scriptPasses;
     Store store;
@@ -274,7 +235,7 @@ TEST_P(TaskMonitorStationsTest, TwoMonitorsPerformEachOfFiftyTasksDueInOneMinute
 // holds, or the database server stopped and started again.
 class StoreGoesAway {
   public:
-    StoreGoesAway(StoreBackend backend, const StoreLocation& location, PrivatePgServer* server)
+    StoreGoesAway(StoreBackend backend, const StoreLocation& location, PgPrivateServer* server)
         : backend_(backend), location_(location), server_(server) {}
     void begin() {
         if (backend_ == StoreBackend::Sqlite)
@@ -293,7 +254,7 @@ class StoreGoesAway {
   private:
     StoreBackend backend_;
     StoreLocation location_;
-    PrivatePgServer* server_;
+    PgPrivateServer* server_;
     std::unique_ptr<LockingStation> lock_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "other_station.h"
+#include "pg_private_server.h"
 #include "scripted_prompter.h"
 #include "store_fixture.h"
 #include "store_sql.h"
@@ -103,6 +104,43 @@ TEST_P(EntryFormTest, ASaveWhileAnotherStationHoldsTheStoreFailsAndKeepsTheFormO
 
     // Once the store answers, the same save goes through.
     EXPECT_EQ(form.complete(), FormStep::Closed);
+    ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
+    EXPECT_EQ(stored.record().Command, "edited here");
+}
+
+// A form's store on a server that is stopped and started again while the form is open.
+TEST(EntryFormOnARestartedServer, ASaveWhileTheServerIsDownFailsAndGoesThroughOnceItIsBack) {
+    PgPrivateServer server;
+    const std::string connection = server.start();
+    ASSERT_FALSE(connection.empty()) << server.output();
+    Store store;
+    ASSERT_EQ(store.open(StoreLocation{{}, connection, {}}, StoreFileKind::Main), StoreCode::Ok)
+        << store.lastError().describe();
+    ScriptedPrompter prompter;
+    RelationRules rules{store, prompter};
+    Table<ScheduleRecord> tasks(store);
+    ASSERT_EQ(tasks.open(), StoreCode::Ok);
+    ScheduleRecord mine;
+    mine.ID = 3;
+    mine.Description = "Mine";
+    ASSERT_EQ(tasks.add(mine), StoreCode::Ok);
+    EntryForm<ScheduleRecord> form(tasks, rules);
+    ASSERT_EQ(form.open(FormRequest::Change), FormStep::Editing);
+
+    server.stop();
+    form.record().Command = "edited here";
+    prompter.expect(kButtonOk, "Transaction Framing Error");
+    prompter.expect(kButtonCancel, "Record Update Error");
+    EXPECT_EQ(form.complete(), FormStep::Editing);
+    EXPECT_TRUE(prompter.allAnswersUsed());
+    EXPECT_EQ(form.record().Command, "edited here") << "the user's change stays in the form";
+
+    ASSERT_FALSE(server.start().empty()) << server.output();
+    EXPECT_EQ(form.complete(), FormStep::Closed);
+    Store reader;
+    ASSERT_EQ(reader.open(StoreLocation{{}, connection, {}}, StoreFileKind::Main), StoreCode::Ok);
+    Table<ScheduleRecord> stored(reader);
+    ASSERT_EQ(stored.open(), StoreCode::Ok);
     ASSERT_EQ(stored.get(ScheduleKey::KeyID, {3}), StoreCode::Ok);
     EXPECT_EQ(stored.record().Command, "edited here");
 }

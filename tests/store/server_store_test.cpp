@@ -1,6 +1,7 @@
 // Opening a store on a server: what the server refuses comes back with its own message (and
 // never the password), a database holding other tables is not taken for a store, and two
-// stations creating the store at once share one owner check.
+// stations creating the store at once share one owner check; the change signature follows
+// other stations' commits across a new session.
 #include <gtest/gtest.h>
 
 #include "other_station.h"
@@ -60,6 +61,31 @@ TEST_P(ServerStore, StationsCreatingTheStoreAtOnceAgreeOnItsOwnerCheck) {
     otherOwner.ownerPassword = "not-the-owner";
     Store refused;
     EXPECT_EQ(refused.open(where, StoreFileKind::Main, otherOwner), StoreCode::InvalidOwner);
+}
+
+// The signature the change notifiers compare: still while nobody writes, moved by another
+// station's commit, and so again once the server ended this station's session and the store
+// made a new one.
+TEST_P(ServerStore, AnotherStationsCommitMovesTheChangeSignatureAlsoAfterANewSession) {
+    Store other;
+    ASSERT_EQ(other.open(location(), StoreFileKind::Main), StoreCode::Ok);
+    Table<ScheduleRecord> theirs(other);
+    ASSERT_EQ(theirs.open(), StoreCode::Ok);
+    const auto signatureMovesWithTheirAdd = [&](std::int32_t id) {
+        const std::int64_t before = store.changeSignature();
+        EXPECT_EQ(store.changeSignature(), before) << "moved without a write";
+        ASSERT_EQ(theirs.add(task(id, dateFromYmd(2027, 1, 4), timeFromHms(9, 0))), StoreCode::Ok);
+        EXPECT_NE(store.changeSignature(), before) << "another station's add went unseen";
+    };
+    signatureMovesWithTheirAdd(1);
+
+    // As a restart of the server would: every session but the other station's ends.
+    ASSERT_EQ(execSql(other,
+                      "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE "
+                      "datname = current_database() AND pid <> pg_backend_pid()"),
+              StoreCode::Ok);
+    store.changeSignature();  // finds the session gone
+    signatureMovesWithTheirAdd(2);
 }
 
 QV_ON_SERVER(ServerStore);

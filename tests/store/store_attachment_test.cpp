@@ -187,12 +187,17 @@ TEST_F(StoreAttachmentTest, DetachReturnsTheFolderToItsFile) {
 namespace qv::test {
 namespace {
 
-// What attach and status print when the store's own text explains the failure.
+// What attach and status print when the store's or the backend's own text explains the
+// failure; a server's message without a number of its own is not given a "(0)".
 TEST(StoreErrorText, AStoreSpecificFailureWithoutSqliteCodeSaysItsText) {
     const StoreError own{StoreCode::StoreSpecific, "The server cannot be reached.", 0, {}};
     EXPECT_EQ(own.describe(), "The server cannot be reached. (90)");
     const StoreError sqlite{StoreCode::StoreSpecific, "Store error", 11, "disk image is malformed"};
     EXPECT_EQ(sqlite.describe(), "disk image is malformed (11)");
+    const StoreError server{StoreCode::StoreSpecific, "Store error", 0,
+                            "could not translate host name \"nohost.invalid\" to address"};
+    EXPECT_EQ(server.describe(),
+              "could not translate host name \"nohost.invalid\" to address (90)");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/ui/setup_store_group.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include "platform/prompter.h"
 #include "store/store.h"
 #include "store/store_attachment.h"
+#include "store/store_copy.h"
 
 namespace qv {
 
@@ -90,6 +93,45 @@ void SetupStoreGroup::attach() {
     server_->clear();
     showInUse();
     prompter_.message(kCaption, outcome.message + ". " + kNextStart);
+    offerCopy();
+}
+
+void SetupStoreGroup::offerCopy() {
+    const StoreLocation server = storeLocationOf(dataFolder_, secrets_);
+    Store from;
+    StoreOptions reading;
+    reading.readOnly = true;
+    if (::access(server.file.c_str(), F_OK) != 0 ||
+        from.open(server.file, StoreFileKind::Main, reading) != StoreCode::Ok)
+        return;
+    const int answer = prompter_.ask(
+        {kCaption,
+         "Copy the schedule and every other record of this folder's file to the server's "
+         "store? A store that already holds records is left as it is.",
+         BoxIcon::Question, kButtonYes + kButtonNo, kButtonNo});
+    if (answer != kButtonYes) return;
+    Store to;
+    if (to.open(server, StoreFileKind::Main) != StoreCode::Ok) {
+        prompter_.message(kCaption, "Nothing was copied: " + to.lastError().describe(),
+                          BoxIcon::Exclamation);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const StoreCopyOutcome copied = copyStore(from, to, false);
+    QApplication::restoreOverrideCursor();
+    if (copied.refused) {
+        prompter_.message(kCaption, "Nothing was copied: " + copied.error, BoxIcon::Exclamation);
+    } else if (!copied.ok) {
+        prompter_.message(kCaption,
+                          "The copy on the server differs from this folder's file" +
+                              (copied.error.empty() ? std::string(".") : ": " + copied.error),
+                          BoxIcon::Exclamation);
+    } else {
+        std::int64_t records = 0;
+        for (const TableComparison& table : copied.tables) records += table.target.records;
+        prompter_.message(kCaption, "Copied " + std::to_string(records) +
+                                        " records to the server, each table checked.");
+    }
 }
 
 void SetupStoreGroup::detach() {

@@ -1,8 +1,8 @@
 // Setup's "Store" group: which store the data folder uses (its own file, or a database on a
 // PostgreSQL server), and the buttons that attach the folder to a server or return it to its
-// file. Both act at once, through the same logic as quillvane-cli store attach/detach, and
-// take effect the next time the program starts; the running program keeps the store it
-// opened.
+// file. Both act at once, through the same logic as quillvane-cli store attach/detach (and
+// after an attach, on request, store copy's), and take effect the next time the program
+// starts; the running program keeps the store it opened.
 #pragma once
 
 #include <QGroupBox>
@@ -32,6 +32,8 @@ class SetupStoreGroup : public QGroupBox {
   private:
     void attach();
     void detach();
+    // After an attach: offers to copy the folder's own file into the server's store.
+    void offerCopy();
     // Shows where the folder's store is now.
     void showInUse();
 
