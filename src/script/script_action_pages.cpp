@@ -4,6 +4,7 @@
 #include "core/fixed_text.h"
 #include "script/script_action_table.h"
 #include "script/script_help_texts.h"
+#include "store/table_catalog.h"
 
 namespace qv {
 
@@ -229,6 +230,21 @@ const std::vector<std::reference_wrapper<const ScriptActionPage>>& scriptActionP
         return offered;
     }();
     return pages;
+}
+
+const std::string& storedFieldName(ItemField field) {
+    // The descriptor places each field by its offset in the record: the member's offset in
+    // an item names it.
+    static const ScriptItem probe{};
+    const ItemMember member = storedMemberOf(field);
+    const void* at = member.text ? static_cast<const void*>(&(probe.*member.text))
+                                 : static_cast<const void*>(&(probe.*member.number));
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) -
+                                                 reinterpret_cast<const char*>(&probe));
+    for (const FieldDescriptor& stored : scriptingTable().fields)
+        if (stored.offset == offset) return stored.name;
+    static const std::string none;
+    return none;
 }
 
 const WorkingCopy* workingCopyOf(ItemField field) {

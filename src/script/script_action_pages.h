@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,8 @@ enum class ItemField {
 
 // The item field a form field ends in (for a working copy: the field OK moves it into).
 ItemMember storedMemberOf(ItemField field);
+// The full name of that item field in the Scripting table ("SCR:Command").
+const std::string& storedFieldName(ItemField field);
 
 // How a row of a page shows its field.
 enum class RowShape {

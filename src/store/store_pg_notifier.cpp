@@ -84,7 +84,9 @@ bool StorePgNotifier::signatureMoved() {
 
 void StorePgNotifier::check() {
     const bool told = takeNotifications();
-    const bool moved = signatureMoved();
+    // While listening, the notices are the news; asking the server each time would cost the
+    // monitor a round trip on every tick.
+    const bool moved = conn_ ? false : signatureMoved();
     if (!told && !moved) return;
     settle_.stop();
     notify();

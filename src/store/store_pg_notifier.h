@@ -1,10 +1,10 @@
 // The store-change notifier of a store on a PostgreSQL server: a connection of its own that
 // LISTENs on the channel every station's commits notify (PgConnection::kChangeChannel), its
 // socket waited on by the event loop, so another station's write reaches the subscribers as
-// it is committed. check() also compares the store's change signature (the sequence each
-// commit moves), so a caller about to read learns of every write committed before the call,
-// whether or not its notification has arrived. Without its connection (refused, or lost) it
-// compares the signature every 1.5 s instead.
+// it is committed. check() reads the notices already on that socket without asking the
+// server, so a tick costs no round trip: a write whose notice is still on its way is told a
+// moment later, when it arrives. Without its connection (refused, or lost) check() compares
+// the store's change signature (the sequence each commit moves), and a timer does every 1.5 s.
 #pragma once
 
 #include <QSocketNotifier>

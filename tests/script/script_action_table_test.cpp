@@ -16,6 +16,7 @@
 #include "script/script_file_io.h"
 #include "script/script_item_editor.h"
 #include "scripted_prompter.h"
+#include "store/table_catalog.h"
 #include "temp_folder.h"
 
 namespace qv {
@@ -145,6 +146,37 @@ TEST(ScriptActionTable, EachPageEditsTheFieldsItsActionUsesAndNoOthers) {
             const bool onPage = std::find(edited.begin(), edited.end(), field) != edited.end();
             EXPECT_EQ(onPage, !keptFromFilesOnly(row, field))
                 << "field " << (&field - row.fields.data()) << " of the action";
+        }
+    }
+}
+
+// The form binds each entry to the Scripting table's field by name: the name must be the
+// field's whose member the row edits.
+TEST(ScriptActionTable, EveryPageFieldNamesTheTableFieldOfItsMember) {
+    const std::pair<ItemField, const char*> named[] = {
+        {ItemField::ProgramCommand, "SCR:Command"},
+        {ItemField::Executable, "SCR:Command"},
+        {ItemField::StartIn, "SCR:Path"},
+        {ItemField::AndOr, "SCR:DDEApplicationName"},
+        {ItemField::SecondsToWait, "SCR:SecondsToWait"},
+        {ItemField::EmailMessage, "SCR:EmailID"}};
+    for (const auto& [field, name] : named) EXPECT_EQ(storedFieldName(field), name);
+    const TableDescriptor& table = scriptingTable();
+    for (const ScriptActionPage& page : scriptActionPages()) {
+        for (const ItemField field : page.fields()) {
+            SCOPED_TRACE(std::string(page.action) + " " + storedFieldName(field));
+            const int index = table.fieldIndex(storedFieldName(field));
+            ASSERT_GE(index, 0);
+            const FieldDescriptor& stored = table.fields[static_cast<std::size_t>(index)];
+            ScriptItem item;
+            const ItemMember member = storedMemberOf(field);
+            if (member.text) {
+                FieldAccess::setText(&item, stored, "written");
+                EXPECT_EQ(item.*member.text, "written");
+            } else {
+                FieldAccess::setNumber(&item, stored, 4321);
+                EXPECT_EQ(item.*member.number, 4321);
+            }
         }
     }
 }

@@ -413,6 +413,22 @@ TEST_F(ScriptEditingUiTest, SecondsOutOfRangeAreRefusedWithTheRangeBox) {
     EXPECT_EQ(prompter.boxes().size(), 1u);
 }
 
+// SCR:Command has an entry on five pages: each shows the item's command, and OK takes the
+// entry of the page on show, whatever the others hold.
+TEST_F(ScriptEditingUiTest, AFieldOnSeveralPagesIsTakenFromThePageOnShow) {
+    UpdateScripting form(newScriptItemDefaults(task.ID), true, services);
+    form.actionRadio("Start Program")->click();
+    setField(form, F::ProgramCommand, "/usr/bin/gedit");
+    form.actionRadio("Close Program")->click();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.fieldWidget(F::Executable))->text(), "/usr/bin/gedit");
+    setField(form, F::Executable, "gedit");
+    setField(form, F::ProgramCommand, "hidden");
+    setField(form, F::SetValueValue, "hidden too");
+    form.ok();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.item().Command, "gedit");
+}
+
 TEST_F(ScriptEditingUiTest, BrowsingForAProgramFillsTheBlankStartInFolder) {
     UpdateScripting form(newScriptItemDefaults(task.ID), true, services);
     form.actionRadio("Start Program")->click();

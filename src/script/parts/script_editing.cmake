@@ -10,8 +10,10 @@ target_sources(qv_script PRIVATE
 )
 target_sources(qv_script_ui PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_windows.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_item_fields.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/script_item_fields.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_scripting.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/update_scripting.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/browse_script.h
 )
-target_link_libraries(qv_script_ui PUBLIC qv_record_list)
+target_link_libraries(qv_script_ui PUBLIC qv_record_list qv_record_form)

@@ -13,21 +13,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "core/fixed_text.h"
 #include "platform/qt/file_dialogs.h"
 #include "script/ui/child_text_dialog.h"
 #include "script/ui/script_keys_viewer.h"
 #include "script/ui/start_program_advanced.h"
-#include "script/window_matching.h"
 #include "store/change_stamps.h"
 #include "store/table.h"
+#include "store/table_catalog.h"
 
 namespace qv {
 
@@ -46,19 +46,6 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A text entry takes as many characters as the item field it ends in holds.
-int widthOf(F field) {
-    return static_cast<int>(storedMemberOf(field).width);
-}
-
-QLineEdit* numberEntry(QWidget* parent) {
-    auto* entry = new QLineEdit(parent);
-    entry->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), entry));
-    entry->setMaximumWidth(entry->fontMetrics().averageCharWidth() * 12);
-    return entry;
-}
-
 }  // namespace
 
 QString ScriptWindowServices::askFile(QWidget* parent, const FileDialogRequest& request) const {
@@ -68,29 +55,13 @@ QString ScriptWindowServices::askFile(QWidget* parent, const FileDialogRequest& 
     return chooseFileToOpen(parent, request.title, request.folder, request.filter);
 }
 
-WindowTitleCombo::WindowTitleCombo(Desktop* desktop, QWidget* parent)
-    : QComboBox(parent), desktop_(desktop) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    lineEdit()->setMaxLength(255);
-}
-
-void WindowTitleCombo::refill() {
-    const QString typed = currentText();
-    clear();
-    if (desktop_ != nullptr)
-        for (const WindowListEntry& entry : BuildWindowList(*desktop_)) addItem(qs(entry.title));
-    setEditText(typed);
-}
-
-void WindowTitleCombo::showPopup() {
-    refill();
-    QComboBox::showPopup();
-}
-
 UpdateScripting::UpdateScripting(const ScriptingRecord& item, bool adding,
                                  const ScriptWindowServices& services, QWidget* parent)
-    : QDialog(parent), editor_(item), services_(services) {
+    : QDialog(parent),
+      editor_(item),
+      services_(services),
+      warnings_(services.prompter, &services.store),
+      bound_(scriptingTable()) {
     setWindowTitle(adding ? QStringLiteral("Adding Scripting")
                           : QStringLiteral("Changing Scripting"));
     setAccessibleName(QStringLiteral("Update the Scripting File"));
@@ -150,11 +121,11 @@ void UpdateScripting::buildActionTabs() {
 
 void UpdateScripting::buildPages() {
     for (const ScriptActionPage& page : scriptActionPages()) {
-        pageIndex_[std::string(page.page)] = pages_->addWidget(buildPage(page));
+        pageIndex_[std::string(page.page)] = pages_->addWidget(buildPage(page, pages_->count()));
     }
 }
 
-QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
+QWidget* UpdateScripting::buildPage(const ScriptActionPage& page, int number) {
     auto* widget = new QGroupBox(qs(page.page), pages_);
     widget->setObjectName(qs(page.page));
     auto* form = new QFormLayout(widget);
@@ -163,42 +134,49 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
         form->addRow(new QLabel(QString::fromUtf8(kNoInformation), widget));
         return widget;
     }
+    // An entry of the item's field, or of the working copy the field is (which the editor
+    // keeps, so the entry is bound to nothing).
+    const auto bind = [&]<class Entry>(F field, std::type_identity<Entry>, auto&&... args) {
+        const std::string& name = storedFieldName(field);
+        Entry* entry;
+        if (workingCopyOf(field) == nullptr) {
+            entry = bound_.bind<Entry>(number, name, args...);
+        } else {
+            auto copy = std::make_unique<Entry>(bound_.fieldNamed(name), args...);
+            entry = copy.get();
+            copies_.push_back({number, field, std::move(copy)});
+        }
+        return entry;
+    };
     const auto line = [&](F field) {
-        auto* entry = new QLineEdit(widget);
-        entry->setMaxLength(widthOf(field));
-        fields_[field] = entry;
+        QLineEdit* entry = bind(field, std::type_identity<TextField>{}, widget)->edit();
+        fieldWidgets_[field] = entry;
         return entry;
     };
     const auto titles = [&](F field) {
-        auto* combo = new WindowTitleCombo(services_.desktop, widget);
+        WindowTitleCombo* combo =
+            bind(field, std::type_identity<TitleListField>{}, services_.desktop, widget)->combo();
         titleCombos_.push_back(combo);
-        fields_[field] = combo;
+        fieldWidgets_[field] = combo;
         return combo;
     };
-    const auto choices = [&](F field, auto list, bool editable) {
-        auto* combo = new QComboBox(widget);
-        combo->setEditable(editable);
-        for (const std::string_view choice : list) combo->addItem(qs(choice));
-        fields_[field] = combo;
+    const auto choices = [&](F field, auto list) {
+        QStringList texts;
+        for (const std::string_view choice : list) texts << qs(choice);
+        // A start type the list lacks shows none rather than the first.
+        QWidget* combo = bind(field, std::type_identity<ChoiceListField>{}, texts,
+                              field == F::ScriptType, widget)
+                             ->widget();
+        fieldWidgets_[field] = combo;
         return combo;
     };
     const auto radios = [&](F field, const QString& first, const QString& second) {
-        auto* row = new QWidget(widget);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto* a = new QRadioButton(first, row);
-        auto* b = new QRadioButton(second, row);
-        auto* group = new QButtonGroup(row);
-        group->addButton(a);
-        group->addButton(b);
-        h->addWidget(a);
-        h->addWidget(b);
-        h->addStretch();
-        fields_[field] = a;
-        secondRadio_[field] = b;
-        for (QRadioButton* radio : {a, b})
-            connect(radio, &QRadioButton::clicked, this, [this, field] { touched_.insert(field); });
-        return row;
+        // Older items store the time condition by its distinguishing word.
+        const QString marker = field == F::TimeCondition ? QStringLiteral("Less") : QString();
+        RadioPairField* pair =
+            bind(field, std::type_identity<RadioPairField>{}, first, second, marker, widget);
+        fieldWidgets_[field] = pair->first();
+        return pair->widget();
     };
     const auto withButton = [&](QWidget* entry, const QString& text, auto action) {
         auto* row = new QWidget(widget);
@@ -274,8 +252,9 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
                 break;
             }
             case RowShape::Number: {
-                auto* seconds = numberEntry(widget);
-                fields_[row.field] = seconds;
+                QWidget* seconds =
+                    bind(row.field, std::type_identity<DigitsField>{}, widget)->widget();
+                fieldWidgets_[row.field] = seconds;
                 form->addRow(label, seconds);
                 break;
             }
@@ -283,7 +262,7 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
                 form->addRow(label, titles(row.field));
                 break;
             case RowShape::Choices:
-                form->addRow(label, choices(row.field, row.choices, false));
+                form->addRow(label, choices(row.field, row.choices));
                 break;
             case RowShape::RadioPair: {
                 QWidget* pair = radios(row.field, qs(row.choices[0]), qs(row.choices[1]));
@@ -299,7 +278,7 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
             }
             case RowShape::MessagePick: {
                 auto* select = button(qs(row.buttonText), [this] { selectMessage(); });
-                fields_[row.field] = select;
+                fieldWidgets_[row.field] = select;
                 form->addRow(select);
                 sendTo_ = new QLabel(widget);
                 subject_ = new QLabel(widget);
@@ -316,47 +295,27 @@ QWidget* UpdateScripting::buildPage(const ScriptActionPage& page) {
 }
 
 void UpdateScripting::fillFields() {
-    for (const auto& [field, widget] : fields_) {
-        const QString text = QString::fromStdString(editor_.text(field));
-        if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
-            entry->setText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            const int index = combo->findText(text);
-            if (combo->isEditable())
-                combo->setEditText(text);
-            else if (index >= 0)
-                combo->setCurrentIndex(index);
-            else if (field == F::ScriptType)
-                combo->setCurrentIndex(-1);
-        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            // The first radio unless the stored text is the second's (as far as it fits).
-            QAbstractButton* second = secondRadio_[field];
-            const bool secondChosen =
-                !text.isEmpty() && (second->text().startsWith(text) ||
-                                    (field == F::TimeCondition && text.contains("Less")) ||
-                                    (field == F::AndOr && text.trimmed() == "Or"));
-            (secondChosen ? second : radio)->setChecked(true);
-        }
+    bound_.load(&editor_.item());
+    for (const CopyEntry& copy : copies_) {
+        const QString text = QString::fromStdString(editor_.text(copy.field));
+        if (auto* line = qobject_cast<TextField*>(copy.entry.get()))
+            line->edit()->setText(text);
+        else if (auto* pair = qobject_cast<RadioPairField*>(copy.entry.get()))
+            pair->show(text);
     }
     showMessageDetails();
 }
 
 void UpdateScripting::readFields() {
-    const ScriptActionPage* page = editor_.page();
-    if (page == nullptr) return;
-    for (const F field : page->fields()) {
-        QWidget* widget = fields_[field];
-        if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
-            editor_.setText(field, entry->text().toStdString());
-        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            editor_.setText(field, combo->currentText().toStdString());
-        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            // A radio pair left untouched keeps the stored text (a new item's defaults);
-            // a chosen radio stores its own text, cut to the field.
-            QAbstractButton* chosen = radio->isChecked() ? radio : secondRadio_[field];
-            if (!chosen->isChecked() || !touched_.count(field)) continue;
-            editor_.setText(field, chosen->text().toStdString());
-        }
+    if (editor_.page() == nullptr) return;
+    bound_.save(&editor_.item(), warnings_);
+    for (const CopyEntry& copy : copies_) {
+        if (copy.page != bound_.currentPage()) continue;
+        if (auto* line = qobject_cast<TextField*>(copy.entry.get()))
+            editor_.setText(copy.field, line->edit()->text().toStdString());
+        else if (auto* pair = qobject_cast<RadioPairField*>(copy.entry.get()))
+            if (const auto chosen = pair->chosen())
+                editor_.setText(copy.field, chosen->toStdString());
     }
 }
 
@@ -373,6 +332,7 @@ void UpdateScripting::showAction(std::string_view action) {
     for (int i = 0; i < tabs_->count(); ++i)
         if (tabs_->tabText(i) == qs(page->tab)) tabs_->setCurrentIndex(i);
     pages_->setCurrentIndex(pageIndex_[std::string(page->page)]);
+    bound_.setCurrentPage(pages_->currentIndex());
     if (!page->help.empty()) help_->setPlainText(qs(page->help));
     fillFields();
 }
@@ -392,8 +352,8 @@ QString UpdateScripting::helpText() const {
 }
 
 QWidget* UpdateScripting::fieldWidget(ItemField field) const {
-    const auto it = fields_.find(field);
-    return it == fields_.end() ? nullptr : it->second;
+    const auto it = fieldWidgets_.find(field);
+    return it == fieldWidgets_.end() ? nullptr : it->second;
 }
 
 QPushButton* UpdateScripting::pageButton(const QString& text) const {
@@ -499,7 +459,6 @@ void UpdateScripting::ok() {
         const FormStep step = save_(editor_.item(), shown);
         if (step == FormStep::Editing) {
             editor_ = ScriptItemEditor(shown);
-            touched_.clear();
             showAction(editor_.shownAction());
             return;
         }

@@ -3,16 +3,19 @@
 // explains it. The rules live in ScriptItemEditor; this window shows them.
 #pragma once
 
-#include <QComboBox>
 #include <QDialog>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <utility>
+#include <vector>
 
 #include "script/script_item_editor.h"
+#include "script/ui/script_item_fields.h"
 #include "script/ui/script_windows.h"
 #include "store/entry_form.h"
+#include "store/ui/form/paged_fields.h"
+#include "store/warnings.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -24,19 +27,6 @@ class QTabWidget;
 class QTextEdit;
 
 namespace qv {
-
-// An editable drop list of the titles of the open windows, refilled whenever it drops down
-// (and when its form gains focus); any text may be typed.
-class WindowTitleCombo final : public QComboBox {
-    Q_OBJECT
-  public:
-    WindowTitleCombo(Desktop* desktop, QWidget* parent);
-    void refill();
-    void showPopup() override;
-
-  private:
-    Desktop* desktop_;
-};
 
 class UpdateScripting final : public QDialog {
     Q_OBJECT
@@ -75,7 +65,7 @@ class UpdateScripting final : public QDialog {
   private:
     void buildActionTabs();
     void buildPages();
-    QWidget* buildPage(const ScriptActionPage& page);
+    QWidget* buildPage(const ScriptActionPage& page, int number);
     void showAction(std::string_view action);
     void fillFields();
     void readFields();
@@ -92,9 +82,18 @@ class UpdateScripting final : public QDialog {
     QStackedWidget* pages_;
     QTextEdit* help_;
     std::map<std::string, int> pageIndex_;
-    std::map<ItemField, QWidget*> fields_;
-    std::map<ItemField, QAbstractButton*> secondRadio_;
-    std::set<ItemField> touched_;  // radio pairs the user clicked
+    StoreWarnings warnings_;
+    // The entries of the item's fields, bound to the Scripting table's fields by name; the
+    // visible page's are written back.
+    PagedFields bound_;
+    // The entries of the working copies, which the editor keeps, by page.
+    struct CopyEntry {
+        int page;
+        ItemField field;
+        std::unique_ptr<BoundField> entry;
+    };
+    std::vector<CopyEntry> copies_;
+    std::map<ItemField, QWidget*> fieldWidgets_;  // what fieldWidget() answers
     std::vector<WindowTitleCombo*> titleCombos_;
     QLabel* sendTo_ = nullptr;
     QLabel* subject_ = nullptr;

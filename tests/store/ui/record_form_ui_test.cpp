@@ -17,6 +17,7 @@
 #include "scripted_prompter.h"
 #include "store/relation_rules.h"
 #include "store/ui/form/form_pager.h"
+#include "store/ui/form/paged_fields.h"
 #include "store/ui/form/record_form.h"
 #include "store/ui/form/wizard_path.h"
 #include "store_fixture.h"
@@ -441,6 +442,33 @@ TEST(FormPagerTest, ButtonsFollowThePage) {
     EXPECT_FALSE(finish->isVisible());
     EXPECT_TRUE(pager.nextButton()->isDefault());
     EXPECT_EQ(pager.currentTitle(), "&One");
+}
+
+// One field with an entry on two pages: both show the record, the visible page's entry is
+// the one written.
+TEST(PagedFieldsTest, OnlyTheVisiblePagesEntryOfAFieldIsWritten) {
+    PagedFields fields(scheduleTable());
+    QWidget page;
+    TextField* first = fields.bind<TextField>(0, "SCH:Description", &page);
+    TextField* second = fields.bind<TextField>(1, "SCH:Description", &page);
+    NumberField* every = fields.bind<NumberField>(1, "SCH:Every", 0, 99, &page);
+    ScheduleRecord task;
+    task.Description = "Nightly copy";
+    fields.load(&task);
+    EXPECT_EQ(first->edit()->text(), "Nightly copy");
+    EXPECT_EQ(second->edit()->text(), "Nightly copy");
+
+    first->edit()->setText("from the first page");
+    second->edit()->setText("from the second page");
+    ScriptedPrompter prompter;
+    StoreWarnings warnings(prompter);
+    fields.setCurrentPage(1);
+    EXPECT_EQ(fields.currentEntries(), (std::vector<BoundField*>{second, every}));
+    ASSERT_TRUE(fields.save(&task, warnings));
+    EXPECT_EQ(task.Description, "from the second page");
+    fields.setCurrentPage(0);
+    ASSERT_TRUE(fields.save(&task, warnings));
+    EXPECT_EQ(task.Description, "from the first page");
 }
 
 }  // namespace
