@@ -4,6 +4,7 @@
 
 #include "platform/wayland/wayland_desktop.h"
 #include "platform/x11/x11_desktop.h"
+#include "wait_for.h"
 
 #include <unistd.h>
 #include <array>
@@ -104,22 +105,18 @@ std::unique_ptr<Desktop> openTestDesktop(TestBackend backend, std::string* why) 
 WindowId identifyTarget(TestBackend backend, Desktop& desktop, TargetWindowProcess& target,
                         const std::string& caption, std::set<WindowId>& taken) {
     if (backend == TestBackend::X11) return target.window();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        WindowId newest = 0;
-        for (const auto& window : desktop.topLevelWindows()) {
-            if (window.title == caption && !taken.count(window.id) && window.id > newest) {
-                newest = window.id;
-            }
-        }
-        if (newest) {
-            taken.insert(newest);
-            target.setWindow(newest);
-            return newest;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WindowId found = 0;
+    qv::test::waitFor([&] {
+        for (const auto& window : desktop.topLevelWindows())
+            if (window.title == caption && !taken.count(window.id) && window.id > found)
+                found = window.id;
+        return found != 0;
+    });
+    if (found) {
+        taken.insert(found);
+        target.setWindow(found);
     }
-    return 0;
+    return found;
 }
 
 bool movePointerInto(TestBackend backend, const TargetWindowProcess& target,

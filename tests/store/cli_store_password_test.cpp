@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_run.h"
 #include "pg_test_database.h"
 #include "store/store_attachment.h"
 #include "temp_folder.h"
@@ -30,24 +31,11 @@ namespace {
 
 constexpr const char* kPassword = "Right-Pa55word";
 
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 CliResult runCli(const std::string& folder, const std::vector<std::string>& args,
                  const std::string& passFile) {
-    QStringList list{"--data", QString::fromStdString(folder)};
-    for (const std::string& arg : args) list << QString::fromStdString(arg);
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGPASSFILE", QString::fromStdString(passFile));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QV_CLI_PATH), list);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    return qv::test::runCli(folder, args, env);
 }
 
 // Runs SQL on the server's maintenance database as its superuser; the first value, or the

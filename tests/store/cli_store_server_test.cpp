@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_run.h"
 #include "pg_test_database.h"
 #include "store/store.h"
 #include "store/store_attachment.h"
@@ -19,22 +20,6 @@
 
 namespace qv::test {
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(const std::string& folder, const std::vector<std::string>& args) {
-    QStringList list{"--data", QString::fromStdString(folder)};
-    for (const std::string& arg : args) list << QString::fromStdString(arg);
-    QProcess process;
-    process.start(QStringLiteral(QV_CLI_PATH), list);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
 
 // The table lines of a copy's report, without the final "copied ..." line.
 std::string tableLines(const std::string& report) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <filesystem>
 
+#include "cli_run.h"
 #include "core/ini_file.h"
 #include "store/store_attachment.h"
 #include "store/table.h"
@@ -21,22 +22,6 @@
 
 namespace qv::test {
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(const std::string& folder, const std::vector<std::string>& args) {
-    QStringList list{"--data", QString::fromStdString(folder)};
-    for (const std::string& arg : args) list << QString::fromStdString(arg);
-    QProcess process;
-    process.start(QStringLiteral(QV_CLI_PATH), list);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
 
 int countOf(const std::string& text, const std::string& part) {
     int n = 0;
