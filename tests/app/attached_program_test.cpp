@@ -6,11 +6,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "core/ini_file.h"
+#include "file_text.h"
+#include "offscreen_environment.h"
 #include "pg_test_database.h"
 #include "running_program.h"
 #include "temp_folder.h"
@@ -18,12 +17,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qv::test::readFile;
 
 TEST(AttachedProgram, ADueTaskStoredOnTheServerRunsAndIsLoggedInTheFolder) {
     qv::test::PgTestDatabase database;
@@ -31,18 +25,7 @@ TEST(AttachedProgram, ADueTaskStoredOnTheServerRunsAndIsLoggedInTheFolder) {
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/data";
     const std::string marker = dir.path() + "/ran";
-    std::filesystem::create_directories(dir.path() + "/config/quillvane");
-    std::filesystem::create_directories(dir.path() + "/runtime");
-    std::filesystem::permissions(dir.path() + "/runtime", std::filesystem::perms::owner_all);
-    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
-        .writeString("Settings", "LogEvents", "1");
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path() + "/runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
+    auto env = qv::test::offscreenProgramEnvironment(dir.path());
     const auto cli = [&](const QStringList& args) {
         QProcess process;
         process.setProcessEnvironment(env);

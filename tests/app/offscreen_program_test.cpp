@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/ini_file.h"
 #include "file_text.h"
+#include "offscreen_environment.h"
 #include "running_program.h"
 #include "temp_folder.h"
 #include "wait_for.h"
@@ -28,19 +28,7 @@ TEST(OffscreenProgram, ADueProgramTaskAddedToABrandNewFolderRunsAndIsLogged) {
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/new/data";
     const std::string marker = dir.path() + "/ran";
-    std::filesystem::create_directories(dir.path() + "/config/quillvane");
-    std::filesystem::create_directories(dir.path() + "/runtime");
-    std::filesystem::permissions(dir.path() + "/runtime", std::filesystem::perms::owner_all);
-    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
-        .writeString("Settings", "LogEvents", "1");
-
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path() + "/runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
+    auto env = qv::test::offscreenProgramEnvironment(dir.path());
 
     QProcess cli;
     cli.setProcessEnvironment(env);
@@ -121,21 +109,9 @@ TEST(OffscreenProgram, AFolderOthersCanReadIsWarnedOfOnceAndEveryFileInItIsOwner
     qv::test::TempFolder dir;
     const std::string data = dir.path() + "/shared";
     std::filesystem::create_directories(data);
-    std::filesystem::create_directories(dir.path() + "/config/quillvane");
-    std::filesystem::create_directories(dir.path() + "/runtime");
-    std::filesystem::permissions(dir.path() + "/runtime", std::filesystem::perms::owner_all);
     ::chmod(data.c_str(), 0755);
     const mode_t mask = ::umask(022);
-    qv::IniFile(dir.path() + "/config/quillvane/qv98.INI")
-        .writeString("Settings", "LogEvents", "1");
-
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.path() + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path() + "/runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
+    auto env = qv::test::offscreenProgramEnvironment(dir.path());
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QString::fromStdString(QUILLVANE_BINARY),
